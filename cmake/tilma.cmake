@@ -1,0 +1,60 @@
+# Shared build settings and helpers for every target of the suite.
+
+add_compile_options(-Wall -Wextra)
+if(TILMA_WERROR)
+    add_compile_options(-Werror)
+endif()
+if(TILMA_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(TILMA_TEST_ENV_ROOT ${CMAKE_BINARY_DIR}/test-env)
+
+# tilma_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [DATA_DIR <dir>])
+# One test program per call, run by CTest with its own settings folder (TILMA_CONFIG) and Home
+# (TILMA_HOME) under the build tree, so no test touches the user's files. GUI tests run on Qt's
+# offscreen platform. DATA_DIR becomes the compile definition TEST_DATA_DIR.
+function(tilma_add_test name)
+    cmake_parse_arguments(T "GUI" "DATA_DIR" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    if(T_DATA_DIR)
+        target_compile_definitions(${name} PRIVATE TEST_DATA_DIR="${T_DATA_DIR}")
+    endif()
+    target_compile_definitions(${name} PRIVATE TILMA_STAGE_DIR="${TILMA_STAGE_DIR}"
+                                               TILMA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    set(env_dir ${TILMA_TEST_ENV_ROOT}/${name})
+    file(MAKE_DIRECTORY ${env_dir}/config ${env_dir}/home)
+    add_test(NAME ${name} COMMAND ${name})
+    set(env "TILMA_CONFIG=${env_dir}/config" "TILMA_HOME=${env_dir}/home" "TILMA_TEST_SCRATCH=${env_dir}")
+    if(T_GUI)
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(TILMA_SANITIZE)
+        list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+                        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+                        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
+
+# tilma_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
+function(tilma_add_benchmark name)
+    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    find_package(benchmark REQUIRED)
+    add_executable(${name} ${B_SOURCES})
+    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# tilma_install(<targets...> [DESTINATION <folder below Home>])
+# Programs and libraries go into the Home folder itself; plug-ins name their sub-folder.
+function(tilma_install)
+    cmake_parse_arguments(I "" "DESTINATION" "" ${ARGN})
+    if(NOT I_DESTINATION)
+        set(I_DESTINATION .)
+    endif()
+    install(TARGETS ${I_UNPARSED_ARGUMENTS} LIBRARY DESTINATION ${I_DESTINATION} RUNTIME DESTINATION ${I_DESTINATION})
+endfunction()

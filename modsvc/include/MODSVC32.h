@@ -1,0 +1,139 @@
+/* MODSVC32: the model services library as models and every other deliverable call it.
+ *
+ * Plain C interface. Texts are NUL-terminated Windows-1252; the caller owns every buffer. A date text
+ * is the 19-character "YYYY/MM/DD HH:MM:SS" in a buffer of at least 20 bytes; a minute count is a
+ * signed 32-bit number of minutes since 1980/01/01 00:00, every year divisible by 4 a leap year.
+ * Host-only operations are in MODSVC32_host.h. */
+#ifndef MODSVC32_H
+#define MODSVC32_H
+
+#define MODSVC_API __attribute__((visibility("default")))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Dates and times ------------------------------------------------------------------------ */
+
+/* Writes "YYYY/MM/DD HH:MM:SS" from the six values (not checked; never more than 19 characters). 1. */
+MODSVC_API int TRH_SetDate(char* dateText, int year, int month, int day, int hour, int minute, int second);
+/* Reads the six fields from their fixed positions into each non-null pointer. 1. */
+MODSVC_API int TRH_GetDate(const char* dateText, int* year, int* month, int* day, int* hour, int* minute,
+                           int* second);
+/* Minute count of a date text (seconds ignored); -1 for a year before 1980, month outside 1-12 or
+ * day outside 1-31. A day past the month's end runs on into the next month. */
+MODSVC_API int TRH_DateToMinutes(const char* dateText);
+/* Date text of a minute count, seconds 00; -1 gives 1979/12/31 23:59:00. 1. */
+MODSVC_API int TRH_MinutesToDate(char* dateText, int minutes);
+/* out = MinutesToDate(DateToMinutes(in) + minutes); in and out may be the same buffer. 1. */
+MODSVC_API int TRH_IncDateTime(const char* in, char* out, int minutes);
+/* Compares the date parts (first 10 characters): 1 when A's day is earlier, -1 later, 0 same day. */
+MODSVC_API int TRH_DateCompare(const char* a, const char* b);
+/* 1 when the year is divisible by 4, else 0. */
+MODSVC_API int TRH_LeapYear(int year);
+/* Day number within the year, 1 for 1 January. */
+MODSVC_API int TRH_GetDayFromYearStart(const char* dateText);
+/* Writes the date of day number `day` of `year` at 00:00:00; larger numbers run into later years,
+ * 0 or less gives month 01 with that number as the day. 1. */
+MODSVC_API int TRH_SetDateFromYearStart(int year, char* dateText, int day);
+/* The current local year. */
+MODSVC_API int TRH_ThisYear(void);
+/* Writes the current local date and time with seconds. 1. */
+MODSVC_API int TRH_CurrentTime(char* dateText);
+/* "20 Apr 2005" / "20Apr05" from a date text (out may be the input, 20 bytes suffice); 0 with out =
+ * "Error" when the month is outside 1-12, else 1. */
+MODSVC_API int TRH_GetFormattedDate(char* out, const char* dateText);
+MODSVC_API int TRH_GetShortFormattedDate(char* out, const char* dateText);
+/* Sunrise and sunset in minutes after local midnight, solar time, for a day number and latitude.
+ * Polar day gives 0 and 1440, polar night 720 and 720. */
+MODSVC_API void TRH_DayLength(int day, double latitude, int* sunrise, int* sunset);
+/* Arc cosine in radians. */
+MODSVC_API double TRH_ArcCOS(double x);
+/* Standard normal tail area: upper tail P(X > x) when upperTail is non-zero, else lower tail. */
+MODSVC_API double TRH_PalNorm(double x, int upperTail);
+
+/* ---- Directories ---------------------------------------------------------------------------- */
+
+enum {
+    TRH_DIR_HOME = 0,
+    TRH_DIR_MODELS = 1,
+    TRH_DIR_HELP = 2,
+    TRH_DIR_OUTPUTS = 3,
+    TRH_DIR_SITES = 4,
+    TRH_DIR_LOGGERS = 5,
+    TRH_DIR_REPORTS = 6,
+    TRH_DIR_USERS = 7,
+    TRH_DIR_ACTIVE_MODEL = 10,
+    TRH_DIR_ACTIVE_USER = 12
+};
+
+/* Copies the path of a directory code (at most capacity-1 characters and a NUL) and returns buffer;
+ * unknown codes give the empty text. */
+MODSVC_API char* TRH_GetTILMADir(int code, char* buffer, int capacity);
+/* Makes the directory of codes 0-5, 10, 12 current: 0 on success, -1 when it cannot be entered.
+ * Other codes change nothing and return 1. */
+MODSVC_API int TRH_ChangeToTILMADir(int code);
+
+/* ---- Host window, message boxes, progress gauge --------------------------------------------- */
+
+/* The host's main window (a QWidget*), or null. */
+MODSVC_API void* TRH_GetMainWindow(void);
+/* Non-zero while the host runs unattended. */
+MODSVC_API int TRH_SilentMode(void);
+/* A message box with Windows flags (MB_OK 0, MB_YESNO 4, icons 0x10-0x40, MB_DEFBUTTON2 0x100);
+ * returns the button id (IDOK 1, IDYES 6, IDNO 7 ...). In silent mode shows nothing and returns 1. */
+MODSVC_API int TRH_MessageBox(void* window, const char* text, const char* caption, int type);
+
+/* The host's progress window: open with a caption, close, set percent, reset caption and value.
+ * Each returns what the host's routine returns (0 when no routine is registered). */
+MODSVC_API int TRH_OpenModelGauge(const char* caption);
+MODSVC_API int TRH_CloseModelGauge(void);
+MODSVC_API int TRH_UpDateModelGauge(int value);
+MODSVC_API int TRH_ResetModelGauge(const char* caption, int value);
+
+typedef int (*TRH_GaugeOpenRoutine)(const char* caption);
+typedef int (*TRH_GaugeCloseRoutine)(void);
+typedef int (*TRH_GaugeUpdateRoutine)(int percent);
+typedef int (*TRH_GaugeResetRoutine)(const char* caption, int value);
+
+/* Call a routine when it is not null: 0 when it is, else the routine's result. */
+MODSVC_API int TRH_CallOpenGauge(TRH_GaugeOpenRoutine routine, const char* caption);
+MODSVC_API int TRH_CallUpdateGauge(TRH_GaugeUpdateRoutine routine, int percent);
+MODSVC_API int TRH_CallCloseGauge(TRH_GaugeCloseRoutine routine);
+
+/* ---- Weather data --------------------------------------------------------------------------- */
+
+/* The host's met data callback (SMF2GetDayData) handed to a model's Process export. */
+typedef int (*TRH_MetDataCallback)(char* dateTime, const char* column, const char* third, char* value,
+                                   char* status);
+
+/* Calls callback(a1, ..., a5) and returns 1. */
+MODSVC_API int TRH_DataCall(char* a1, const char* a2, const char* a3, char* a4, char* a5,
+                            TRH_MetDataCallback callback);
+/* Asks the callback for the first and last record dates ("f", "l"), copies them to first and last
+ * when not null (20 bytes each), and writes "Data range from <d1> to <d2>" to out (64 bytes). 1. */
+MODSVC_API int TRH_GetSiteDataRange(char* out, TRH_MetDataCallback callback, char* first, char* last);
+
+/* ---- Text utilities ------------------------------------------------------------------------- */
+
+/* Copies field `index` (0-based) of a tab-separated list into destination, at most capacity-1
+ * characters and a NUL: 1 when the field exists, else 0 with destination empty. */
+MODSVC_API int TRH_GetTabDelimitedItem(char* destination, int capacity, const char* list, int index);
+/* The same, except that destination is left unchanged when the field does not exist. */
+MODSVC_API int TRH_GetTabDelimitedItemTHUNK(char* destination, int capacity, const char* list, int index);
+/* 0-based number of the first field equal to item (case-sensitive), or -1. */
+MODSVC_API int TRH_GetTabDelimitedIndex(const char* item, const char* list);
+/* Replaces every `from` by `to` in place; returns text. */
+MODSVC_API char* TRH_ReplaceChar(char* text, char from, char to);
+/* 1 when the file exists (its name compared without regard to case), else 0. */
+MODSVC_API int TRH_FileExists(const char* path);
+/* "DD/MM/YY" to "YYYY/MM/DD" (19YY for YY >= 80, else 20YY); out holds 11 bytes. 1. */
+MODSVC_API int TRH_CnvtAnswers(const char* in, char* out);
+/* Copies the 8 bytes of a double from source to destination. 1. */
+MODSVC_API int TRH_CnvtBinaryDouble(const void* source, void* destination);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* MODSVC32_H */

@@ -1,0 +1,44 @@
+#include "tilma/platform/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+using namespace tilma::platform;
+
+// Runs the hand-declared program in a fresh settings folder: it must get the documented results, and
+// the library must leave all eight directory keys in TILMA.INI when the program ends.
+TEST(AbiCheck, ExportNamesAloneGiveTheDocumentedResultsAndUnloadWritesTheTable) {
+    const std::string root = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/abi";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/config");
+    const std::string command =
+        "TILMA_CONFIG=" + root + "/config TILMA_HOME=" + root + "/home " ABI_CHECK_PROGRAM;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string ini = root + "/config/TILMA.INI";
+    EXPECT_EQ(profileSectionKeys(ini, "Directories"),
+              (std::vector<std::string>{"Home", "Models", "Help", "Outputs", "Sites", "Loggers", "Reports",
+                                        "Users"}));
+    EXPECT_EQ(readProfileString(ini, "Directories", "Sites", ""), root + "/home/SITES");
+}
+
+// Values already in TILMA.INI are read at load (cut to 199 characters) and written back unchanged.
+TEST(AbiCheck, ConfiguredDirectoriesAreKept) {
+    const std::string root = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/abi-configured";
+    std::filesystem::remove_all(root);
+    const std::string ini = root + "/config/TILMA.INI";
+    ASSERT_TRUE(writeProfileString(ini, "Directories", "Sites", "/srv/sites"));
+    ASSERT_TRUE(writeProfileString(ini, "Directories", "Help", std::string(250, 'h')));
+    const std::string command =
+        "TILMA_CONFIG=" + root + "/config TILMA_HOME=" + root + "/home " ABI_CHECK_PROGRAM;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readProfileString(ini, "Directories", "Sites", ""), "/srv/sites");
+    EXPECT_EQ(readProfileString(ini, "Directories", "Help", ""), std::string(199, 'h'));
+    EXPECT_EQ(readProfileString(ini, "Directories", "Models", ""), root + "/home/MODELS");
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tilma/platform/export.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Starting other programs of the suite (report compilers, viewers, browsers) and opening documents
+// with the desktop's default application. Results keep the Windows codes that the suite's messages
+// are keyed on: above 31 is success; 2 file not found; 3 path not found; 8 out of memory; 31 no
+// application is associated with the document; 11 the file is not a program.
+namespace tilma::platform {
+
+inline constexpr int kStartFileNotFound = 2;
+inline constexpr int kStartPathNotFound = 3;
+inline constexpr int kStartOutOfMemory = 8;
+inline constexpr int kStartBadFormat = 11;
+inline constexpr int kStartNoAssociation = 31;
+inline constexpr int kStartSucceeded = 33;
+
+// Splits a command line into words as a shell would for plain words: blanks separate words, double
+// quotes group blanks into a word and are removed.
+TILMA_PLATFORM_API std::vector<std::string> splitCommandLine(std::string_view commandLine);
+
+// Starts the program named by the first word of `commandLine`, detached, with the other words as its
+// arguments. A trailing ".EXE" (any case) is dropped from the program name, which is then found
+// without regard to case: as a path when it holds a '/', else in the working folder and then on PATH.
+// `workingDirectory` empty keeps the current folder. `processId` (when given) receives the child's id.
+TILMA_PLATFORM_API int startProgram(std::string_view commandLine, const std::string& workingDirectory = {},
+                                    int* processId = nullptr);
+
+// Opens a document with the desktop's default application (xdg-open).
+TILMA_PLATFORM_API int openWithDefaultApplication(const std::string& path,
+                                                  const std::string& workingDirectory = {});
+
+} // namespace tilma::platform

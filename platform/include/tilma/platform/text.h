@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tilma/platform/export.h"
+
+#include <string>
+#include <string_view>
+
+// Small text helpers shared by the platform layer and the libraries above it.
+namespace tilma::platform {
+
+// ASCII comparison without regard to case, as the Windows file system and profile functions compare.
+TILMA_PLATFORM_API bool equalsNoCase(std::string_view a, std::string_view b);
+
+// Copies `text` into a caller's buffer of `capacity` bytes: at most capacity - 1 characters and a
+// NUL. Nothing is written when capacity < 1. Returns the number of characters copied.
+TILMA_PLATFORM_API int copyBounded(char* buffer, int capacity, std::string_view text);
+
+// `text` without leading and trailing blanks (spaces, tabs, CR, LF).
+TILMA_PLATFORM_API std::string_view trimmed(std::string_view text);
+
+} // namespace tilma::platform

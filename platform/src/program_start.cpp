@@ -1,0 +1,140 @@
+#include "tilma/platform/program_start.h"
+
+#include "tilma/platform/file_lookup.h"
+#include "tilma/platform/locations.h"
+#include "tilma/platform/text.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace tilma::platform {
+namespace {
+
+std::string withoutExeSuffix(std::string name) {
+    if (name.size() > 4 && equalsNoCase(std::string_view(name).substr(name.size() - 4), ".exe"))
+        name.resize(name.size() - 4);
+    return name;
+}
+
+// The program file for `name`, or the start code that explains why there is none.
+struct Resolved {
+    std::string path;
+    int failure = 0;
+};
+
+Resolved resolveProgram(const std::string& name, const std::string& workingDirectory) {
+    if (name.find('/') != std::string::npos) {
+        const std::string found = findPathNoCase(name);
+        if (!found.empty())
+            return {found, 0};
+        const std::string folder = std::filesystem::path(name).parent_path().string();
+        return {{}, folder.empty() || pathExistsNoCase(folder) ? kStartFileNotFound : kStartPathNotFound};
+    }
+    const std::string local =
+        findPathNoCase(joinPath(workingDirectory.empty() ? "." : workingDirectory, name));
+    if (!local.empty())
+        return {local, 0};
+    if (const char* path = std::getenv("PATH")) {
+        std::string_view rest(path);
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            const std::string folder(rest.substr(0, colon));
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+            const std::string candidate = joinPath(folder.empty() ? "." : folder, name);
+            if (::access(candidate.c_str(), X_OK) == 0)
+                return {candidate, 0};
+        }
+    }
+    return {{}, kStartFileNotFound};
+}
+
+int spawnDetached(const std::string& program, const std::vector<std::string>& words,
+                  const std::string& workingDirectory, int* processId) {
+    if (::access(program.c_str(), X_OK) != 0 || std::filesystem::is_directory(program))
+        return kStartBadFormat;
+    std::vector<char*> argv;
+    for (const auto& word : words)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return rc == ENOMEM ? kStartOutOfMemory : rc == ENOENT ? kStartFileNotFound : kStartBadFormat;
+    if (processId)
+        *processId = pid;
+    // The child runs on its own; this thread only collects its exit status so it leaves no zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return kStartSucceeded;
+}
+
+} // namespace
+
+std::vector<std::string> splitCommandLine(std::string_view commandLine) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (char c : commandLine) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord)
+                words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(std::move(word));
+    return words;
+}
+
+int startProgram(std::string_view commandLine, const std::string& workingDirectory, int* processId) {
+    auto words = splitCommandLine(commandLine);
+    if (words.empty())
+        return kStartFileNotFound;
+    words[0] = withoutExeSuffix(words[0]);
+    const Resolved program = resolveProgram(words[0], workingDirectory);
+    if (program.path.empty())
+        return program.failure;
+    return spawnDetached(program.path, words, workingDirectory, processId);
+}
+
+int openWithDefaultApplication(const std::string& path, const std::string& workingDirectory) {
+    const std::string file = findPathNoCase(path);
+    if (file.empty()) {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        return folder.empty() || pathExistsNoCase(folder) ? kStartFileNotFound : kStartPathNotFound;
+    }
+    const Resolved opener = resolveProgram("xdg-open", "/nonexistent");
+    if (opener.path.empty())
+        return kStartNoAssociation;
+    return spawnDetached(opener.path, {"xdg-open", file}, workingDirectory, nullptr);
+}
+
+} // namespace tilma::platform

@@ -1,0 +1,48 @@
+#include "scratch.h"
+#include "tilma/platform/program_start.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace tilma::platform;
+
+TEST(CommandLine, SplitsLikeAShell) {
+    EXPECT_EQ(splitCommandLine(R"(  /opt/CHARTBOOK32 "/a b/F1.ODM"  x""y "" )"),
+              (std::vector<std::string>{"/opt/CHARTBOOK32", "/a b/F1.ODM", "xy", ""}));
+    EXPECT_TRUE(splitCommandLine("   ").empty());
+}
+
+TEST(ProgramStart, GivesTheWindowsCodesForMissingFiles) {
+    const std::string dir = freshScratchFolder("start-missing");
+    EXPECT_EQ(startProgram(dir + "/NOPROGRAM.EXE arg"), kStartFileNotFound);
+    EXPECT_EQ(startProgram(dir + "/nofolder/PROGRAM.EXE"), kStartPathNotFound);
+    EXPECT_EQ(startProgram(""), kStartFileNotFound);
+    std::ofstream(dir + "/DATA.TXT") << "x";
+    EXPECT_EQ(startProgram(dir + "/DATA.TXT"), kStartBadFormat);
+    EXPECT_EQ(openWithDefaultApplication(dir + "/missing.mpr"), kStartFileNotFound);
+}
+
+// A program named with ".EXE" in other case is found, gets its arguments split at blanks outside
+// quotes, and runs in the given working folder.
+TEST(ProgramStart, StartsAProgramWithItsArgumentsInItsFolder) {
+    const std::string dir = freshScratchFolder("start-run");
+    const std::string script = dir + "/Compiler";
+    std::ofstream(script)
+        << "#!/bin/sh\nprintf '%s|%s|%s' \"$1\" \"$2\" \"$(pwd)\" > out.tmp\nmv out.tmp out.txt\n";
+    chmod(script.c_str(), 0755);
+    int pid = 0;
+    ASSERT_GT(startProgram(dir + "/COMPILER.EXE \"two words\" x", dir, &pid), 31);
+    EXPECT_GT(pid, 0);
+    const std::string out = dir + "/out.txt";
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "two words|x|" + dir);
+}
