@@ -67,8 +67,31 @@ private:
 extern "C" {
 
 int TRH_SetDate(char* dateText, int year, int month, int day, int hour, int minute, int second) {
-    // The format "%04.4d/%02.2d/..." of the original, whose 0 flags the precision overrides. Bounded
-    // to the 20-byte buffer that callers provide, whatever the values.
+    // Every step of a model run formats a date, so the usual values are written digit by digit.
+    const bool usual = year >= 0 && year <= 9999 && month >= 0 && month <= 99 && day >= 0 && day <= 99 &&
+                       hour >= 0 && hour <= 99 && minute >= 0 && minute <= 99 && second >= 0 && second <= 99;
+    if (usual) {
+        auto two = [](char* at, int value) {
+            at[0] = static_cast<char>('0' + value / 10);
+            at[1] = static_cast<char>('0' + value % 10);
+        };
+        two(dateText, year / 100);
+        two(dateText + 2, year % 100);
+        dateText[4] = '/';
+        two(dateText + 5, month);
+        dateText[7] = '/';
+        two(dateText + 8, day);
+        dateText[10] = ' ';
+        two(dateText + 11, hour);
+        dateText[13] = ':';
+        two(dateText + 14, minute);
+        dateText[16] = ':';
+        two(dateText + 17, second);
+        dateText[19] = '\0';
+        return 1;
+    }
+    // Other values take the general format "%04.4d/%02.2d/...", whose 0 flags the precision overrides,
+    // bounded to the 20-byte buffer that callers provide.
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.4d/%.2d/%.2d %.2d:%.2d:%.2d", year, month, day, hour, minute,
                   second);
