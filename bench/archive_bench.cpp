@@ -31,10 +31,11 @@ const std::string& yearArchive() {
         const std::int64_t start = tilma::archive::toSeconds({2005, 1, 1, 0, 0, 0});
         for (int i = 0; i < 365 * 144; ++i) {
             const double hour = (i % 144) / 6.0;
-            const double values[] = {10 + 8 * std::sin(hour / 24 * 6.283), 70.0 + i % 30, (i / 36) % 4 ? 0.0 : 100.0,
+            const double values[] = {10 + 8 * std::sin(hour / 24 * 6.283), 70.0 + i % 30,
+                                     (i / 36) % 4 ? 0.0 : 100.0,
                                      i % 97 == 0 ? tilma::archive::kMissingValue : 0.2};
-            archive.putRecord(tilma::archive::makeStamp(tilma::archive::fromSeconds(start + i * 600LL)), columns,
-                              values);
+            archive.putRecord(tilma::archive::makeStamp(tilma::archive::fromSeconds(start + i * 600LL)),
+                              columns, values);
         }
         static const std::string created = folder;
         std::atexit([] { std::filesystem::remove_all(created); });
@@ -88,8 +89,8 @@ void ModelSeason(benchmark::State& state) {
     }
     SMFReadClose(handle);
     state.counters["requests"] = static_cast<double>(times.size() * 5);
-    state.counters["time_per_request"] =
-        benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_request"] = benchmark::Counter(
+        static_cast<double>(requests), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ModelSeason)->Unit(benchmark::kMillisecond);
 

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Archive::parse(bytes, archive) != kArchiveOk)
         return 0;
     Archive again;
-    if (Archive::parse(archive.serialize(), again) != kArchiveOk || again.recordCount() != archive.recordCount() ||
-        again.columnNames() != archive.columnNames())
+    if (Archive::parse(archive.serialize(), again) != kArchiveOk ||
+        again.recordCount() != archive.recordCount() || again.columnNames() != archive.columnNames())
         __builtin_trap();
 
     MetReader reader(archive);

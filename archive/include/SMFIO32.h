@@ -84,14 +84,14 @@ SMFIO_API int SMFReadClose(int handle);
 /* ---- Writing -------------------------------------------------------------------------------- */
 
 /* Opens "<stem>.SMF" (relative to the current folder unless stem holds a folder) for writing, creating
- * an archive without records when there is none. `names` lists `columnCount` column names separated
- * by tabs: columns the file lacks are added (existing records get -9999 in them), and the values of
- * WriteSMFRecord follow this list. Returns a handle (0 or more) or a negative code above; the file is
- * not touched until CloseSMFFile. */
+ * an archive without records when there is none. `names` lists up to `columnCount` column names
+ * separated by tabs: columns the file lacks are added (existing records get -9999 in them), and each
+ * WriteSMFRecord carries one value per listed name, in this order. Returns a handle (0 or more) or a
+ * negative code above; the file is not touched until CloseSMFFile. */
 SMFIO_API int OpenSMFFile(const char* stem, int columnCount, const char* names);
 
-/* Puts a record stamped `timeText` ("YYYY/MM/DD HH:MM:SS"; "YYYY-MM-DD HH:MM" also reads) with the
- * open's `columnCount` values, in time order. A record with the same stamp gets these values and keeps
+/* Puts a record stamped `timeText` ("YYYY/MM/DD HH:MM:SS"; "YYYY-MM-DD HH:MM" also reads) with one
+ * value per name of the open, in time order. A record with the same stamp gets these values and keeps
  * those of unnamed columns; a new record holds -9999 in unnamed columns. 1, or 0 for a bad handle,
  * an unreadable time text or missing values. */
 SMFIO_API int WriteSMFRecord(int handle, const char* timeText, const double* values);

@@ -248,6 +248,14 @@ bool Archive::save(const std::string& path, std::string* error) const {
             *error = std::string(what) + " '" + path + "': " + std::strerror(errno);
         return false;
     };
+    std::size_t nameBytes = 0;
+    for (const auto& name : names_)
+        nameBytes += name.size();
+    if (!layoutHolds(names_.size(), nameBytes)) {
+        if (error)
+            *error = "cannot write '" + path + "': more columns or longer names than an archive holds";
+        return false;
+    }
     std::string bytes;
     try {
         bytes = serialize();
@@ -297,6 +305,9 @@ int Archive::findColumn(std::string_view name) const {
 }
 
 bool Archive::layoutHolds(std::size_t columns, std::size_t nameBytes) const {
+    for (const auto& name : names_)
+        if (name.size() > static_cast<std::size_t>(kLargestField))
+            return false;
     const std::size_t recordLength = kStampLength + 8 * columns;
     const std::size_t headerLength = kNamesStart + tail_.size() + 2 * columns + nameBytes;
     return recordLength <= kLargestField && headerLength <= kLargestField;

@@ -14,7 +14,6 @@ constexpr char kNoData[] = "XD";
 constexpr char kNoValue[] = "XC";
 constexpr char kFilled[] = "I";
 constexpr char kFromBackup[] = "B";
-constexpr std::size_t kDateTextLength = 19;
 constexpr std::size_t kLongestRequestDate = 64;
 constexpr std::size_t kMinimumOffset = 40;
 constexpr std::size_t kMaximumOffset = 60;
@@ -414,8 +413,7 @@ int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int
     if (request == "B")
         return 0;
     if (request.empty()) {
-        std::size_t used = 0;
-        const auto time = parseDateText(date, &used);
+        const auto time = parseDateText(date);
         if (!time || !hasRecordOnDay(startOfDay(toSeconds(*time))))
             setStatus(status, kNoData);
         return 0;

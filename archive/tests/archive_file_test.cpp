@@ -202,6 +202,13 @@ TEST(ArchiveFile, TheLayoutLimitsColumnsAndNames) {
     Archive back;
     EXPECT_EQ(Archive::parse(archive.serialize(), back), kArchiveOk);
     EXPECT_EQ(back.columnCount(), 4094);
+
+    // Names given at construction are checked when the archive is written.
+    const std::string path = freshFolder("limits") + "/LONG.SMF";
+    std::string error;
+    EXPECT_FALSE(Archive({std::string(40000, 'n')}).save(path, &error));
+    EXPECT_NE(error.find("longer names"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(ArchiveFile, SavingReplacesTheFileWhole) {
