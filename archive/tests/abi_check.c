@@ -19,6 +19,14 @@ int SMFReadData(int handle, int backupHandle, Rule* rules, int firstRule, char* 
 int SMFReadClose(int handle);
 
 static int failures = 0;
+static char date[40], third[101], value[101], status[101];
+
+/* One request: the date and request code go in, the answer comes back in the buffers above. */
+static void ask(int handle, Rule* rules, const char* when, const char* request) {
+    strcpy(date, when);
+    strcpy(status, request);
+    SMFReadData(handle, -1, rules, 0, date, "Air Temp", third, value, status);
+}
 
 static void expectText(const char* what, const char* got, const char* expected) {
     if (strcmp(got, expected) != 0) {
@@ -37,7 +45,6 @@ static void expectValue(const char* what, const char* status, const char* value,
 }
 
 int main(int argc, char** argv) {
-    char date[40], third[101], value[101], status[101];
     char text[20];
     int handle, hour;
     double values[2];
@@ -74,43 +81,28 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    strcpy(date, "2005/03/02 10:00:00");
-    strcpy(status, "S");
-    SMFReadData(handle, -1, rules, 0, date, "Air Temp", third, value, status);
+    ask(handle, rules, "2005/03/02 10:00:00", "S");
     expectValue("value at a record", status, value, 10);
 
-    strcpy(date, "2005/03/03 02:24:00");
-    strcpy(status, "S");
-    SMFReadData(handle, -1, rules, 0, date, "Air Temp", third, value, status);
+    ask(handle, rules, "2005/03/03 02:24:00", "S");
     expectValue("2-hour gap interpolated", status, value, 26.4);
 
-    strcpy(date, "2005/03/02 06:00:00");
-    strcpy(status, "S");
-    SMFReadData(handle, -1, rules, 0, date, "Air Temp", third, value, status);
+    ask(handle, rules, "2005/03/02 06:00:00", "S");
     expectText("4-hour gap beyond the rule", status, "XC");
 
-    strcpy(date, "2005/03/04 00:00:00");
-    strcpy(status, "");
-    SMFReadData(handle, -1, rules, 0, date, "Air Temp", third, value, status);
+    ask(handle, rules, "2005/03/04 00:00:00", "");
     expectText("day without data", status, "XD");
-    strcpy(date, "2005/03/03 23:48:00");
-    strcpy(status, "");
-    SMFReadData(handle, -1, rules, 0, date, "Air Temp", third, value, status);
+    ask(handle, rules, "2005/03/03 23:48:00", "");
     expectText("day with data", status, "");
 
-    strcpy(status, "F");
-    SMFReadData(handle, -1, rules, 0, date, "Air Temp", third, value, status);
+    ask(handle, rules, "", "F");
     expectText("F", value, "2005/03/02 00:00:00");
-    strcpy(status, "L");
-    SMFReadData(handle, -1, rules, 0, date, "Air Temp", third, value, status);
+    ask(handle, rules, "", "L");
     expectText("L", value, "2005/03/03 03:00:00");
-    strcpy(status, "l");
-    SMFReadData(handle, -1, rules, 0, date, "Air Temp", third, value, status);
+    ask(handle, rules, "", "l");
     expectText("l", date, "2005/03/03 03:00:00");
 
-    strcpy(date, "2005/03/02 00:00:00+024:00");
-    strcpy(status, "D");
-    SMFReadData(handle, -1, rules, 0, date, "Air Temp", third, value, status);
+    ask(handle, rules, "2005/03/02 00:00:00+024:00", "D");
     expectText("D minimum", value + 40, "0");
     expectText("D maximum", value + 60, "23");
     expectText("D status", status, "D");
