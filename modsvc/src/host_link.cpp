@@ -101,7 +101,7 @@ int TRH_GetSiteDataRange(char* out, TRH_MetDataCallback callback, char* first, c
     // The callback writes a date text into the buffer; the spare room guards against a longer answer.
     char firstDate[64] = "";
     char lastDate[64] = "";
-    char command[2] = "f";
+    char command[4] = "f"; // room for the "XC" answer of an empty archive
     TRH_DataCall(firstDate, "", nullptr, nullptr, command, callback);
     command[0] = 'l';
     TRH_DataCall(lastDate, "", nullptr, nullptr, command, callback);

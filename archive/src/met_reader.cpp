@@ -1,0 +1,448 @@
+#include "tilma/archive/met_reader.h"
+
+#include "tilma/platform/text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace tilma::archive {
+namespace {
+
+constexpr char kNoData[] = "XD";
+constexpr char kNoValue[] = "XC";
+constexpr char kFilled[] = "I";
+constexpr char kFromBackup[] = "B";
+constexpr std::size_t kLongestRequestDate = 64;
+constexpr std::size_t kMinimumOffset = 40;
+constexpr std::size_t kMaximumOffset = 60;
+constexpr std::size_t kValueBuffer = 101;
+constexpr int kLongestRuleChain = 1000; // a chain that loops is cut here
+constexpr std::int64_t kDaySpanMinutes = 1440;
+constexpr std::int64_t kLongestSpanMinutes = 366 * 1440;
+constexpr std::int64_t kSecondsPerYearKey = 366 * kSecondsPerDay;
+
+void setStatus(char* status, const char* text) {
+    std::strcpy(status, text);
+}
+
+void writeDate(char* buffer, const std::string& date) {
+    std::memcpy(buffer, date.c_str(), date.size() + 1);
+}
+
+// The rule of a chain that fills a gap of `gapSeconds`: of those whose tolerance covers it, the one
+// with the smallest tolerance (the first of equals). Null when none does.
+const MissingDataRule* ruleForGap(const MissingDataRule* rules, int first, std::int64_t gapSeconds) {
+    if (!rules)
+        return nullptr;
+    const MissingDataRule* best = nullptr;
+    int index = first;
+    for (int hops = 0; index >= 0 && hops < kLongestRuleChain; ++hops) {
+        const MissingDataRule& rule = rules[index];
+        if (rule.tolerance >= 0 && static_cast<std::int64_t>(rule.tolerance) * 60 >= gapSeconds &&
+            (!best || rule.tolerance < best->tolerance))
+            best = &rule;
+        index = rule.next;
+    }
+    return best;
+}
+
+double interpolate(std::int64_t t0, double v0, std::int64_t t1, double v1, std::int64_t t) {
+    if (t1 == t0)
+        return v0;
+    return v0 + (v1 - v0) * static_cast<double>(t - t0) / static_cast<double>(t1 - t0);
+}
+
+// Position of a time within its year: seconds since 1 January 00:00, so that 1 March 12:00 of a leap
+// year meets 29 February 12:00 ... as "day 60 of the year".
+std::int64_t yearKey(std::int64_t time) {
+    const CivilTime t = fromSeconds(time);
+    return static_cast<std::int64_t>(dayOfYear(t) - 1) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 +
+           t.second;
+}
+
+std::int64_t startOfDay(std::int64_t time) {
+    std::int64_t day = time / kSecondsPerDay;
+    if (time % kSecondsPerDay < 0)
+        --day;
+    return day * kSecondsPerDay;
+}
+
+bool isPresent(double value) {
+    return value != kMissingValue && value == value;
+}
+
+// The request date of a "D" request: a date text, then optionally "+HHH:MM", the length of the span.
+bool parseSpan(std::string_view text, std::int64_t& from, std::int64_t& to) {
+    std::size_t used = 0;
+    const auto start = parseDateText(text, &used);
+    if (!start)
+        return false;
+    std::int64_t minutes = kDaySpanMinutes;
+    if (used < text.size() && text[used] == '+') {
+        const std::size_t colon = text.find(':', used + 1);
+        if (colon == std::string_view::npos || colon == used + 1 || colon - used > 5 ||
+            colon + 3 > text.size())
+            return false;
+        std::int64_t hours = 0;
+        for (std::size_t i = used + 1; i < colon; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            hours = hours * 10 + (text[i] - '0');
+        }
+        if (text[colon + 1] < '0' || text[colon + 1] > '9' || text[colon + 2] < '0' || text[colon + 2] > '9')
+            return false;
+        minutes = hours * 60 + (text[colon + 1] - '0') * 10 + (text[colon + 2] - '0');
+        if (minutes <= 0)
+            return false;
+    }
+    from = toSeconds(*start);
+    to = from + std::min(minutes, kLongestSpanMinutes) * 60;
+    return true;
+}
+
+} // namespace
+
+void MetReader::Extremes::add(double v) {
+    if (!any) {
+        low = high = v;
+        any = true;
+    } else {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+}
+
+MetReader::MetReader(const Archive& archive) {
+    const int columnCount = archive.columnCount();
+    columns_.resize(static_cast<std::size_t>(columnCount));
+    for (int c = 0; c < columnCount; ++c)
+        columns_[static_cast<std::size_t>(c)].name = archive.columnNames()[static_cast<std::size_t>(c)];
+
+    // Records with a stamp that names no real time cannot be placed on the time line and are skipped.
+    // The archive is sorted by stamp text, which for valid stamps is time order. Record indices fit
+    // 32 bits: an archive of more records could not have been read into memory.
+    const std::size_t count =
+        std::min<std::size_t>(archive.recordCount(), std::numeric_limits<std::int32_t>::max());
+    times_.reserve(count);
+    for (auto& column : columns_)
+        column.values.reserve(count);
+    std::optional<CivilTime> first;
+    std::optional<CivilTime> last;
+    for (std::size_t r = 0; r < count; ++r) {
+        const auto time = parseStamp(stampText(archive.stamp(r)));
+        if (!time)
+            continue;
+        if (!first)
+            first = time;
+        last = time;
+        times_.push_back(toSeconds(*time));
+        for (int c = 0; c < columnCount; ++c)
+            columns_[static_cast<std::size_t>(c)].values.push_back(archive.value(r, c));
+    }
+    if (first) {
+        firstDate_ = formatDateText(*first);
+        lastDate_ = formatDateText(*last);
+    }
+}
+
+int MetReader::columnIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name == name)
+            return static_cast<int>(i);
+    // A name that differs in case or surrounding blanks still names the column.
+    const std::string_view wanted = platform::trimmed(name);
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (platform::equalsNoCase(platform::trimmed(columns_[i].name), wanted))
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::ptrdiff_t MetReader::locate(std::int64_t time) const {
+    // Index of the last record at or before `time`, or -1. A run asks for times a little later than
+    // the last one: a few steps forward from the cursor find them without a search.
+    const std::size_t n = times_.size();
+    if (n == 0)
+        return -1;
+    std::size_t at = std::min(cursor_, n - 1);
+    if (times_[at] <= time) {
+        for (int step = 0; step < 4; ++step) {
+            if (at + 1 >= n || times_[at + 1] > time) {
+                cursor_ = at;
+                return static_cast<std::ptrdiff_t>(at);
+            }
+            ++at;
+        }
+        at = static_cast<std::size_t>(
+                 std::upper_bound(times_.begin() + static_cast<std::ptrdiff_t>(at), times_.end(), time) -
+                 times_.begin()) -
+             1;
+    } else {
+        const auto it =
+            std::upper_bound(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(at), time);
+        if (it == times_.begin())
+            return -1;
+        at = static_cast<std::size_t>(it - times_.begin()) - 1;
+    }
+    cursor_ = at;
+    return static_cast<std::ptrdiff_t>(at);
+}
+
+std::size_t MetReader::firstAtOrAfter(std::int64_t time) const {
+    return static_cast<std::size_t>(std::lower_bound(times_.begin(), times_.end(), time) - times_.begin());
+}
+
+void MetReader::link(Column& column) const {
+    if (column.linked)
+        return;
+    const std::size_t n = times_.size();
+    column.previousPresent.resize(n);
+    column.nextPresent.resize(n);
+    std::int32_t last = -1;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (isPresent(column.values[i]))
+            last = static_cast<std::int32_t>(i);
+        column.previousPresent[i] = last;
+    }
+    last = -1;
+    for (std::size_t i = n; i-- > 0;) {
+        if (isPresent(column.values[i]))
+            last = static_cast<std::int32_t>(i);
+        column.nextPresent[i] = last;
+    }
+    column.linked = true;
+}
+
+void MetReader::indexByYear(Column& column) const {
+    if (column.yearIndexed)
+        return;
+    std::vector<std::pair<std::int64_t, double>> readings;
+    for (std::size_t i = 0; i < times_.size(); ++i)
+        if (isPresent(column.values[i]))
+            readings.emplace_back(yearKey(times_[i]), column.values[i]);
+    // Of several years, the earliest reading at a position of the year serves.
+    std::stable_sort(readings.begin(), readings.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    readings.erase(std::unique(readings.begin(), readings.end(),
+                               [](const auto& a, const auto& b) { return a.first == b.first; }),
+                   readings.end());
+    for (const auto& [key, v] : readings) {
+        column.yearKeys.push_back(key);
+        column.yearValues.push_back(v);
+    }
+    column.yearIndexed = true;
+}
+
+std::int64_t MetReader::usualInterval() const {
+    // The median distance between records: a longer distance between two readings is a gap.
+    if (usualInterval_ >= 0)
+        return usualInterval_;
+    std::vector<std::int64_t> distances;
+    const std::size_t stride = std::max<std::size_t>(1, times_.size() / 100000);
+    for (std::size_t i = stride; i < times_.size(); i += stride)
+        if (times_[i] > times_[i - 1])
+            distances.push_back(times_[i] - times_[i - 1]);
+    usualInterval_ = 0;
+    if (!distances.empty()) {
+        auto middle = distances.begin() + static_cast<std::ptrdiff_t>(distances.size() / 2);
+        std::nth_element(distances.begin(), middle, distances.end());
+        usualInterval_ = *middle;
+    }
+    return usualInterval_;
+}
+
+std::optional<double> MetReader::valueAt(int c, std::int64_t time, const MetReader* backup,
+                                         const MissingDataRule* rules, int firstRule) const {
+    Column& column = columns_[static_cast<std::size_t>(c)];
+    link(column);
+    const std::ptrdiff_t at = locate(time);
+    const std::int32_t before = at >= 0 ? column.previousPresent[static_cast<std::size_t>(at)] : -1;
+    if (before >= 0 && times_[static_cast<std::size_t>(before)] == time)
+        return column.values[static_cast<std::size_t>(before)];
+    const auto nextIndex = static_cast<std::size_t>(at + 1);
+    const std::int32_t after = nextIndex < times_.size() ? column.nextPresent[nextIndex] : -1;
+    if (before < 0 || after < 0)
+        return std::nullopt;
+    const std::int64_t t0 = times_[static_cast<std::size_t>(before)];
+    const std::int64_t t1 = times_[static_cast<std::size_t>(after)];
+    const MissingDataRule* rule = ruleForGap(rules, firstRule, t1 - t0);
+    if (!rule)
+        return std::nullopt;
+    if (rule->action == SMF_RULE_INTERPOLATE)
+        return interpolate(t0, column.values[static_cast<std::size_t>(before)], t1,
+                           column.values[static_cast<std::size_t>(after)], time);
+    if (rule->action == SMF_RULE_USE_MEAN_DATA && backup)
+        return backup->meanValue(column.name, time);
+    return std::nullopt;
+}
+
+bool MetReader::hasRecordOnDay(std::int64_t dayStart) const {
+    if (dayStart != probedDay_) {
+        const std::size_t first = firstAtOrAfter(dayStart);
+        probedDayHasRecord_ = first < times_.size() && times_[first] < dayStart + kSecondsPerDay;
+        probedDay_ = dayStart;
+    }
+    return probedDayHasRecord_;
+}
+
+std::optional<double> MetReader::meanValue(std::string_view name, std::int64_t time) const {
+    const int c = columnIndex(name);
+    if (c < 0)
+        return std::nullopt;
+    Column& column = columns_[static_cast<std::size_t>(c)];
+    indexByYear(column);
+    const std::int64_t key = yearKey(time);
+    const auto it = std::lower_bound(column.yearKeys.begin(), column.yearKeys.end(), key);
+    const auto i = static_cast<std::size_t>(it - column.yearKeys.begin());
+    if (i < column.yearKeys.size() && column.yearKeys[i] == key)
+        return column.yearValues[i];
+    if (i == 0 || i == column.yearKeys.size())
+        return std::nullopt;
+    return interpolate(column.yearKeys[i - 1], column.yearValues[i - 1], column.yearKeys[i],
+                       column.yearValues[i], key);
+}
+
+bool MetReader::meanExtremes(std::string_view name, std::int64_t from, std::int64_t to,
+                             Extremes& extremes) const {
+    const int c = columnIndex(name);
+    if (c < 0 || to < from)
+        return false;
+    Column& column = columns_[static_cast<std::size_t>(c)];
+    indexByYear(column);
+    const auto take = [&](std::int64_t low, std::int64_t high) {
+        bool found = false;
+        auto it = std::lower_bound(column.yearKeys.begin(), column.yearKeys.end(), low);
+        for (; it != column.yearKeys.end() && *it <= high; ++it) {
+            extremes.add(column.yearValues[static_cast<std::size_t>(it - column.yearKeys.begin())]);
+            found = true;
+        }
+        return found;
+    };
+    if (to - from >= 365 * kSecondsPerDay)
+        return take(0, kSecondsPerYearKey);
+    const std::int64_t low = yearKey(from);
+    const std::int64_t high = yearKey(to);
+    if (low <= high)
+        return take(low, high);
+    // The span runs over the turn of the year.
+    const bool late = take(low, kSecondsPerYearKey);
+    const bool early = take(0, high);
+    return late || early;
+}
+
+void MetReader::dayExtremes(int c, std::int64_t from, std::int64_t to, const MetReader* backup,
+                            const MissingDataRule* rules, int firstRule, char* value, char* status) const {
+    Column& column = columns_[static_cast<std::size_t>(c)];
+    link(column);
+    const std::size_t n = times_.size();
+    const std::size_t begin = firstAtOrAfter(from);
+    const std::size_t end = firstAtOrAfter(to);
+    const std::int64_t usual = usualInterval();
+
+    Extremes extremes;
+    bool filled = false;
+    // Fills what lies within the span between two readings (index -1: none on that side) when they
+    // are further apart than usual and a rule covers the distance.
+    const auto fillGap = [&](std::int32_t a, std::int32_t b) {
+        if (a < 0 || b < 0)
+            return;
+        const std::int64_t t0 = times_[static_cast<std::size_t>(a)];
+        const std::int64_t t1 = times_[static_cast<std::size_t>(b)];
+        if (t1 - t0 <= usual + usual / 2)
+            return;
+        const MissingDataRule* rule = ruleForGap(rules, firstRule, t1 - t0);
+        if (!rule)
+            return;
+        const std::int64_t low = std::max(t0, from);
+        const std::int64_t high = std::min(t1, to);
+        if (rule->action == SMF_RULE_INTERPOLATE) {
+            const double v0 = column.values[static_cast<std::size_t>(a)];
+            const double v1 = column.values[static_cast<std::size_t>(b)];
+            extremes.add(interpolate(t0, v0, t1, v1, low));
+            extremes.add(interpolate(t0, v0, t1, v1, high));
+            filled = true;
+        } else if (rule->action == SMF_RULE_USE_MEAN_DATA && backup) {
+            filled = backup->meanExtremes(column.name, low, high, extremes) || filled;
+        }
+    };
+
+    std::int32_t previous = begin > 0 ? column.previousPresent[begin - 1] : -1;
+    std::int32_t reading = begin < n ? column.nextPresent[begin] : -1;
+    while (reading >= 0 && static_cast<std::size_t>(reading) < end) {
+        fillGap(previous, reading);
+        extremes.add(column.values[static_cast<std::size_t>(reading)]);
+        previous = reading;
+        const auto next = static_cast<std::size_t>(reading) + 1;
+        reading = next < n ? column.nextPresent[next] : -1;
+    }
+    fillGap(previous, end < n ? column.nextPresent[end] : -1);
+
+    if (extremes.any) {
+        if (filled)
+            setStatus(status, kFilled);
+    } else if (backup && backup->meanExtremes(column.name, from, to - 1, extremes)) {
+        setStatus(status, kFromBackup);
+    } else {
+        extremes.low = extremes.high = -999;
+    }
+    if (value) {
+        std::snprintf(value + kMinimumOffset, kMaximumOffset - kMinimumOffset, "%.10g", extremes.low);
+        std::snprintf(value + kMaximumOffset, kValueBuffer - kMaximumOffset, "%.10g", extremes.high);
+    }
+}
+
+int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int firstRule, char* dateTime,
+                      const char* column, char* value, char* status) {
+    if (!status)
+        return 0;
+    const std::string_view request(status, ::strnlen(status, 4));
+    const std::string_view date =
+        dateTime ? std::string_view(dateTime, ::strnlen(dateTime, kLongestRequestDate)) : std::string_view();
+
+    if (request == "F" || request == "L" || request == "f" || request == "l") {
+        const std::string& text = request == "F" || request == "f" ? firstDate_ : lastDate_;
+        char* target = request == "F" || request == "L" ? value : dateTime;
+        if (text.empty() || !target) {
+            setStatus(status, kNoValue);
+            return 0;
+        }
+        writeDate(target, text);
+        return 1;
+    }
+    if (request == "B")
+        return 0;
+    if (request.empty()) {
+        const auto time = parseDateText(date);
+        if (!time || !hasRecordOnDay(startOfDay(toSeconds(*time))))
+            setStatus(status, kNoData);
+        return 0;
+    }
+    const int c = column ? columnIndex(column) : -1;
+    if (request == "S") {
+        const auto time = parseDateText(date);
+        const auto found =
+            time && c >= 0 ? valueAt(c, toSeconds(*time), backup, rules, firstRule) : std::nullopt;
+        if (!found) {
+            setStatus(status, kNoValue);
+            return 0;
+        }
+        if (value)
+            std::memcpy(value, &*found, sizeof(double));
+        return 1;
+    }
+    if (request == "D") {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        if (c < 0 || !parseSpan(date, from, to)) {
+            setStatus(status, kNoValue);
+            return 0;
+        }
+        dayExtremes(c, from, to, backup, rules, firstRule, value, status);
+        return 1;
+    }
+    setStatus(status, kNoValue);
+    return 0;
+}
+
+} // namespace tilma::archive

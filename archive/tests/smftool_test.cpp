@@ -1,0 +1,146 @@
+#include "scratch.h"
+#include "smftool.h"
+#include "tilma/archive/archive_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace tilma::archive;
+
+namespace {
+
+struct ToolRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+ToolRun smftool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = runSmfTool(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+const std::string kSharedData = SHARED_DATA_DIR;
+
+bool haveSharedData() {
+    return std::filesystem::exists(kSharedData + "/seattle-2013-hourly-derived.csv");
+}
+
+} // namespace
+
+// The demo files import as they are: the hourly file under the suite's column names, the daily file
+// with its own names, its date-only stamps at midnight and its text column as missing values.
+TEST(SmfTool, ImportsTheSharedWeatherFiles) {
+    if (!haveSharedData())
+        GTEST_SKIP() << "no shared data beside the repository";
+    const std::string folder = freshFolder("shared");
+    const std::string hourly = folder + "/HOURLY.SMF";
+    ToolRun run = smftool({"import", kSharedData + "/seattle-2013-hourly-derived.csv", hourly, "--column",
+                           "air_temp=Air Temp", "--column", "humidity=Humidity", "--column",
+                           "leaf_wet=Leaf wet", "--column", "rainfall=Rainfall"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    run = smftool({"header", hourly});
+    ASSERT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("Records:       8760\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("First record:  2013/01/01 00:00:00\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Last record:   2013/12/31 23:00:00\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Column 3:      Leaf wet\n"), std::string::npos);
+    Archive archive;
+    ASSERT_EQ(Archive::load(hourly, archive), kArchiveOk);
+    EXPECT_EQ(archive.value(1, 0), 0.05);
+    EXPECT_EQ(archive.value(1, 1), 78.2);
+
+    const std::string daily = folder + "/DAILY.SMF";
+    run = smftool({"import", kSharedData + "/seattle-weather-daily-2012-2015.csv", daily});
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(Archive::load(daily, archive), kArchiveOk);
+    EXPECT_EQ(archive.columnNames(),
+              (std::vector<std::string>{"precipitation", "temp_max", "temp_min", "wind", "weather"}));
+    EXPECT_EQ(archive.recordCount(), 1461u);
+    EXPECT_EQ(stampText(archive.stamp(0)), "20120101000000");
+    EXPECT_EQ(archive.value(0, 1), 12.8);
+    EXPECT_EQ(archive.value(0, 4), kMissingValue);
+}
+
+TEST(SmfTool, ExportAndImportRoundTripExactly) {
+    const std::string folder = freshFolder("roundtrip");
+    writeBytes(folder + "/in.csv", "when;x,\"Air, Temp\",Rainfall\r\n"
+                                   "2004-03-01 00:10,1.5,0.1\r\n"
+                                   "2004-03-01 00:00,-0.000123456789,\r\n"
+                                   "2004/03/01 00:20:30,n/a\r\n"
+                                   "\r\n"
+                                   "2004-03-01 00:10,2.5,0.3\r\n");
+    ASSERT_EQ(smftool({"import", folder + "/in.csv", folder + "/A.SMF"}).code, 0);
+    Archive archive;
+    ASSERT_EQ(Archive::load(folder + "/A.SMF", archive), kArchiveOk);
+    ASSERT_EQ(archive.recordCount(), 3u);
+    EXPECT_EQ(archive.columnNames()[0], "Air, Temp");
+    EXPECT_EQ(archive.value(0, 1), kMissingValue); // empty field
+    EXPECT_EQ(archive.value(1, 0), 2.5);           // the later line with the same stamp wins
+    EXPECT_EQ(archive.value(2, 0), kMissingValue); // not a number
+    EXPECT_EQ(archive.value(2, 1), kMissingValue); // missing at the end of the line
+
+    const ToolRun exported = smftool({"export", folder + "/A.SMF"});
+    ASSERT_EQ(exported.code, 0);
+    EXPECT_EQ(exported.out, "stamp,\"Air, Temp\",Rainfall\n"
+                            "2004/03/01 00:00:00,-0.000123456789,-9999\n"
+                            "2004/03/01 00:10:00,2.5,0.3\n"
+                            "2004/03/01 00:20:30,-9999,-9999\n");
+    ASSERT_EQ(smftool({"export", folder + "/A.SMF", folder + "/out.csv"}).code, 0);
+    ASSERT_EQ(smftool({"import", folder + "/out.csv", folder + "/B.SMF"}).code, 0);
+    EXPECT_EQ(fileBytes(folder + "/B.SMF"), fileBytes(folder + "/A.SMF"));
+}
+
+TEST(SmfTool, MergeAddsRecordsAndColumns) {
+    const std::string folder = freshFolder("merge");
+    writeBytes(folder + "/a.csv", "stamp,Air Temp\n2004-03-01 00:00,1\n2004-03-01 01:00,2\n");
+    writeBytes(folder + "/b.csv",
+               "stamp\tRainfall\tAir Temp\n2004-03-01 01:00\t0.4\t3\n2004-03-01 02:00\t0\t4\n");
+    ASSERT_EQ(smftool({"import", folder + "/a.csv", folder + "/M.SMF"}).code, 0);
+    ASSERT_EQ(smftool({"import", folder + "/b.csv", folder + "/M.SMF", "--merge"}).code, 0);
+    EXPECT_EQ(smftool({"export", folder + "/M.SMF"}).out, "stamp,Air Temp,Rainfall\n"
+                                                          "2004/03/01 00:00:00,1,-9999\n"
+                                                          "2004/03/01 01:00:00,3,0.4\n"
+                                                          "2004/03/01 02:00:00,4,0\n");
+}
+
+TEST(SmfTool, BadInputFailsWithAMessageAndWritesNothing) {
+    const std::string folder = freshFolder("bad");
+    const std::string archive = folder + "/KEEP.SMF";
+    writeBytes(folder + "/ok.csv", "stamp,Air Temp\n2004-03-01 00:00,1\n");
+    ASSERT_EQ(smftool({"import", folder + "/ok.csv", archive}).code, 0);
+    const std::string before = fileBytes(archive);
+
+    struct Case {
+        const char* text;
+        std::vector<std::string> options;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"stamp,Air Temp\n2004-03-01 00:00,1\n2004-02-30 00:00,2\n", {}, "line 3: '2004-02-30 00:00'"},
+        {"stamp,Air Temp\n01/03/2004,1\n", {}, "line 2"},
+        {"stamp,Air Temp\n2004-03-01 00:00,1,2\n", {}, "line 2 has more fields"},
+        {"stamp,Air Temp\n", {"--column", "Rain"}, "no column 'Rain'"},
+        {"", {}, "empty"},
+    };
+    for (const Case& c : cases) {
+        writeBytes(folder + "/bad.csv", c.text);
+        std::vector<std::string> args = {"import", folder + "/bad.csv", archive};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ToolRun run = smftool(args);
+        EXPECT_EQ(run.code, 1) << c.text;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(fileBytes(archive), before);
+    }
+
+    writeBytes(folder + "/V2.SMF", std::string("\x02\x00", 2) + std::string(60, '\0'));
+    ToolRun run = smftool({"header", folder + "/V2.SMF"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("not a version-3 weather archive"), std::string::npos);
+    EXPECT_EQ(smftool({"import", folder + "/ok.csv", folder + "/V2.SMF", "--merge"}).code, 1);
+    EXPECT_EQ(smftool({}).code, 2);
+    EXPECT_EQ(smftool({"import", "a.csv", "b.SMF", "--bogus"}).code, 2);
+    EXPECT_EQ(smftool({"export", folder + "/missing.SMF"}).code, 1);
+}

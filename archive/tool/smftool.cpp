@@ -1,0 +1,155 @@
+#include "smftool.h"
+
+#include "tilma/archive/archive_file.h"
+#include "tilma/archive/csv.h"
+#include "tilma/platform/cp1252.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace tilma::archive {
+namespace {
+
+constexpr char kUsage[] =
+    "Usage:\n"
+    "  SMFTOOL header ARCHIVE.SMF\n"
+    "      print the archive's header: sizes, record count, first and last stamps, column names\n"
+    "  SMFTOOL export ARCHIVE.SMF [TEXT.csv]\n"
+    "      write the archive as comma-separated text (to standard output without TEXT.csv)\n"
+    "  SMFTOOL import TEXT.csv ARCHIVE.SMF [--column SOURCE[=NAME]]... [--merge]\n"
+    "      make an archive from comma-separated text: a header line of column names, then a stamp\n"
+    "      (YYYY-MM-DD HH:MM, YYYY/MM/DD HH:MM:SS or a date alone) and the values on each line.\n"
+    "      --column takes only the named columns, renamed when NAME is given; --merge adds the\n"
+    "      records and columns to an existing archive instead of replacing it.\n";
+
+const char* codeText(int code) {
+    switch (code) {
+    case kArchiveOutOfMemory:
+        return "out of memory";
+    case kArchiveCannotRead:
+        return "cannot read the file";
+    case kArchiveWrongVersion:
+        return "not a version-3 weather archive";
+    case kArchiveDamaged:
+        return "the file is damaged (truncated, or its header contradicts itself)";
+    default:
+        return "cannot read the archive";
+    }
+}
+
+std::string stampField(const std::string& field) {
+    const std::string stamp = field.substr(0, kStampLength);
+    const auto time = parseStamp(stamp);
+    return time ? formatDateText(*time) : stamp;
+}
+
+int printHeader(const std::string& path, std::ostream& out, std::ostream& err) {
+    ArchiveHeader header;
+    const int code = readArchiveHeader(path, header);
+    if (code != kArchiveOk) {
+        err << "SMFTOOL: " << path << ": " << codeText(code) << "\n";
+        return 1;
+    }
+    out << "File:          " << path << "\n"
+        << "Version:       " << kFormatVersion << "\n"
+        << "Columns:       " << header.columnCount << "\n"
+        << "Record length: " << header.recordLength << "\n"
+        << "Header length: " << header.headerLength << "\n"
+        << "Records:       " << header.recordCount << "\n"
+        << "First record:  " << stampField(header.firstStamp) << "\n"
+        << "Last record:   " << stampField(header.lastStamp) << "\n";
+    for (std::size_t i = 0; i < header.columnNames.size(); ++i)
+        out << "Column " << i + 1 << ":" << std::string(i + 1 < 10 ? 6 : 5, ' ')
+            << platform::cp1252ToUtf8(header.columnNames[i]) << "\n";
+    return 0;
+}
+
+int exportArchive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Archive archive;
+    const int code = Archive::load(args[1], archive);
+    if (code != kArchiveOk) {
+        err << "SMFTOOL: " << args[1] << ": " << codeText(code) << "\n";
+        return 1;
+    }
+    const std::string text = writeCsv(archive);
+    if (args.size() < 3) {
+        out << text;
+        return 0;
+    }
+    std::ofstream file(args[2], std::ios::binary);
+    file << text;
+    if (!file.flush()) {
+        err << "SMFTOOL: cannot write " << args[2] << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int importText(const std::vector<std::string>& args, std::ostream& err) {
+    std::vector<CsvColumn> columns;
+    bool merge = false;
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        if (args[i] == "--merge") {
+            merge = true;
+        } else if (args[i] == "--column" && i + 1 < args.size()) {
+            const std::string& spec = args[++i];
+            const std::size_t eq = spec.find('=');
+            columns.push_back(
+                {spec.substr(0, eq), eq == std::string::npos ? std::string() : spec.substr(eq + 1)});
+        } else {
+            err << kUsage;
+            return 2;
+        }
+    }
+    std::ifstream file(args[1], std::ios::binary);
+    if (!file) {
+        err << "SMFTOOL: cannot read " << args[1] << "\n";
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Archive imported;
+    std::string error;
+    if (!readCsv(text, columns, imported, error)) {
+        err << "SMFTOOL: " << args[1] << ": " << error << "\n";
+        return 1;
+    }
+    Archive archive;
+    if (merge) {
+        const int code = Archive::load(args[2], archive);
+        if (code != kArchiveOk) {
+            err << "SMFTOOL: " << args[2] << ": " << codeText(code) << "\n";
+            return 1;
+        }
+        if (!archive.merge(imported)) {
+            err << "SMFTOOL: " << args[2] << ": the archive cannot hold that many columns\n";
+            return 1;
+        }
+    } else {
+        archive = std::move(imported);
+    }
+    if (!archive.save(args[2], &error)) {
+        err << "SMFTOOL: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int runSmfTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const std::string command = args.empty() ? std::string() : args[0];
+    if (command == "header" && args.size() == 2)
+        return printHeader(args[1], out, err);
+    if (command == "export" && (args.size() == 2 || args.size() == 3))
+        return exportArchive(args, out, err);
+    if (command == "import" && args.size() >= 3)
+        return importText(args, err);
+    if (command == "help" || command == "--help" || command == "-h") {
+        out << kUsage;
+        return 0;
+    }
+    err << kUsage;
+    return 2;
+}
+
+} // namespace tilma::archive
