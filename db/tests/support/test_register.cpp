@@ -28,9 +28,24 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// The driver registered for this test program only, kept loaded after a disconnect so that the
+// leak checker can name it in what it reports (the driver keeps a few allocations for good).
+void registerDriver() {
+    static const bool registered = [] {
+        const std::string folder = scratch() + "/odbc-system";
+        fs::create_directories(folder);
+        std::ofstream(folder + "/odbcinst.ini")
+            << "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\nDontDLClose=1\n";
+        setenv("ODBCSYSINI", folder.c_str(), 1);
+        return true;
+    }();
+    (void)registered;
+}
+
 // scripts/init-db runs once per test program; every test copies what it made.
 const Register& templateRegister() {
     static const Register made = [] {
+        registerDriver();
         Register r;
         r.folder = scratch() + "/template";
         fs::remove_all(r.folder);
@@ -66,6 +81,7 @@ Register freshRegister(const std::string& name) {
 }
 
 void withoutDataSource(const std::string& name) {
+    registerDriver();
     const std::string folder = scratch() + "/registers/" + name;
     fs::remove_all(folder);
     fs::create_directories(folder);
