@@ -23,8 +23,8 @@ void closeBenchRegister() {
 // A register of its own in a temporary folder, connected, with farm 1, field 1 and one answer.
 void openBenchRegister() {
     static const bool ready = [] {
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("tilma-db-bench-" + std::to_string(getpid()));
+        benchFolder = std::filesystem::temp_directory_path() / ("tilma-db-bench-" + std::to_string(getpid()));
+        const auto& folder = benchFolder;
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         const std::string ini = (folder / "odbc.ini").string();
