@@ -11,12 +11,14 @@ endif()
 
 set(TILMA_TEST_ENV_ROOT ${CMAKE_BINARY_DIR}/test-env)
 
-# tilma_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [DATA_DIR <dir>])
+# tilma_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [ODBC] [DATA_DIR <dir>])
 # One test program per call, run by CTest with its own settings folder (TILMA_CONFIG) and Home
 # (TILMA_HOME) under the build tree, so no test touches the user's files. GUI tests run on Qt's
-# offscreen platform. DATA_DIR becomes the compile definition TEST_DATA_DIR.
+# offscreen platform. ODBC marks tests that connect through unixODBC: its driver manager unloads a
+# library that keeps allocations for the life of the process, so the leak checker unwinds those
+# stacks in full to reach a module it can name. DATA_DIR becomes the compile definition TEST_DATA_DIR.
 function(tilma_add_test name)
-    cmake_parse_arguments(T "GUI" "DATA_DIR" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "GUI;ODBC" "DATA_DIR" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -33,7 +35,11 @@ function(tilma_add_test name)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
     if(TILMA_SANITIZE)
-        list(APPEND env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+        set(asan "detect_leaks=1:abort_on_error=1")
+        if(T_ODBC)
+            string(APPEND asan ":fast_unwind_on_malloc=0")
+        endif()
+        list(APPEND env "ASAN_OPTIONS=${asan}"
                         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
                         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
     endif()

@@ -3,7 +3,7 @@
 // user folders derived from them.
 
 #include "MODSVC32_host.h"
-#include "guarded.h"
+#include "tilma/platform/guarded.h"
 
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
@@ -63,7 +63,7 @@ bool canChangeTo(int code) {
 }
 
 __attribute__((constructor)) void readDirectoryTable() {
-    modsvc::guarded(0, [] {
+    platform::guarded(0, [] {
         const std::string home = platform::tilmaHome();
         for (size_t code = 0; code < kKeys.size(); ++code) {
             const std::string fallback =
@@ -76,7 +76,7 @@ __attribute__((constructor)) void readDirectoryTable() {
 }
 
 __attribute__((destructor)) void writeDirectoryTable() {
-    modsvc::guarded(0, [] {
+    platform::guarded(0, [] {
         for (size_t code = 0; code < kKeys.size(); ++code)
             platform::writeProfileString(kSettingsFile, kSection, kKeys[code].key, slots()[code]);
         return 0;
@@ -95,7 +95,7 @@ char* TRH_GetTILMADir(int code, char* buffer, int capacity) {
 int TRH_ChangeToTILMADir(int code) {
     if (!canChangeTo(code))
         return 1;
-    return modsvc::guarded(-1, [code] {
+    return platform::guarded(-1, [code] {
         const std::string& path = slots()[code];
         if (path.empty())
             return -1;
@@ -107,14 +107,14 @@ int TRH_ChangeToTILMADir(int code) {
 }
 
 int TRH_RegisterActiveModel(const char* name) {
-    return modsvc::guarded(0, [name] {
+    return platform::guarded(0, [name] {
         slots()[kActiveModel] = cut(platform::joinPath(slots()[TRH_DIR_SITES], name ? name : ""));
         return 1;
     });
 }
 
 int TRH_RegisterActiveUser(const char* name) {
-    return modsvc::guarded(0, [name] {
+    return platform::guarded(0, [name] {
         slots()[kActiveUser] = cut(platform::joinPath(slots()[TRH_DIR_USERS], name ? name : ""));
         return 1;
     });

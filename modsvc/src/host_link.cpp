@@ -2,7 +2,7 @@
 // progress window routines, and the forwarding calls models make through them.
 
 #include "MODSVC32_host.h"
-#include "guarded.h"
+#include "tilma/platform/guarded.h"
 
 #include "tilma/platform/message_box.h"
 
@@ -49,7 +49,7 @@ int TRH_SilentMode(void) {
 int TRH_MessageBox(void* window, const char* text, const char* caption, int type) {
     if (host().silentMode != 0)
         return tilma::platform::IDOK;
-    return tilma::modsvc::guarded(tilma::platform::IDCANCEL, [&] {
+    return tilma::platform::guarded(tilma::platform::IDCANCEL, [&] {
         return tilma::platform::messageBox(window, text, caption, static_cast<unsigned>(type));
     });
 }

@@ -1,0 +1,162 @@
+/* TILMADB32: the register database as the host and the model plug-ins call it.
+ *
+ * Plain C interface over the ODBC data source "TILMA32 Database". Texts are NUL-terminated
+ * Windows-1252; the caller owns every buffer. IDs of farms, fields and blocks are decimal texts and
+ * must be whole numbers: an operation given anything else returns 2 (0 for the reads that answer 0)
+ * without running a statement. Names marked name' have each apostrophe stored as 0x92; every other
+ * text between quotes is stored exactly as given.
+ *
+ * Result codes: 1 success, 2 statement failed, 3 no connection, 4 column already existed,
+ * 5 no further row, 6 unknown table code; reads that find nothing answer as documented per line. */
+#ifndef TILMADB32_H
+#define TILMADB32_H
+
+#define TILMADB_API __attribute__((visibility("default")))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Connection ------------------------------------------------------------------------------ */
+
+/* Counts one more user and opens the connection when none is open: 1, or 0 after showing the
+ * driver's message (caption "TILMA Database"). A failed attempt still counts as a user. */
+TILMADB_API int TDB_ConnectToDatabase(void);
+/* Counts one user less; at 0 closes the connection, frees every statement and forgets the block
+ * list. Always 1. */
+TILMADB_API int TDB_DisconnectFromDatabase(void);
+
+/* ---- Farms and fields -------------------------------------------------------------------------- */
+
+/* Adds a farm named name' (its ID is assigned by the database). */
+TILMADB_API int TDB_AddFarm(const char* name);
+/* Deletes the farm's row only; its fields stay. */
+TILMADB_API int TDB_DeleteFarm(const char* farmID);
+/* Renames a farm to name'. Without a connection: 2. */
+TILMADB_API int TDB_RenameFarm(const char* farmID, const char* name);
+/* Adds a field named name' to a farm. */
+TILMADB_API int TDB_AddField(const char* name, const char* farmID);
+/* Renames a field to name'. Without a connection: 2. */
+TILMADB_API int TDB_RenameField(const char* fieldID, const char* name);
+TILMADB_API int TDB_AttachArchiveToField(const char* fieldID, const char* archiveID);
+/* Deletes the field with its reports, schedule entries, events, blocks and their private values;
+ * the result is that of the last statement. */
+TILMADB_API int TDB_DeleteField(const char* fieldID);
+/* Copies a field (answers, events, blocks and the blocks' private values) under a new name into a
+ * farm: 1, or the code of the row copy or block copy that failed. */
+TILMADB_API int TDB_CopyField(const char* fieldID, const char* newName, const char* farmID);
+
+/* ---- Look-ups: the first row's value into out (at most capacity - 1 characters) ---------------- */
+
+/* The ID of the field of that name within the farm; 2 when there is none. */
+TILMADB_API int TDB_GetFieldID(const char* name, const char* farmID, char* out, int capacity);
+/* The field's archive ID; out is cleared first and stays empty when nothing is attached. */
+TILMADB_API int TDB_WhichArchiveToField(const char* fieldID, char* out, int capacity);
+/* These three leave out unchanged and return 1 when no row matches. */
+TILMADB_API int TDB_WhichLoggerToArchive(const char* archiveID, char* out, int capacity);
+TILMADB_API int TDB_WhichClassToModel(const char* modelID, char* out, int capacity);
+TILMADB_API int TDB_WhichModelToUser(const char* userID, char* out, int capacity);
+
+/* ---- Weather archives and data sources ---------------------------------------------------------- */
+
+/* Adds an archive with name'; refused (2) when the ID exists. Without a connection: 2. */
+TILMADB_API int TDB_AddArchive(const char* archiveID, const char* name);
+TILMADB_API int TDB_DeleteArchive(const char* archiveID);
+/* Renames an archive to name'. Without a connection: 2. */
+TILMADB_API int TDB_RenameArchive(const char* archiveID, const char* name);
+TILMADB_API int TDB_AttachLoggerToArchive(const char* archiveID, const char* sourceID);
+TILMADB_API int TDB_WriteExtraArchiveInfo(const char* archiveID, const char* info);
+TILMADB_API int TDB_AddLogger(const char* sourceID, const char* name);
+TILMADB_API int TDB_DeleteLogger(const char* sourceID);
+
+/* Archive cursor over the archives a data source fills. Each row comes as ID, tab, LOGGER, tab,
+ * EXTRAINFO, each value at most 49 characters (out holds 150 bytes). First: 2 when the statement
+ * fails; First and Next: 1 with a row, 5 when there is no further row. Close frees the cursor; 1. */
+TILMADB_API int TDB_GetFirstArchive(const char* sourceID, char* out);
+TILMADB_API int TDB_GetNextArchive(char* out);
+TILMADB_API int TDB_CloseGetArchive(void);
+
+/* Reads <Sites>/<archiveID>.MCH: out1 receives its archive column names, out2 its data-source
+ * column names, each joined with tabs (at most 20 names of 99 characters: 2000 bytes each).
+ * 0 when the file is missing or shorter than 4004 bytes, else 1. Needs no connection. */
+TILMADB_API int TDB_GetFieldsinArchive(const char* archiveID, char* out1, char* out2);
+
+/* ---- Models ------------------------------------------------------------------------------------ */
+
+TILMADB_API int TDB_AddModel(const char* modelID, const char* name);
+TILMADB_API int TDB_AttachClassToModel(const char* modelID, const char* classID);
+/* Deletes the model with its reports, schedule entries and block private values; the result is
+ * that of deleting the model's row. */
+TILMADB_API int TDB_DeleteModel(const char* modelID);
+
+/* ---- Lists: every value followed by a tab, rows one after another; the number of rows into
+ * count when it is not null. 1, 2 when the statement fails, 3 without a connection, 6 for an
+ * unknown code (count 0). The caller's out must hold the whole list. ---------------------------- */
+
+/* Codes 1 farms, 7 archives, 8 data sources, 9 models outside class System, 10 classes other than
+ * System, 12 all models, 13 all classes: ID (30 characters) and name (49), ordered by name. */
+TILMADB_API int TDB_ListTable(int code, char* out, int* count);
+/* Codes 2 fields (ID, name, farm ID), 9 and 12 models (ID, name, class; 9 without class System),
+ * 14 help files (file, title, file): three values of at most 254 characters. */
+TILMADB_API int TDB_ListAllTable(int code, char* out, int* count);
+/* Codes 1-13: two values of at most 254 characters for the rows constrained by key (1 fields of a
+ * farm ID, 2 fields using an archive, 3 archives of a data source, 4 models of a class or of class
+ * All, 5 model by name, 6 farm of a field ID, 7 archive by ID, 8 farm by name, 9 field by
+ * "name<tab>farm ID", 10 class of a model, 11 field by ID, 12 model by ID, 13 archive by name).
+ * out may be null: then only count is produced. */
+TILMADB_API int TDB_ListConstrainTable(int code, const char* key, char* out, int* count);
+
+/* ---- Run context and blocks ------------------------------------------------------------------ */
+
+/* Makes a farm, field and model (its ID; the file is modelID + ".DLL") current and forgets the
+ * block list. IDs keep 30 characters, the model file 34. 1. */
+TILMADB_API int TDB_RegisterInfo(const char* farmID, const char* fieldID, const char* modelID);
+/* Copies the current model file (at most 32 characters; out holds 33 bytes); returns out. */
+TILMADB_API char* TDB_GetCurrentModel(char* out);
+/* Makes file (as given, at most 34 characters) the current model file. 1. */
+TILMADB_API int TDB_SetCurrentModel(const char* file);
+/* The number of blocks of the current field, in the order of their NAME; 0 without a connection. */
+TILMADB_API int TDB_GetNumberOfBlocks(void);
+/* Makes block index (0-based) active: 1, 0 for an index outside the list (nothing changes), 3
+ * without a connection. */
+TILMADB_API int TDB_SetActiveBlock(int index);
+
+/* ---- Questions and answers ------------------------------------------------------------------- */
+
+/* Registers a question of level 1 farm, 2 field, 3 block or 11 event: types below 100 get an
+ * answer column named after the key in upper case (1 text of parameter characters, 2 whole number,
+ * 3 real, 4 yes/no, 5 date, 6 time, 7 list item with its item table "_key"; 99 is a caption row and
+ * gets none). 1 new, 4 the column existed (the question's texts are updated), 2 failed or a type
+ * of 100 and above (no column), 0 without a connection. Type 1007 adds the tab-separated items of
+ * question to the list "_key", type 1008 empties it: 1. reserved is not used. */
+TILMADB_API int TDB_Register(int level, const char* key, const char* question, const char* help,
+                             const char* reserved, int type, int parameter, double minimum, double maximum);
+/* Registers a help file with title' (updates the title of a known file). 1 on success. */
+TILMADB_API int TDB_RegisterHelpFile(const char* fileName, const char* title);
+
+/* Reads one value: kinds 1-3 the answer to key of the current farm, field or active block, 4-6
+ * the question text of key at farm, field or block level. Dates come as YYYY/MM/DD HH:MM:SS.
+ * 1 with the value, 0 without a connection, on failure or when there is no row. */
+TILMADB_API int TDB_QuickInfo(int kind, const char* key, char* out, int capacity);
+/* Stores value as the answer to key of the current farm (1), field (2) or active block (3).
+ * A date text YYYY/MM/DD HH:MM:SS is stored as a date. 3 without a connection; 2 for other levels. */
+TILMADB_API int TDB_SetInfo(int level, const char* key, const char* value);
+
+/* Reads the answers to count questions (their keys joined with tabs) of level 1 or 2 into answers
+ * (each answer followed by a tab, at most 1000 characters; answers may be null) and asks the user
+ * for them when one is missing; level 3 checks every block's answers. flags go to the model's
+ * answer checks (0x2000: every question must be answered). 1 when nothing was missing, else the
+ * question dialog's result (1 OK, 0 cancelled); 3 without a connection. In silent mode no dialog
+ * is shown and the result is 1. */
+TILMADB_API int TDB_GetInfo(int flags, const char* title, int level, int count, const char* keys,
+                            char* answers, const char* hints, const char* helpReference);
+/* Shows the question dialog unconditionally (as TDB_GetInfo in silent mode): its result, or 3
+ * without a connection. */
+TILMADB_API int TDB_QueryInfo(int flags, const char* title, int level, int count, const char* keys,
+                              char* answers, const char* hints, const char* helpReference);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TILMADB32_H */

@@ -1,0 +1,14 @@
+-- What a new register holds: the model classes, the models that come with the suite under their
+-- classes, and the data source for text files.
+
+INSERT INTO [Model Classes] ([ID]) VALUES ('System'), ('All'), ('Fruit'), ('Root');
+
+INSERT INTO [Models] ([ID], [NAME], [CLASS]) VALUES
+    ('SCABMOD', 'Scab', 'Fruit'),
+    ('FIREMOD', 'Fireblight', 'Fruit'),
+    ('NECTMOD', 'Nectria', 'Fruit'),
+    ('MILDMOD', 'Powdery Mildew', 'Fruit'),
+    ('PSYLLID', 'Pear Psyllid', 'Fruit'),
+    ('BEETSOW', 'SOWPLAN: Red-Beet', 'Root');
+
+INSERT INTO [Data Sources] ([ID], [NAME]) VALUES ('TEXTLOG32', 'Text Files');

@@ -1,0 +1,123 @@
+// Opening and closing the process's one connection to the data source.
+
+#include "connection.h"
+
+#include "TILMADB32.h"
+
+#include "tilma/platform/guarded.h"
+
+#include "tilma/platform/message_box.h"
+
+#include <sqlext.h>
+
+namespace tilma::db {
+
+namespace {
+
+constexpr const char* kConnectionString = "DSN=TILMA32 Database;";
+constexpr const char* kCaption = "TILMA Database";
+constexpr SQLULEN kLoginTimeoutSeconds = 15;
+
+std::string diagnostic(SQLSMALLINT handleType, SQLHANDLE handle) {
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
+    SQLSMALLINT length = 0;
+    if (handle == SQL_NULL_HANDLE || !SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native,
+                                                                  message, sizeof message, &length)))
+        return "The connection to the database could not be opened.";
+    return reinterpret_cast<const char*>(message);
+}
+
+Engine connectedEngine(SQLHDBC connection) {
+    SQLCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(connection, SQL_DBMS_NAME, name, sizeof name, &length)))
+        return Engine::Desktop;
+    return engineFromName(reinterpret_cast<const char*>(name));
+}
+
+void releaseHandles(ConnectionRecord& r) {
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        close(slot);
+    if (r.connection != SQL_NULL_HDBC) {
+        if (r.connected)
+            SQLDisconnect(r.connection);
+        SQLFreeHandle(SQL_HANDLE_DBC, r.connection);
+        r.connection = SQL_NULL_HDBC;
+    }
+    if (r.environment != SQL_NULL_HENV) {
+        SQLFreeHandle(SQL_HANDLE_ENV, r.environment);
+        r.environment = SQL_NULL_HENV;
+    }
+    r.connected = false;
+}
+
+// Opens the connection; on failure shows the driver's message and leaves everything closed.
+bool open(ConnectionRecord& r) {
+    bool ok = SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &r.environment)) &&
+              SQL_SUCCEEDED(SQLSetEnvAttr(r.environment, SQL_ATTR_ODBC_VERSION,
+                                          reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
+              SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, r.environment, &r.connection));
+    if (ok) {
+        SQLSetConnectAttr(r.connection, SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
+        SQLCHAR out[1024];
+        SQLSMALLINT outLength = 0;
+        const SQLRETURN result = SQLDriverConnect(
+            r.connection, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(kConnectionString)), SQL_NTS,
+            out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+        ok = SQL_SUCCEEDED(result);
+    }
+    if (!ok) {
+        const std::string message = r.connection != SQL_NULL_HDBC ? diagnostic(SQL_HANDLE_DBC, r.connection)
+                                                                  : diagnostic(SQL_HANDLE_ENV, r.environment);
+        releaseHandles(r);
+        platform::messageBox(nullptr, message.c_str(), kCaption, platform::MB_OK | platform::MB_ICONHAND);
+        return false;
+    }
+    r.connected = true;
+    r.engine = connectedEngine(r.connection);
+    return true;
+}
+
+} // namespace
+
+ConnectionRecord& record() {
+    static ConnectionRecord instance;
+    return instance;
+}
+
+int connect() {
+    ConnectionRecord& r = record();
+    ++r.users;
+    if (r.connected)
+        return 1;
+    const bool opened = open(r);
+    r.dialog = DialogSettings{};
+    return opened ? 1 : 0;
+}
+
+int disconnect() {
+    ConnectionRecord& r = record();
+    if (--r.users > 0)
+        return 1;
+    r.users = 0;
+    releaseHandles(r);
+    r.blocks = BlockList{};
+    return 1;
+}
+
+} // namespace tilma::db
+
+extern "C" {
+
+int TDB_ConnectToDatabase(void) {
+    return tilma::platform::guarded(0, [] { return tilma::db::connect(); });
+}
+
+int TDB_DisconnectFromDatabase(void) {
+    return tilma::platform::guarded(1, [] { return tilma::db::disconnect(); });
+}
+
+} // extern "C"

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "dialect.h"
+#include "export.h"
+#include "statement.h"
+
+#include <sql.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The one connection of the process, its five statement slots and the run context kept with it.
+namespace tilma::db {
+
+inline constexpr int kSlotCount = 5;
+inline constexpr int kGeneralSlot = 0; // most operations; the cursor lists keep their rows here
+inline constexpr int kArchiveSlot = 1; // the archive cursor
+inline constexpr int kAnyFreeSlot = -1;
+
+inline constexpr size_t kIdWidth = 30;        // farm and field IDs of the run context
+inline constexpr size_t kModelFileWidth = 34; // the current model file: an ID of 30 and ".DLL"
+inline constexpr int kModelFileOut = 33;      // what TDB_GetCurrentModel hands out, NUL included
+inline constexpr size_t kBlockIdWidth = 8;
+
+// The blocks of the current field in the order of their NAME, loaded on first use.
+struct BlockList {
+    std::vector<std::string> ids;
+    int active = 0;
+    bool loaded = false;
+};
+
+// Layout settings of the next question dialog; reset after each dialog and at every connect.
+struct DialogSettings {
+    int cellWidth = 15;
+    int answerColumns = 1;
+};
+
+struct ConnectionRecord {
+    bool connected = false;
+    int users = 0;
+    SQLHENV environment = SQL_NULL_HENV;
+    SQLHDBC connection = SQL_NULL_HDBC;
+    std::array<SQLHSTMT, kSlotCount> slots{};
+    Engine engine = Engine::Desktop;
+
+    // Run context.
+    std::string farmID;
+    std::string fieldID;
+    std::string modelFile;
+    BlockList blocks;
+    DialogSettings dialog;
+};
+
+TILMADB_INTERNAL ConnectionRecord& record();
+inline bool isConnected() {
+    return record().connected;
+}
+
+int connect();
+int disconnect();
+
+// Runs a statement in a slot (any free slot for kAnyFreeSlot) and leaves its result open there:
+// the slot used, or -1 when the statement is invalid, fails or no slot is free. A failed statement
+// leaves its slot free.
+int open(int slot, const Statement& statement);
+// Frees a slot's statement if there is one.
+void close(int slot);
+// Runs a statement and frees its slot again: 1, or 2 when it failed.
+int execute(int slot, const Statement& statement);
+// The same, also giving the number of rows the statement changed.
+int execute(int slot, const Statement& statement, long& rowsChanged);
+
+// Steps the result in a slot to its next row; false at the end or on an error.
+bool fetch(int slot);
+// Column (1-based) of the current row as the suite's text, trailing blanks removed; NULL reads as
+// the empty text.
+std::string columnText(int slot, int column);
+
+// Runs a query and reads its first row's first `columns` values, joined with tabs (with `dates`,
+// database dates become date texts). `value` is empty when the statement failed or found no row.
+struct FirstRow {
+    int result = 2; // 1 when the statement ran
+    std::optional<std::string> value;
+};
+FirstRow readFirstRow(int slot, const Statement& statement, int columns = 1, bool dates = false);
+
+// A single read of the information store: the first row's values with database dates turned into
+// date texts; nullopt when the statement fails or there is no row.
+std::optional<std::string> singleRead(const Statement& statement, int columns = 1);
+
+// Runs a query and appends every row's values, value i cut to widths[i] and followed by a tab, to
+// out: 1 and the row count, or 2.
+int listRows(int slot, const Statement& statement, const std::vector<size_t>& widths, std::string& out,
+             int& rows);
+
+// The first column of every row of a query, each cut to `width`; empty when the statement fails.
+std::vector<std::string> firstColumn(int slot, const Statement& statement, size_t width);
+
+// The column names of a table from the driver's catalogue, in its order; nullopt when it cannot be
+// read.
+std::optional<std::vector<std::string>> tableColumns(std::string_view table);
+
+} // namespace tilma::db

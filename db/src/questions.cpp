@@ -1,0 +1,211 @@
+// Registering the questions a model asks, their answer columns and list items, and help files.
+
+#include "TILMADB32.h"
+#include "operation.h"
+
+#include <optional>
+
+using namespace tilma::db;
+
+namespace {
+
+constexpr int kAddItems = 1007;
+constexpr int kRemoveItems = 1008;
+constexpr int kListQuestion = 7;
+constexpr int kFirstTypeWithoutAnswer = 100;
+constexpr int kEventLevel = 11;
+
+struct Question {
+    std::string_view key, question, help;
+    int type, parameter;
+    double minimum, maximum;
+};
+
+struct LevelTables {
+    const char* answers;   // where the answer columns live
+    const char* questions; // where the question rows live
+};
+
+std::optional<LevelTables> tablesOf(int level) {
+    switch (level) {
+    case 1:
+        return LevelTables{"Farms", "Farms Columns"};
+    case 2:
+        return LevelTables{"Fields", "Fields Columns"};
+    case 3:
+        return LevelTables{"Field Blocks", "Field Blocks Columns"};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The type of an answer column, or nullopt for a question without one (a caption row).
+std::optional<std::string> columnClause(int type, int parameter) {
+    switch (type) {
+    case 1:
+        return " CHAR(" + formatInteger(parameter) + ")";
+    case 2:
+        return " SHORT";
+    case 3:
+        return " DOUBLE";
+    case 4:
+        return " BIT";
+    case 5:
+    case 6:
+        return " DATETIME";
+    case 7:
+        return " CHAR(30)";
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string upper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return result;
+}
+
+std::string_view helpText(std::string_view help) {
+    return help.empty() ? std::string_view(" ") : help;
+}
+
+void createItemTable(const Question& q) {
+    if (q.type == kListQuestion) // refused when it exists
+        execute(kAnyFreeSlot, Statement("CREATE TABLE [_")
+                                  << Bracketed{q.key}
+                                  << "] (ITEM CHAR(30) CONSTRAINT MyConstraint PRIMARY KEY);");
+}
+
+int insertQuestion(const char* table, const Question& q) {
+    const int result =
+        execute(
+            kAnyFreeSlot,
+            Statement("INSERT INTO [")
+                << table
+                << "] ( [Column], [Question], [Help], [Type], [Parameter], [Miniumn], [Maxiumn] ) SELECT '"
+                << Quoted{q.key} << "' AS NewColumn, '" << Quoted{q.question} << "' AS NewQuestion, '"
+                << Quoted{helpText(q.help)} << "' AS NewHelp," << formatInteger(q.type) << " AS NewType,"
+                << formatInteger(q.parameter) << " AS NewParameter," << formatReal(q.minimum)
+                << " AS NewMiniumn," << formatReal(q.maximum) << " AS NewMaxiumn;");
+    createItemTable(q);
+    return result;
+}
+
+int updateRow(const char* table, const Question& q, long& changed) {
+    return execute(kAnyFreeSlot,
+                   Statement("UPDATE [")
+                       << table << "] SET Question = '" << Quoted{q.question} << "', Help = '"
+                       << Quoted{helpText(q.help)} << "', Type = '" << formatInteger(q.type)
+                       << "', Parameter = '" << formatInteger(q.parameter) << "', Miniumn = '"
+                       << formatReal(q.minimum) << "', Maxiumn = '" << formatReal(q.maximum)
+                       << "' WHERE (Column='" << Quoted{q.key} << "');",
+                   changed);
+}
+
+// Updates the question's row, inserting it when there is none: 1, or 2 when the update failed.
+int updateQuestion(const char* table, const Question& q) {
+    long changed = 0;
+    if (updateRow(table, q, changed) != 1)
+        return 2;
+    if (changed == 0)
+        insertQuestion(table, q);
+    else
+        createItemTable(q);
+    return 1;
+}
+
+// Adds the answer column: 1 added, 4 it existed, 2 failed or the column list could not be read.
+int addAnswerColumn(const char* table, const Question& q, const std::string& clause) {
+    const auto columns = tableColumns(table);
+    if (!columns)
+        return 2;
+    const std::string column = upper(q.key);
+    for (const std::string& existing : *columns)
+        if (existing == column)
+            return 4;
+    return execute(kAnyFreeSlot, Statement("ALTER TABLE [") << table << "] ADD COLUMN [" << Bracketed{column}
+                                                            << "]" << clause << ";");
+}
+
+// Each item of a tab-separated list, an empty one between two tabs included.
+template <typename Visit> void forEachItem(std::string_view items, Visit visit) {
+    for (;;) {
+        const size_t tab = items.find('\t');
+        visit(items.substr(0, tab));
+        if (tab == std::string_view::npos)
+            return;
+        items.remove_prefix(tab + 1);
+    }
+}
+
+int registerQuestion(int level, const Question& q) {
+    if (q.type == kAddItems) {
+        forEachItem(q.question, [&](std::string_view item) { // an item already listed is refused
+            execute(kAnyFreeSlot, Statement("INSERT INTO [_") << Bracketed{q.key} << "] ( [ITEM] ) SELECT '"
+                                                              << Quoted{item} << "' AS NewItem;");
+        });
+        return 1;
+    }
+    if (q.type == kRemoveItems) {
+        execute(kAnyFreeSlot, Statement("DELETE * FROM [_") << Bracketed{q.key} << "];");
+        return 1;
+    }
+    if (level == kEventLevel) {
+        insertQuestion("Events Columns", q);
+        return 1;
+    }
+    const auto tables = tablesOf(level);
+    if (!tables)
+        return 2;
+    if (q.type >= kFirstTypeWithoutAnswer) {
+        insertQuestion(tables->questions, q);
+        updateQuestion(tables->questions, q);
+        return 2;
+    }
+    const auto clause = columnClause(q.type, q.parameter);
+    if (!clause) {
+        // A caption row has no answer column, only its question row: 1 new, 4 known.
+        long changed = 0;
+        if (updateRow(tables->questions, q, changed) != 1)
+            return 2;
+        return changed > 0 ? 4 : insertQuestion(tables->questions, q);
+    }
+    const int added = addAnswerColumn(tables->answers, q, *clause);
+    if (added == 1) {
+        insertQuestion(tables->questions, q);
+        return 1;
+    }
+    const int updated = updateQuestion(tables->questions, q);
+    return updated == 1 ? added : updated;
+}
+
+} // namespace
+
+extern "C" {
+
+int TDB_Register(int level, const char* key, const char* question, const char* help, const char* /*reserved*/,
+                 int type, int parameter, double minimum, double maximum) {
+    return whenConnected(0, 2, [&] {
+        return registerQuestion(
+            level, Question{text(key), text(question), text(help), type, parameter, minimum, maximum});
+    });
+}
+
+int TDB_RegisterHelpFile(const char* fileName, const char* title) {
+    return whenConnected([&] {
+        const int inserted =
+            execute(kGeneralSlot, Statement("INSERT INTO HelpFiles ( FileName, Name ) SELECT '")
+                                      << Quoted{text(fileName)} << "' AS NewFileName, '" << Name{text(title)}
+                                      << "' AS NewName;");
+        if (inserted == 1)
+            return 1;
+        return execute(kGeneralSlot, Statement("UPDATE HelpFiles SET HelpFiles.Name = '")
+                                         << Name{text(title)} << "' WHERE (HelpFiles.FileName='"
+                                         << Quoted{text(fileName)} << "');");
+    });
+}
+
+} // extern "C"

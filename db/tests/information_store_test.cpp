@@ -1,0 +1,242 @@
+#include "MODSVC32_host.h"
+#include "TILMADB32.h"
+#include "connection.h"
+#include "run_context.h"
+#include "store.h"
+#include "test_register.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tilma::db;
+using namespace tilma::db::test;
+
+using Questions = RegisterTest;
+
+TEST_F(Questions, RegisteringAddsTheAnswerColumnOnceAndUpdatesTheQuestion) {
+    EXPECT_EQ(TDB_Register(2, "yield", "Expected yield", "", "", 3, 2, 0.0, 10000.0), 1);
+    EXPECT_EQ(sql("SELECT type FROM pragma_table_info('Fields') WHERE name='YIELD'"), "DOUBLE\n");
+    EXPECT_EQ(sql("SELECT * FROM [Fields Columns]"), "yield|Expected yield| |3|2|0.0|10000.0\n");
+
+    EXPECT_EQ(TDB_Register(2, "yield", "Yield (t/ha)", "Tonnes per hectare", "", 3, 1, 1.0, 90.0), 4);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM pragma_table_info('Fields')"), "5\n");
+    EXPECT_EQ(sql("SELECT * FROM [Fields Columns]"), "yield|Yield (t/ha)|Tonnes per hectare|3|1|1.0|90.0\n");
+
+    struct Case {
+        int level, type, parameter;
+        const char* key;
+        const char* table;
+        const char* declared;
+    };
+    for (const Case& c :
+         {Case{1, 1, 12, "Grower", "Farms", "CHAR(12)"}, Case{1, 2, 0, "Trees", "Farms", "SHORT"},
+          Case{2, 4, 0, "Irrigated", "Fields", "BIT"}, Case{2, 5, 0, "Planted", "Fields", "DATETIME"},
+          Case{3, 6, 0, "Check", "Field Blocks", "DATETIME"},
+          Case{3, 7, 0, "Variety", "Field Blocks", "CHAR(30)"}}) {
+        EXPECT_EQ(TDB_Register(c.level, c.key, "?", "", "", c.type, c.parameter, 0, 0), 1) << c.key;
+        EXPECT_EQ(sql(std::string("SELECT type FROM pragma_table_info('") + c.table +
+                      "') WHERE name=upper('" + c.key + "')"),
+                  std::string(c.declared) + "\n")
+            << c.key;
+    }
+    // A list question also gets its item table, keyed by the item.
+    EXPECT_EQ(sql("SELECT sql FROM sqlite_master WHERE name='_Variety'"),
+              "CREATE TABLE [_Variety] (ITEM CHAR(30) CONSTRAINT MyConstraint PRIMARY KEY)\n");
+}
+
+TEST_F(Questions, ListItemsCaptionsAndQuestionsWithoutAnswers) {
+    ASSERT_EQ(TDB_Register(2, "Variety", "Variety", "", "", 7, 0, 0, 0), 1);
+    EXPECT_EQ(TDB_Register(2, "Variety", "Cox\tGala\tCox", "", "", 1007, 0, 0, 0), 1);
+    EXPECT_EQ(sql("SELECT ITEM FROM [_Variety] ORDER BY ITEM"), "Cox\nGala\n");
+    EXPECT_EQ(TDB_Register(2, "Variety", "", "", "", 1008, 0, 0, 0), 1);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM [_Variety]"), "0\n");
+
+    // A caption row and a form button keep a question row but never an answer column.
+    EXPECT_EQ(TDB_Register(3, "Heading", "Spray settings", "", "", 99, 0, 0, 0), 1);
+    EXPECT_EQ(TDB_Register(3, "Heading", "Spray settings", "", "", 99, 0, 0, 0), 4);
+    EXPECT_EQ(TDB_Register(3, "Form", "Open the form", "", "", 100, 0, 0, 0), 2);
+    EXPECT_EQ(TDB_Register(3, "Form", "Open the form again", "", "", 100, 0, 0, 0), 2);
+    EXPECT_EQ(sql("SELECT [Column], Question FROM [Field Blocks Columns] ORDER BY [Column]"),
+              "Form|Open the form again\nHeading|Spray settings\n");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM pragma_table_info('Field Blocks')"), "3\n");
+
+    EXPECT_EQ(TDB_Register(11, "Stage", "Growth stage", "", "", 7, 0, 0, 0), 1);
+    EXPECT_EQ(sql("SELECT [Column] FROM [Events Columns]"), "Stage\n");
+    EXPECT_EQ(TDB_Register(4, "Nowhere", "?", "", "", 1, 5, 0, 0), 2);
+}
+
+TEST_F(Questions, KeysCannotBreakOutOfTheirNames) {
+    EXPECT_EQ(TDB_Register(2, "X] DOUBLE; DROP TABLE [Farms", "?", "", "", 3, 0, 0, 0), 2);
+    EXPECT_EQ(TDB_Register(2, "It's", "What's this?", "O'Neill's", "", 1, 10, 0, 0), 1);
+    EXPECT_EQ(sql("SELECT * FROM [Fields Columns] WHERE [Column]='It''s'"),
+              "It's|What's this?|O'Neill's|1|10|0.0|0.0\n");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Farms"), "0\n");
+}
+
+TEST_F(Questions, HelpFilesAreRegisteredOnceAndRetitled) {
+    EXPECT_EQ(TDB_RegisterHelpFile("ORVA.CHM", "ORVA for TILMA"), 1);
+    EXPECT_EQ(TDB_RegisterHelpFile("ORVA.CHM", "Grower's guide"), 1);
+    EXPECT_EQ(sql("SELECT * FROM HelpFiles"), "ORVA.CHM|Grower\xE2\x80\x99s guide\n");
+}
+
+using Answers = RegisterTest;
+
+TEST_F(Answers, StoredAndReadBack) {
+    addFarmAndField("Home", "North");
+    ASSERT_EQ(TDB_Register(1, "Grower", "Grower", "", "", 1, 30, 0, 0), 1);
+    ASSERT_EQ(TDB_Register(2, "Planted", "Planted", "", "", 5, 0, 0, 0), 1);
+    ASSERT_EQ(TDB_Register(2, "Rows", "Rows", "", "", 2, 0, 0, 50), 1);
+    EXPECT_EQ(TDB_SetInfo(1, "GROWER", "O'Neill"), 1);
+    EXPECT_EQ(TDB_SetInfo(2, "PLANTED", "2005/04/20 07:27:00"), 1);
+    EXPECT_EQ(TDB_SetInfo(2, "ROWS", "12"), 1);
+    EXPECT_EQ(TDB_SetInfo(5, "ROWS", "12"), 2);
+    EXPECT_EQ(sql("SELECT GROWER FROM Farms; SELECT PLANTED, ROWS FROM Fields"),
+              "O'Neill\n2005-04-20 07:27:00|12\n");
+
+    char out[64];
+    EXPECT_EQ(TDB_QuickInfo(1, "GROWER", out, sizeof out), 1);
+    EXPECT_STREQ(out, "O'Neill");
+    EXPECT_EQ(TDB_QuickInfo(2, "PLANTED", out, sizeof out), 1);
+    EXPECT_STREQ(out, "2005/04/20 07:27:00");
+    EXPECT_EQ(TDB_QuickInfo(5, "Rows", out, sizeof out), 1);
+    EXPECT_STREQ(out, "Rows");
+    EXPECT_EQ(TDB_QuickInfo(2, "NOSUCH", out, sizeof out), 0);
+    EXPECT_EQ(TDB_QuickInfo(6, "Rows", out, sizeof out), 0);
+    EXPECT_EQ(TDB_QuickInfo(9, "Rows", out, sizeof out), 0);
+    char small[5];
+    EXPECT_EQ(TDB_QuickInfo(2, "PLANTED", small, sizeof small), 1);
+    EXPECT_STREQ(small, "2005");
+
+    // A value cannot reach other rows, and a name cannot leave its brackets.
+    EXPECT_EQ(TDB_SetInfo(2, "ROWS", "1' WHERE 1=1 OR '"), 1);
+    EXPECT_EQ(TDB_SetInfo(2, "ROWS] = 0, [NAME", "x"), 2);
+    EXPECT_EQ(sql("SELECT NAME, ROWS FROM Fields"), "North|1' WHERE 1=1 OR '\n");
+
+    // Without a current field there is no row to read or write.
+    TDB_RegisterInfo("", "", "TESTMOD");
+    EXPECT_EQ(TDB_QuickInfo(2, "ROWS", out, sizeof out), 0);
+    EXPECT_EQ(TDB_SetInfo(2, "ROWS", "3"), 2);
+}
+
+TEST_F(Answers, GetInfoReadsEveryQuestionAndLeavesEmptyKeysAlone) {
+    addFarmAndField("Home", "North");
+    ASSERT_EQ(TDB_Register(2, "A", "A", "", "", 1, 10, 0, 0), 1);
+    ASSERT_EQ(TDB_Register(2, "B", "B", "", "", 3, 2, 0, 10), 1);
+    ASSERT_EQ(TDB_SetInfo(2, "A", "Cox"), 1);
+    ASSERT_EQ(TDB_SetInfo(2, "B", "2.5"), 1);
+    record().dialog.cellWidth = 20;
+
+    char answers[1001] = "stale";
+    EXPECT_EQ(TDB_GetInfo(0, "Configure", 2, 3, "A\t\tB", answers, nullptr, nullptr), 1);
+    EXPECT_STREQ(answers, "Cox\t\t2.5\t");
+    EXPECT_EQ(record().dialog.cellWidth, 15) << "dialog settings are reset";
+    EXPECT_EQ(TDB_GetInfo(0, "Configure", 2, 3, "A\t\tB", nullptr, nullptr, nullptr), 1);
+}
+
+// A missing answer opens the dialog, whose result is the answer: this build's dialog cancels.
+// In silent mode nothing is shown and what exists is used.
+TEST_F(Answers, MissingAnswersAskTheUserUnlessSilent) {
+    addFarmAndField("Home", "North");
+    ASSERT_EQ(TDB_Register(2, "A", "A", "", "", 1, 10, 0, 0), 1);
+    ASSERT_EQ(TDB_Register(2, "B", "B", "", "", 1, 10, 0, 0), 1);
+    ASSERT_EQ(TDB_SetInfo(2, "B", "Gala"), 1);
+    char answers[1001];
+    EXPECT_EQ(TDB_GetInfo(0, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 0);
+    EXPECT_EQ(TDB_QueryInfo(0, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 0);
+
+    TRH_SetSilentMode(1);
+    EXPECT_EQ(TDB_GetInfo(0, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 1);
+    EXPECT_STREQ(answers, "\tGala\t");
+    EXPECT_EQ(TDB_QueryInfo(0, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 1);
+    // A field without blocks would open the block dialog; unattended it must not ask again and again.
+    EXPECT_EQ(TDB_GetInfo(0, nullptr, 3, 1, "Rows", answers, nullptr, nullptr), 1);
+    EXPECT_EQ(TDB_QueryInfo(0, nullptr, 3, 1, "Rows", answers, nullptr, nullptr), 1);
+    TRH_SetSilentMode(0);
+    EXPECT_EQ(TDB_GetInfo(0, nullptr, 3, 1, "Rows", answers, nullptr, nullptr), 0);
+}
+
+// The model's CheckStatus decides which empty answers matter; it never sees the 0x2000 bit.
+TEST_F(Answers, TheModelSaysWhichQuestionsNeedNoAnswer) {
+    const std::string models = std::string(std::getenv("TILMA_HOME")) + "/MODELS";
+    std::filesystem::create_directories(models);
+    std::filesystem::copy_file(CHECK_STATUS_MODEL, models + "/CHECKMOD.DLL",
+                               std::filesystem::copy_options::overwrite_existing);
+    addFarmAndField("Home", "North", "CHECKMOD");
+    ASSERT_EQ(TDB_Register(2, "A", "A", "", "", 1, 10, 0, 0), 1);
+    ASSERT_EQ(TDB_Register(2, "B", "B", "", "", 1, 10, 0, 0), 1);
+    ASSERT_EQ(TDB_SetInfo(2, "B", "Gala"), 1);
+    char answers[1001];
+    EXPECT_EQ(TDB_GetInfo(0x2001, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 1);
+    EXPECT_STREQ(answers, "\tGala\t");
+
+    // The second question needs an answer whatever the model says.
+    ASSERT_EQ(TDB_SetInfo(2, "A", "Cox"), 1);
+    ASSERT_EQ(TDB_SetInfo(2, "B", ""), 1);
+    EXPECT_EQ(TDB_GetInfo(0x2001, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 0);
+}
+
+class Blocks : public RegisterTest {
+protected:
+    std::string field;
+    void SetUp() override {
+        RegisterTest::SetUp();
+        field = addFarmAndField("Home", "North");
+        ASSERT_EQ(TDB_Register(3, "Rows", "Rows", "", "", 2, 0, 0, 99), 1);
+        ASSERT_EQ(TDB_Register(3, "Note", "Note", "", "", 99, 0, 0, 0), 1);
+        sql("INSERT INTO [Field Blocks] (FIELD_ID, NAME, ROWS) VALUES (" + field + ", 'b', 4), (" + field +
+            ", 'a', 3)");
+    }
+};
+
+TEST_F(Blocks, AreOrderedByNameAndOneIsActive) {
+    EXPECT_EQ(TDB_GetNumberOfBlocks(), 2);
+    char out[16];
+    EXPECT_EQ(TDB_QuickInfo(3, "ROWS", out, sizeof out), 1);
+    EXPECT_STREQ(out, "3");
+    EXPECT_EQ(TDB_SetActiveBlock(1), 1);
+    EXPECT_EQ(TDB_SetInfo(3, "ROWS", "5"), 1);
+    EXPECT_EQ(TDB_SetActiveBlock(2), 0);
+    EXPECT_EQ(TDB_SetActiveBlock(-1), 0);
+    EXPECT_EQ(TDB_QuickInfo(3, "ROWS", out, sizeof out), 1);
+    EXPECT_STREQ(out, "5");
+    EXPECT_EQ(sql("SELECT NAME, ROWS FROM [Field Blocks] ORDER BY NAME"), "a|3\nb|5\n");
+}
+
+// Every block must have every answer that has a column; caption rows and empty keys have none.
+TEST_F(Blocks, GetInfoChecksEveryBlock) {
+    EXPECT_EQ(TDB_GetInfo(0, nullptr, 3, 3, "Rows\tNote\t", nullptr, nullptr, nullptr), 1);
+    sql("UPDATE [Field Blocks] SET ROWS=NULL WHERE NAME='b'");
+    EXPECT_EQ(TDB_GetInfo(0, nullptr, 3, 3, "Rows\tNote\t", nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(Blocks, AddingAndDeletingBlocksKeepsTheListCurrent) {
+    EXPECT_EQ(TDB_GetNumberOfBlocks(), 2);
+    EXPECT_EQ(addBlock(), 1);
+    EXPECT_EQ(TDB_GetNumberOfBlocks(), 3);
+    ASSERT_EQ(TDB_SetActiveBlock(1), 1);
+    EXPECT_EQ(storeWrite(1, "Planted", "", "2004"), 1);
+    const std::string b = sql("SELECT ID FROM [Field Blocks] WHERE NAME='a'");
+    EXPECT_EQ(deleteBlock(b.substr(0, b.size() - 1)), 1);
+    EXPECT_EQ(TDB_GetNumberOfBlocks(), 2);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM [Field Blocks Private]"), "0\n");
+}
+
+TEST_F(Blocks, KeyValueStoresKeepOneRowPerKey) {
+    ASSERT_EQ(TDB_SetActiveBlock(1), 1);
+    EXPECT_EQ(storeWrite(2, "Spray", "Date", "2005-04-20"), 1);
+    EXPECT_EQ(storeWrite(2, "Spray", "Date", "2005-05-01"), 2) << "the insert's result";
+    EXPECT_EQ(storeRead(2, "Spray", "Date"), "2005-05-01");
+    EXPECT_EQ(sql("SELECT Model, Key, Value FROM [Field Blocks Private]"), "TESTMOD|SprayDate|2005-05-01\n");
+    ASSERT_EQ(TDB_SetActiveBlock(0), 1);
+    EXPECT_EQ(storeRead(2, "Spray", "Date"), std::nullopt);
+
+    EXPECT_EQ(storeWrite(9, "Varieties", "ignored", ""), 1);
+    EXPECT_EQ(storeRead(9, "Varieties", "other"), "") << "stored as a blank, read without trailing blanks";
+    EXPECT_EQ(storeWrite(15, "Cust(1,2)", "", "It's"), 1);
+    EXPECT_EQ(storeWrite(15, "Cust(1,2)", "", "Gala"), 2);
+    EXPECT_EQ(storeRead(15, "Cust(1,", "2)"), "Gala");
+    EXPECT_EQ(sql("SELECT * FROM [Models Data]; SELECT * FROM [DataBase Data]"),
+              "ORVA|Varieties| \nCust(1,2)|Gala\n");
+    EXPECT_EQ(storeWrite(4, "x", "", "y"), 2);
+}
