@@ -132,7 +132,6 @@ MODSVC_API int TRH_CnvtAnswers(const char* in, char* out);
 /* Copies the 8 bytes of a double from source to destination. 1. */
 MODSVC_API int TRH_CnvtBinaryDouble(const void* source, void* destination);
 
-
 /* ---- Output data set (".ODS") ------------------------------------------------------------------
  * One description per process: a 1184-byte header block and a table of 20 set records of 12 bytes.
  * The file is the version number 3 (4 bytes), the header block, then the records of sets 0 to
@@ -260,8 +259,8 @@ MODSVC_API int GSA_OpenFile(const char* name);
 /* Deletes name + ".ODA". 1. */
 MODSVC_API int GSA_Reset(const char* name);
 /* Each appends one record: 1, or 0 when the file cannot be opened. */
-MODSVC_API int GSA_Line(const char* name, double x1, double y1, double x2, double y2, int penStyle, int penWidth,
-                        int penColour);
+MODSVC_API int GSA_Line(const char* name, double x1, double y1, double x2, double y2, int penStyle,
+                        int penWidth, int penColour);
 MODSVC_API int GSA_HArrow(const char* name, double x1, double x2, double y, int size, int heads, int penStyle,
                           int penWidth, int penColour, int brushStyle, int brushColour, int brushHatch);
 MODSVC_API int GSA_VArrow(const char* name, double y1, double y2, double x, int size, int heads, int penStyle,

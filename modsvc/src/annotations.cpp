@@ -67,8 +67,8 @@ int append(const char* name, Record& record) noexcept {
 }
 
 // The fields both arrow records carry after their three positions.
-Record& arrowFields(Record& record, int size, int heads, int penStyle, int penWidth, int penColour, int brushStyle,
-                    int brushColour, int brushHatch) {
+Record& arrowFields(Record& record, int size, int heads, int penStyle, int penWidth, int penColour,
+                    int brushStyle, int brushColour, int brushHatch) {
     return record.small(size)
         .small(heads)
         .small(penStyle)
@@ -108,13 +108,14 @@ int GSA_Line(const char* name, double x1, double y1, double x2, double y2, int p
              int penColour) {
     return tilma::platform::guarded(0, [&] {
         Record record(kLine);
-        record.position(x1).position(y1).position(x2).position(y2).small(penStyle).small(penWidth).colour(penColour);
+        record.position(x1).position(y1).position(x2).position(y2).small(penStyle).small(penWidth).colour(
+            penColour);
         return append(name, record);
     });
 }
 
-int GSA_HArrow(const char* name, double x1, double x2, double y, int size, int heads, int penStyle, int penWidth,
-               int penColour, int brushStyle, int brushColour, int brushHatch) {
+int GSA_HArrow(const char* name, double x1, double x2, double y, int size, int heads, int penStyle,
+               int penWidth, int penColour, int brushStyle, int brushColour, int brushHatch) {
     return tilma::platform::guarded(0, [&] {
         Record record(kHorizontalArrow);
         record.position(x1).position(x2).position(y);
@@ -123,8 +124,8 @@ int GSA_HArrow(const char* name, double x1, double x2, double y, int size, int h
     });
 }
 
-int GSA_VArrow(const char* name, double y1, double y2, double x, int size, int heads, int penStyle, int penWidth,
-               int penColour, int brushStyle, int brushColour, int brushHatch) {
+int GSA_VArrow(const char* name, double y1, double y2, double x, int size, int heads, int penStyle,
+               int penWidth, int penColour, int brushStyle, int brushColour, int brushHatch) {
     return tilma::platform::guarded(0, [&] {
         Record record(kVerticalArrow);
         record.position(y1).position(y2).position(x);
@@ -133,7 +134,8 @@ int GSA_VArrow(const char* name, double y1, double y2, double x, int size, int h
     });
 }
 
-int GSA_Text(const char* name, double x, double y, const char* text, int alignment, int colour, int lineOffset) {
+int GSA_Text(const char* name, double x, double y, const char* text, int alignment, int colour,
+             int lineOffset) {
     return tilma::platform::guarded(0, [&] {
         Record record(kText);
         record.position(x).position(y).small(alignment).colour(colour).small(lineOffset).text(text);
@@ -141,12 +143,17 @@ int GSA_Text(const char* name, double x, double y, const char* text, int alignme
     });
 }
 
-int GSA_Key(const char* name, double x, double y, int brushStyle, int brushColour, int brushHatch, int lineOffset,
-            const char* text) {
+int GSA_Key(const char* name, double x, double y, int brushStyle, int brushColour, int brushHatch,
+            int lineOffset, const char* text) {
     return tilma::platform::guarded(0, [&] {
         Record record(kKey);
-        record.position(x).position(y).small(brushStyle).colour(brushColour).small(brushHatch).small(lineOffset).text(
-            text);
+        record.position(x)
+            .position(y)
+            .small(brushStyle)
+            .colour(brushColour)
+            .small(brushHatch)
+            .small(lineOffset)
+            .text(text);
         return append(name, record);
     });
 }

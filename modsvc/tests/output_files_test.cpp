@@ -144,16 +144,15 @@ TEST_F(OutputFiles, EveryHeaderFieldLandsAtItsOffset) {
     const struct {
         std::size_t offset;
         int value;
-    } ints[] = {{kNumPoints, 720}, {kXLabels, 7},    {kYLabels, 5},   {kXStyle, 256},
-                {kInterval, 60},   {kYStyle, 204},   {kFlags, 2},     {kNumSets, 3},
-                {kAttach, 6},      {kStartDate, 13150080}};
+    } ints[] = {{kNumPoints, 720}, {kXLabels, 7}, {kYLabels, 5}, {kXStyle, 256}, {kInterval, 60},
+                {kYStyle, 204},    {kFlags, 2},   {kNumSets, 3}, {kAttach, 6},   {kStartDate, 13150080}};
     for (const auto& field : ints)
         EXPECT_EQ(int32At(b, field.offset), field.value) << "offset " << field.offset;
     const struct {
         std::size_t offset;
         double value;
-    } doubles[] = {{kXMax, 12.75}, {kXMin, -0.55}, {kXMajor, 2},      {kXMinor, 0.5},
-                   {kYMax, 100.5}, {kYMin, -3e12}, {kYMajor, 10},     {kYMinor, -2.5}};
+    } doubles[] = {{kXMax, 12.75}, {kXMin, -0.55}, {kXMajor, 2},  {kXMinor, 0.5},
+                   {kYMax, 100.5}, {kYMin, -3e12}, {kYMajor, 10}, {kYMinor, -2.5}};
     for (const auto& field : doubles)
         EXPECT_EQ(doubleAt(b, field.offset), field.value) << "offset " << field.offset;
     // Sets: colour, pattern word, flags; red and green kept their defaults.

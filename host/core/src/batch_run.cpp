@@ -20,7 +20,8 @@ int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, s
         code = result == MODEL_RESULT_OUTPUTS ? kBatchRunOutputs : kBatchRunNoOutputs;
         if (code != kBatchRunOutputs)
             errors << "TILMA32: " << modelStem << " for field " << fieldKey << ": "
-                   << (hostState().lastRunProblem.empty() ? "no outputs" : hostState().lastRunProblem) << "\n";
+                   << (hostState().lastRunProblem.empty() ? "no outputs" : hostState().lastRunProblem)
+                   << "\n";
     } else {
         errors << "TILMA32: Can't open the TILMA database.  Check the ODBC connection.\n";
     }

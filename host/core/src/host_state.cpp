@@ -1,12 +1,11 @@
 // The host's process-wide state and the messages its core shows.
 
-#include "host_support.h"
 #include "tilma/host/host_state.h"
+#include "host_support.h"
 
 #include "MODSVC32.h"
 
 #include "tilma/platform/message_box.h"
-
 
 namespace tilma::host {
 

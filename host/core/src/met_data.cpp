@@ -80,7 +80,8 @@ const ModelConfig& runModelConfig() {
 
 } // namespace tilma::host
 
-extern "C" int SMF2GetDayData(char* dateTime, const char* column, const char* third, char* value, char* status) {
+extern "C" int SMF2GetDayData(char* dateTime, const char* column, const char* third, char* value,
+                              char* status) {
     using tilma::host::archives;
     auto& open = archives();
     if (open.field < 0) {
@@ -94,6 +95,7 @@ extern "C" int SMF2GetDayData(char* dateTime, const char* column, const char* th
             first = known.firstRule;
             break;
         }
-    SMFReadData(open.field, open.backup, open.config.rules.data(), first, dateTime, column, third, value, status);
+    SMFReadData(open.field, open.backup, open.config.rules.data(), first, dateTime, column, third, value,
+                status);
     return 1;
 }

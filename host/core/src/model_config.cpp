@@ -1,8 +1,8 @@
 // Loading a model's configuration: the user's file when there is a sound one, else the plug-in's
 // own description.
 
-#include "host_support.h"
 #include "tilma/host/model_config.h"
+#include "host_support.h"
 
 #include "MODSVC32.h"
 #include "TILMAMOD.h"
@@ -11,9 +11,9 @@
 #include "tilma/platform/locations.h"
 #include "tilma/platform/message_box.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <cstring>
 #include <new>
 
 namespace tilma::host {
@@ -33,9 +33,10 @@ void exportMessage(const std::string& modelStem, const std::string& lines) {
 }
 
 void missingExport(const std::string& modelStem, const char* name) {
-    exportMessage(modelStem, std::string("The ") + name +
-                                 " function is required but cannot be found in the model DLL.\n" +
-                                 "Check that the function is included/exported correctly in the model DLL.\n");
+    exportMessage(modelStem,
+                  std::string("The ") + name +
+                      " function is required but cannot be found in the model DLL.\n" +
+                      "Check that the function is included/exported correctly in the model DLL.\n");
 }
 
 void negativeCount(const std::string& modelStem, const char* name) {

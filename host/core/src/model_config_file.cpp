@@ -119,7 +119,9 @@ bool ModelConfig::addRule(int column, int toleranceMinutes, int action, std::str
 
 void dropBrokenRuleLinks(ModelConfig& config) {
     const auto count = static_cast<int>(config.rules.size());
-    const auto inRange = [count](int index) { return index >= 0 && index < count; };
+    const auto inRange = [count](int index) {
+        return index >= 0 && index < count;
+    };
     for (MissingDataRule& rule : config.rules)
         if (!inRange(rule.next))
             rule.next = -1;
@@ -157,7 +159,8 @@ std::string serializeModelConfigFile(const std::string& modelName, const ModelCo
     appendText(out, modelName);
     for (const ModelOutput& output : config.outputs) {
         appendText(out, output.name);
-        for (int value : {output.show, output.type, output.page, output.x, output.y, output.width, output.height})
+        for (int value :
+             {output.show, output.type, output.page, output.x, output.y, output.width, output.height})
             platform::appendLittleEndian<std::uint16_t>(out, static_cast<std::uint16_t>(value));
     }
     for (const ModelColumn& column : config.columns) {

@@ -60,8 +60,8 @@ void makeWorkingFolder(const std::string& modelStem) {
 void compileReport() {
     HostState& host = hostState();
     platform::writeProfileString("TILMA.INI", "TILMA", "Compiler", "1");
-    std::string compiler = platform::readProfileString("TILMA.INI", "Defaults", "ReportCompiler",
-                                                       kDefaultReportCompiler);
+    std::string compiler =
+        platform::readProfileString("TILMA.INI", "Defaults", "ReportCompiler", kDefaultReportCompiler);
     compiler.resize(std::min<std::size_t>(compiler.size(), kReportCompilerLength));
     // Without a started compiler nobody would end the wait; the program-start message said why.
     const bool started = StartReportCompiler(compiler);
@@ -118,7 +118,8 @@ int RunModel(int mode, void* param) {
     models::ModelPlugin plugin = models::ModelPlugin::load(pluginPath, &error);
     if (!plugin) {
         noteProblem("the model plug-in " + pluginPath + " cannot be loaded: " + error);
-        hostMessage("Can not open the '" + selection.modelName + "' model.\nTried the file '" + pluginPath + "'.",
+        hostMessage("Can not open the '" + selection.modelName + "' model.\nTried the file '" + pluginPath +
+                        "'.",
                     platform::MB_ICONHAND);
         return 0;
     }
@@ -136,8 +137,9 @@ int RunModel(int mode, void* param) {
             if (OpenArchiveForRun(archive, mode == MODEL_MODE_RUN ? 0 : 1) != 0) {
                 noteProblem("the weather archive " + archive + " cannot be opened");
                 showWaitCursor(false);
-                hostMessage("Can't open the met data archive.  Perhaps the Model Configuration is the problem.",
-                            platform::MB_ICONHAND);
+                hostMessage(
+                    "Can't open the met data archive.  Perhaps the Model Configuration is the problem.",
+                    platform::MB_ICONHAND);
                 return 0;
             }
         } else if ((host.modelFlags & MODEL_FLAG_RUNS_WITHOUT_ARCHIVE) == 0) {
@@ -211,8 +213,9 @@ int RunModelForField(const std::string& modelStem, const std::string& fieldKey) 
     char archive[kArchiveKeyCapacity] = "";
     TDB_WhichArchiveToField(selection.fieldKey.c_str(), archive, sizeof archive);
     selection.archiveKey = archive;
-    selection.archiveName =
-        selection.archiveKey.empty() ? std::string() : listedItem(7, selection.archiveKey, 1, kListValueLength + 1);
+    selection.archiveName = selection.archiveKey.empty()
+                                ? std::string()
+                                : listedItem(7, selection.archiveKey, 1, kListValueLength + 1);
 
     if (!selection.archiveKey.empty()) {
         char dataSource[kDataSourceNameCapacity] = "";
@@ -233,8 +236,8 @@ int RunModelForField(const std::string& modelStem, const std::string& fieldKey) 
 int RunAutoCollection(const std::string& dataSourceName) {
     HostState& host = hostState();
     TRH_ChangeToTILMADir(TRH_DIR_LOGGERS);
-    const platform::DynamicLibrary plugin =
-        platform::DynamicLibrary::load(platform::joinPath(tilmaDirectory(TRH_DIR_LOGGERS), dataSourceName + ".DLL"));
+    const platform::DynamicLibrary plugin = platform::DynamicLibrary::load(
+        platform::joinPath(tilmaDirectory(TRH_DIR_LOGGERS), dataSourceName + ".DLL"));
     if (!plugin)
         return 0;
     const auto autoRun = plugin.function<int (*)()>("AutoRunLogger");

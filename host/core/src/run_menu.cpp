@@ -39,10 +39,10 @@ RunMenu buildRunMenu(const ModelMenuRecord& record) {
         menu.entries.push_back(std::move(entry));
     }
     menu.entries.push_back({RunMenuEntry::Kind::Separator, {}, 0, -1, false});
-    menu.entries.push_back({RunMenuEntry::Kind::Item, "Model &Configuration...", kModelConfigurationCommand, -1,
-                            false});
-    menu.entries.push_back({RunMenuEntry::Kind::Item, "&Weather Configuration...",
-                            kWeatherConfigurationCommand, -1, false});
+    menu.entries.push_back(
+        {RunMenuEntry::Kind::Item, "Model &Configuration...", kModelConfigurationCommand, -1, false});
+    menu.entries.push_back(
+        {RunMenuEntry::Kind::Item, "&Weather Configuration...", kWeatherConfigurationCommand, -1, false});
     return menu;
 }
 

@@ -13,7 +13,7 @@ inline constexpr std::size_t kSelectionTextLength = 254;
 // The host's one record of what is selected: keys are register IDs as text, names are for display.
 struct CurrentSelection {
     std::string farmKey;
-    std::string fieldKey; // also the stem of the run's output files
+    std::string fieldKey;   // also the stem of the run's output files
     std::string archiveKey; // empty when the field has no weather archive
     std::string modelStem;  // the plug-in's file name without extension
     std::string farmName;
@@ -26,8 +26,8 @@ struct CurrentSelection {
 
 // What the main window does for a run; every hook may be left empty (a batch run has no window).
 struct HostHooks {
-    std::function<void(bool busy)> showWaitCursor;                  // true: wait cursor, false: normal
-    std::function<void()> dispatchEvents;                           // handle pending window messages
+    std::function<void(bool busy)> showWaitCursor;                    // true: wait cursor, false: normal
+    std::function<void()> dispatchEvents;                             // handle pending window messages
     std::function<void(const std::string& file, int topic)> openHelp; // a help file at a topic
     std::function<void()> showRunReport;    // the compiler finished: open the run's report
     std::function<void()> outputsAvailable; // a run produced outputs: enable Output, rebuild Reports

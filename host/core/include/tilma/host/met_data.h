@@ -27,6 +27,6 @@ extern "C" {
 // The met-data callback handed to a model's Process: answers every request from the open archive
 // with the column's missing-data rules, or with status "XC" when no archive is open. Always 1.
 // Exported by name from the host program.
-__attribute__((visibility("default"))) int SMF2GetDayData(char* dateTime, const char* column, const char* third,
-                                                          char* value, char* status);
+__attribute__((visibility("default"))) int SMF2GetDayData(char* dateTime, const char* column,
+                                                          const char* third, char* value, char* status);
 }
