@@ -66,17 +66,17 @@ int append(const char* name, Record& record) noexcept {
     return tilma::modsvc::writeAllAndClose(fd, record.bytes()) ? 1 : 0;
 }
 
-// The fields both arrow records carry after their three positions.
-Record& arrowFields(Record& record, int size, int heads, int penStyle, int penWidth, int penColour,
-                    int brushStyle, int brushColour, int brushHatch) {
-    return record.small(size)
-        .small(heads)
-        .small(penStyle)
-        .small(penWidth)
-        .colour(penColour)
-        .small(brushStyle)
-        .colour(brushColour)
-        .small(brushHatch);
+// Both arrow records: three positions (two along the arrow, one across it), then the same fields.
+int appendArrow(RecordType type, const char* name, double along1, double along2, double across, int size,
+                int heads, int penStyle, int penWidth, int penColour, int brushStyle, int brushColour,
+                int brushHatch) {
+    return tilma::platform::guarded(0, [&] {
+        Record record(type);
+        record.position(along1).position(along2).position(across);
+        record.small(size).small(heads).small(penStyle).small(penWidth).colour(penColour);
+        record.small(brushStyle).colour(brushColour).small(brushHatch);
+        return append(name, record);
+    });
 }
 
 } // namespace
@@ -116,22 +116,14 @@ int GSA_Line(const char* name, double x1, double y1, double x2, double y2, int p
 
 int GSA_HArrow(const char* name, double x1, double x2, double y, int size, int heads, int penStyle,
                int penWidth, int penColour, int brushStyle, int brushColour, int brushHatch) {
-    return tilma::platform::guarded(0, [&] {
-        Record record(kHorizontalArrow);
-        record.position(x1).position(x2).position(y);
-        arrowFields(record, size, heads, penStyle, penWidth, penColour, brushStyle, brushColour, brushHatch);
-        return append(name, record);
-    });
+    return appendArrow(kHorizontalArrow, name, x1, x2, y, size, heads, penStyle, penWidth, penColour,
+                       brushStyle, brushColour, brushHatch);
 }
 
 int GSA_VArrow(const char* name, double y1, double y2, double x, int size, int heads, int penStyle,
                int penWidth, int penColour, int brushStyle, int brushColour, int brushHatch) {
-    return tilma::platform::guarded(0, [&] {
-        Record record(kVerticalArrow);
-        record.position(y1).position(y2).position(x);
-        arrowFields(record, size, heads, penStyle, penWidth, penColour, brushStyle, brushColour, brushHatch);
-        return append(name, record);
-    });
+    return appendArrow(kVerticalArrow, name, y1, y2, x, size, heads, penStyle, penWidth, penColour,
+                       brushStyle, brushColour, brushHatch);
 }
 
 int GSA_Text(const char* name, double x, double y, const char* text, int alignment, int colour,
