@@ -55,14 +55,14 @@ void fillArrow(const GraphCanvas& canvas, const Annotation& a, const QPolygonF& 
     QPolygonF kept;
     for (const QPointF& p : outline)
         kept << QPointF(bounded(p.x()), bounded(p.y()));
-    canvas.painter.setPen(penOf(a.penStyle, a.penWidth, a.penColour));
+    canvas.painter.setPen(canvas.pen(a.penStyle, a.penWidth, a.penColour));
     canvas.painter.setBrush(brushOf(a.brushStyle, a.brushColour, a.brushHatch));
     canvas.painter.drawPolygon(kept);
 }
 
 void drawLine(const GraphCanvas& canvas, const Annotation& a) {
     const double width = a.penWidth < 2 ? a.penWidth : a.penWidth * 50.0;
-    canvas.painter.setPen(penOf(a.penStyle, width, a.penColour));
+    canvas.painter.setPen(canvas.pen(a.penStyle, width, a.penColour));
     canvas.clippedLine(canvas.page(onAxis(a.x1, canvas.x()), onAxis(a.y1, canvas.y())),
                        canvas.page(onAxis(a.x2, canvas.x()), onAxis(a.y2, canvas.y())));
 }

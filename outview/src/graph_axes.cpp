@@ -14,7 +14,8 @@ constexpr double kTitleStrip = 2400;
 constexpr double kThickPen = 100;
 
 QPen gridPen(const GraphCanvas& canvas) {
-    return canvas.settings.gridStyle == 0 ? QPen(Qt::black, 0, Qt::DotLine) : penOf(0, kThickPen, kBlack);
+    return canvas.settings.gridStyle == 0 ? QPen(Qt::black, 0, Qt::DotLine)
+                                          : canvas.pen(0, kThickPen, kBlack);
 }
 
 } // namespace
@@ -77,7 +78,7 @@ void drawAxes(const GraphCanvas& canvas) {
 void drawFrame(const GraphCanvas& canvas) {
     QPainter& p = canvas.painter;
     const QRectF plot = canvas.plot();
-    p.setPen(penOf(0, kThickPen, kBlack));
+    p.setPen(canvas.pen(0, kThickPen, kBlack));
     p.drawLine(plot.topLeft(), plot.bottomLeft());
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
     if (canvas.settings.axisStyle == 0) {

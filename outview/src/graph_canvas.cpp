@@ -66,6 +66,10 @@ double bounded(double pageUnits) {
     return std::isfinite(pageUnits) ? std::clamp(pageUnits, -kCoordinateLimit, kCoordinateLimit) : 0.0;
 }
 
+QPen GraphCanvas::pen(int style, double width, std::uint32_t colour) const {
+    return penOf(style, width < std::max(pixelX, pixelY) ? 0 : width, colour);
+}
+
 void GraphCanvas::clippedLine(QPointF a, QPointF b) const {
     if (!finite(a) || !finite(b))
         return;
@@ -105,7 +109,8 @@ void GraphCanvas::bar(double x1, double y1, double x2, double y2, const QBrush& 
     const QPointF baseRight =
         page(std::clamp(x2, ax.minimum, ax.maximum), std::clamp(y1, ay.minimum, ay.maximum));
     // Stretched to the right and down so that neighbouring bars meet without a gap.
-    const QRectF rect(topLeft, QPointF(baseRight.x() + barExtensionX, baseRight.y() + barExtensionY));
+    const QRectF rect(topLeft, QPointF(baseRight.x() + (extendBars ? pixelX : 0),
+                                       baseRight.y() + (extendBars ? pixelY : 0)));
     painter.setPen(outline ? QPen(Qt::black, 0) : QPen(Qt::NoPen));
     painter.setBrush(fill);
     painter.drawRect(rect);

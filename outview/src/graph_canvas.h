@@ -48,14 +48,18 @@ struct GraphCanvas {
     const DrawSettings& settings;
     const DrawContext& context;
     double fontUnit;
-    // What closes the gap between adjacent bars, in page units (0: nothing).
-    double barExtensionX, barExtensionY;
+    // One device pixel in page units.
+    double pixelX, pixelY;
+    // Whether bars are stretched by a pixel to meet their neighbours (not in embedded pictures).
+    bool extendBars;
 
     const AxisRange& x() const { return frame.x(); }
     const AxisRange& y() const { return frame.y(); }
     QRectF plot() const { return frame.plot(); }
     QPointF page(double vx, double vy) const { return {frame.pageX(vx), frame.pageY(vy)}; }
 
+    // A pen as penOf gives it, at least one device pixel wide.
+    QPen pen(int style, double width, std::uint32_t colour) const;
     // A segment in page units clipped to the plot; nothing when it misses the plot.
     void clippedLine(QPointF a, QPointF b) const;
     // A bar from (x1, y1) to (x2, y2) in axis units, y1 the base; skipped when it lies wholly beyond

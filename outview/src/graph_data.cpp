@@ -24,8 +24,8 @@ void drawLine(const GraphCanvas& canvas, int column) {
     const COutput& out = canvas.output;
     const ColumnRecord& record = out.columns[std::size_t(column)];
     const bool thick = record.flags & kColumnThickLine;
-    canvas.painter.setPen(thick ? penOf(0, record.pattern, record.colour)
-                                : penOf(record.pattern, 0, record.colour));
+    canvas.painter.setPen(thick ? canvas.pen(0, record.pattern, record.colour)
+                                : canvas.pen(record.pattern, 0, record.colour));
     double previous = kMissingValue;
     for (int r = 0; r < out.rowCount; ++r) {
         const double v = out.value(r, column);

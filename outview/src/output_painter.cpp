@@ -118,15 +118,16 @@ void OutputPainter::draw(QPainter& painter, const DrawSettings& settings, const 
     layOut(settings, context);
     const COutput& out = *output_;
     const QTransform mapping = painter.combinedTransform();
-    const bool extend = !out.embeddedDrawing && mapping.m11() != 0 && mapping.m22() != 0;
+    const bool mapped = mapping.m11() != 0 && mapping.m22() != 0;
     const detail::GraphCanvas canvas{painter,
                                      *this,
                                      out,
                                      settings,
                                      context,
                                      double(context.look.fontUnit(settings.fontSizeIndex)),
-                                     extend ? 1 / std::abs(mapping.m11()) : 0,
-                                     extend ? 1 / std::abs(mapping.m22()) : 0};
+                                     mapped ? 1 / std::abs(mapping.m11()) : 0,
+                                     mapped ? 1 / std::abs(mapping.m22()) : 0,
+                                     !out.embeddedDrawing};
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
     detail::drawBackgroundAndTitles(canvas);
