@@ -110,7 +110,7 @@ COutput climbHangGraph() {
     out.columns[0] = {kBlue, 30, 0};
     out.columns[1] = {kGreen, 30, kColumnBarBorder};
     appendAnnotation(out.annotations, arrowNote(kAnnotationVerticalArrow, 20, 12, 16.5, 20, 2, 0x020000FF));
-    appendAnnotation(out.annotations, textNote(16.5, 20.3, "Risk", 14, 0x020000FF, 0));
+    appendAnnotation(out.annotations, textNote(16.5, 20.3, "Risk", 14, 0x02000000, 0));
     return placed(out, 50, 0, 50, 100, 1);
 }
 
