@@ -116,16 +116,25 @@ void GraphCanvas::bar(double x1, double y1, double x2, double y2, const QBrush& 
     painter.drawRect(rect);
 }
 
-void GraphCanvas::text(QPointF at, const std::string& text, double height, int align,
-                       const QColor& colour) const {
-    if (text.empty())
-        return;
+// Saves the painter and switches it to device coordinates with the graph's font for a text `height`
+// page units high; returns the page point in device coordinates. The caller restores the painter.
+static QPointF startText(const GraphCanvas& canvas, QPointF at, double height, const QColor& colour) {
+    QPainter& painter = canvas.painter;
     const QTransform mapping = painter.combinedTransform();
     const QPointF device = mapping.map(QPointF(bounded(at.x()), bounded(at.y())));
     painter.save();
     painter.resetTransform();
-    painter.setFont(fontFor(*this, height, std::abs(mapping.m22())));
+    // Every text follows the y scale, so that a text across the x scale has the same size.
+    painter.setFont(fontFor(canvas, height, std::abs(mapping.m22())));
     painter.setPen(colour);
+    return device;
+}
+
+void GraphCanvas::text(QPointF at, const std::string& text, double height, int align,
+                       const QColor& colour) const {
+    if (text.empty())
+        return;
+    const QPointF device = startText(*this, at, height, colour);
     const QFontMetricsF metrics(painter.font(), painter.device());
     const QString shown = fromSuiteText(text);
     const double width = metrics.horizontalAdvance(shown);
@@ -146,15 +155,9 @@ void GraphCanvas::text(QPointF at, const std::string& text, double height, int a
 void GraphCanvas::upwardText(QPointF at, const std::string& text, double height) const {
     if (text.empty())
         return;
-    const QTransform mapping = painter.combinedTransform();
-    const QPointF device = mapping.map(QPointF(bounded(at.x()), bounded(at.y())));
-    painter.save();
-    painter.resetTransform();
+    const QPointF device = startText(*this, at, height, Qt::black);
     painter.translate(device);
     painter.rotate(-90);
-    // The same size as every other text of the graph, although it lies across the x scale.
-    painter.setFont(fontFor(*this, height, std::abs(mapping.m22())));
-    painter.setPen(Qt::black);
     const QFontMetricsF metrics(painter.font(), painter.device());
     const QString shown = fromSuiteText(text);
     painter.drawText(QPointF(-metrics.horizontalAdvance(shown) / 2, metrics.ascent()), shown);
