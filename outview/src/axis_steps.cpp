@@ -11,8 +11,10 @@ AxisSteps linearSteps(double range) {
     if (!(range > 0) || !std::isfinite(range))
         return {1, 1};
     const double p = std::pow(10.0, std::floor(std::log10(range)));
+    if (!(p > 0))
+        return {1, 1}; // a range so small that its decade is no longer a number
     // n is 1 to 9; rounding at the decade edges must not push it out of that.
-    const int n = std::clamp(int(std::floor(range / p)), 1, 9);
+    const int n = int(std::clamp(std::floor(range / p), 1.0, 9.0));
     switch (5 / n) {
     case 5:
         return {p / 2, p / 4};

@@ -54,6 +54,8 @@ TEST(AxisSteps, LinearRule) {
         {-3, 1, 1},
         {std::numeric_limits<double>::infinity(), 1, 1},
         {std::nan(""), 1, 1},
+        {5e-324, 1, 1}, // too small for its decade to be a number
+        {1e-300, 5e-301, 2.5e-301},
     };
     for (const auto& c : cases) {
         const AxisSteps steps = linearSteps(c.range);
