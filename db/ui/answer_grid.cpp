@@ -46,6 +46,15 @@ void AnswerGrid::openCalendar(const QModelIndex& index) {
     calendar->setFocus();
 }
 
+void AnswerGrid::finishEditing() {
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void AnswerGrid::focusNextControl() {
     QWidget::focusNextPrevChild(true);
 }

@@ -19,9 +19,13 @@ public:
     explicit AnswerGrid(TabMode mode, QWidget* parent = nullptr);
 
     AnswerDelegate* answerDelegate() const { return delegate_; }
+    using QTableView::edit;
 
     // Shows the calendar of a date cell; the date picked goes into the cell.
     void openCalendar(const QModelIndex& index);
+    // Puts what the open editor holds into its cell and closes it. Return commits an editor only once
+    // control is back in the event loop, so a button that acts on the answers calls this first.
+    void finishEditing();
     // Moves the focus to the next control of the window, whatever the Tab mode.
     void focusNextControl();
 

@@ -67,6 +67,7 @@ void BlockDialog::rebuild() {
 }
 
 void BlockDialog::storeAnswers() {
+    grid()->finishEditing();
     QuestionGridModel* model = gridModel();
     forEachBlock([&](int b) {
         if (b >= model->slotCount())
@@ -107,6 +108,7 @@ void BlockDialog::openForm(const QuestionGridModel::Cell& cell) {
 }
 
 void BlockDialog::accept() {
+    grid()->finishEditing();
     if (request_.flags & kEveryQuestionMustBeAnswered) {
         if (const auto missing = gridModel()->firstMissingAnswer()) {
             reportMissingAnswer(*missing);

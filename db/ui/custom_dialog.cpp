@@ -148,6 +148,7 @@ QAction* CustomDialog::action(const QString& objectName) const {
 }
 
 void CustomDialog::insertRow() {
+    grid_->finishEditing();
     if (!rowsVariable()) {
         grid_->focusNextControl();
         return;
@@ -158,6 +159,7 @@ void CustomDialog::insertRow() {
 }
 
 void CustomDialog::deleteRows() {
+    grid_->finishEditing();
     std::set<int> rows;
     for (const QModelIndex& cell : grid_->selectionModel()->selectedIndexes())
         rows.insert(cell.row());
@@ -165,6 +167,7 @@ void CustomDialog::deleteRows() {
 }
 
 void CustomDialog::copy() {
+    grid_->finishEditing();
     QGuiApplication::clipboard()->setText(selectionText(grid_->selectionModel()->selectedIndexes()));
 }
 
@@ -190,6 +193,7 @@ void CustomDialog::paste() {
 }
 
 void CustomDialog::store() {
+    grid_->finishEditing();
     const int rows = model_->rowCount();
     const int columns = model_->columnCount();
     const auto write = [&](const std::string& key, const QString& value) {

@@ -100,6 +100,7 @@ EventDialog::EventDialog(const EventRequest& request, QWidget* owner) : QDialog(
     add->setObjectName("add");
     remove->setObjectName("delete");
     close->setObjectName("close");
+    help->setObjectName("help");
     buttons->addWidget(add);
     buttons->addWidget(remove);
     buttons->addStretch(1);
@@ -148,6 +149,7 @@ void EventDialog::refill() {
 }
 
 void EventDialog::addEvent() {
+    answers_->finishEditing();
     const QString date = answerModel_->value(0);
     if (date.isEmpty()) {
         p::messageBox(this, "Please enter a date", "Add Event", p::MB_OK | p::MB_ICONEXCLAMATION);
@@ -185,6 +187,7 @@ bool EventDialog::answersTyped() const {
 }
 
 void EventDialog::reject() {
+    answers_->finishEditing();
     if (answersTyped() && p::messageBox(this, "Are you sure you want to lose this information?",
                                         "TILMA32 Database", p::MB_YESNO | p::MB_ICONQUESTION) != p::IDYES)
         return;

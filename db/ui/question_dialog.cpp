@@ -1,5 +1,6 @@
 #include "question_dialog.h"
 
+#include "answer_grid.h"
 #include "answer_values.h"
 #include "connection.h"
 #include "dialog_support.h"
@@ -60,6 +61,7 @@ void QuestionDialog::checkStatus() {
 }
 
 void QuestionDialog::accept() {
+    grid()->finishEditing();
     QuestionGridModel* model = gridModel();
     if (request_.flags != 0) {
         if (request_.flags & kEveryQuestionMustBeAnswered) {

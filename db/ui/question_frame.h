@@ -23,6 +23,8 @@ public:
     QuestionGridModel* gridModel() const { return model_; }
     QLabel* statusLine() const { return status_; }
     QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* helpButton() const { return help_; }
     QPushButton* addButton() const { return add_; }
     QPushButton* deleteButton() const { return delete_; }
 
