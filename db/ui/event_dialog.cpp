@@ -85,8 +85,12 @@ EventDialog::EventDialog(const EventRequest& request, QWidget* owner) : QDialog(
     answers_->setColumnWidth(1, 30 * metrics.averageCharWidth());
     answers_->horizontalHeader()->setStretchLastSection(true);
     answers_->resizeRowsToContents();
+    int height = 2 * answers_->frameWidth();
+    for (int row = 0; row < answerModel_->rowCount(); ++row)
+        height += answers_->rowHeight(row);
+    answers_->setFixedHeight(height);
     clearAnswers();
-    layout->addWidget(answers_, 1);
+    layout->addWidget(answers_);
 
     status_ = makeStatusLine(this);
     status_->setText("Enter the date of next event to add");

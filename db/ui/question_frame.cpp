@@ -120,8 +120,9 @@ void QuestionFrame::fitGrid() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int most = screen ? int(screen->availableGeometry().height() * kMostOfTheScreen) : 600;
     const int frame = 2 * grid_->frameWidth();
-    grid_->setMinimumSize(width + frame + grid_->verticalScrollBar()->sizeHint().width(),
-                          std::min(height + frame, most));
+    // Room for the scroll bar only when the questions do not all fit.
+    const int scrollBar = height + frame > most ? grid_->verticalScrollBar()->sizeHint().width() : 0;
+    grid_->setMinimumSize(width + frame + scrollBar, std::min(height + frame, most));
 }
 
 void QuestionFrame::showBlockButtons() {

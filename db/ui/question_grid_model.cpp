@@ -92,8 +92,9 @@ int QuestionGridModel::columnCount(const QModelIndex& parent) const {
 CellFormat QuestionGridModel::formatOf(const Cell& cell) const {
     const Question& q = question(cell.question);
     switch (cell.part) {
-    case Part::Help:
-        return formatOfKind(q.row.type == kCaptionType ? CellKind::None : CellKind::HelpButton);
+    case Part::Help: // captions, and questions the dialog asks of its own, have no help
+        return formatOfKind(q.row.type == kCaptionType || q.row.key.empty() ? CellKind::None
+                                                                            : CellKind::HelpButton);
     case Part::Text:
         return formatOfKind(CellKind::QuestionText);
     case Part::Answer:
