@@ -15,7 +15,6 @@ namespace tilma::db::ui {
 
 namespace {
 
-constexpr int kStoredAnswerCapacity = 256;
 constexpr int kBlockLevel = 3;
 
 // Makes each block active in turn and gives it back as it was.
@@ -54,14 +53,8 @@ void BlockDialog::rebuild() {
     auto* model = new QuestionGridModel(
         loadQuestions(kBlockLevel, request_.keys, request_.count, request_.hints), titles);
     forEachBlock([&](int b) {
-        for (int q = 0; q < model->questionCount(); ++q) {
-            const Question& question = model->question(q);
-            if (!question.hasAnswer() || question.row.key.empty())
-                continue;
-            char value[kStoredAnswerCapacity] = {};
-            TDB_QuickInfo(kBlockLevel, question.row.key.c_str(), value, sizeof value);
-            model->setValue(q, b, gridFromStored(question.format, fromSuite(value)));
-        }
+        for (int q = 0; q < model->questionCount(); ++q)
+            model->setValue(q, b, storedAnswer(kBlockLevel, model->question(q)));
     });
     setGridModel(model);
 }

@@ -1,5 +1,7 @@
 #include "question.h"
 
+#include "TILMADB32.h"
+#include "answer_values.h"
 #include "dialog_support.h"
 #include "help_texts.h"
 #include "statement.h"
@@ -9,6 +11,7 @@ namespace tilma::db::ui {
 namespace {
 
 constexpr int kDateType = 5;
+constexpr int kStoredAnswerCapacity = 256;
 
 } // namespace
 
@@ -35,6 +38,14 @@ std::vector<Question> loadQuestions(int level, std::string_view keys, int count,
         questions.push_back(
             makeQuestion(questionRow(level, tabItem(keys, i)), fromSuite(std::string(tabItem(hintList, i)))));
     return questions;
+}
+
+QString storedAnswer(int level, const Question& question) {
+    if (question.row.key.empty() || !question.hasAnswer())
+        return {};
+    char value[kStoredAnswerCapacity] = {};
+    TDB_QuickInfo(level, question.row.key.c_str(), value, sizeof value);
+    return gridFromStored(question.format, fromSuite(value));
 }
 
 std::string answerText(const std::vector<QString>& values) {

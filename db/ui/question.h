@@ -30,6 +30,10 @@ TILMADB_INTERNAL Question makeQuestion(QuestionRow row, const QString& hint);
 TILMADB_INTERNAL std::vector<Question> loadQuestions(int level, std::string_view keys, int count,
                                                      const char* hints);
 
+// The stored answer to a question at a level (of the active block at level 3), in grid form; empty
+// for questions without an answer.
+TILMADB_INTERNAL QString storedAnswer(int level, const Question& question);
+
 // Each grid value followed by a tab, as the models read answers (Windows-1252).
 TILMADB_INTERNAL std::string answerText(const std::vector<QString>& values);
 

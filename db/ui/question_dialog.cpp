@@ -12,20 +12,6 @@
 
 namespace tilma::db::ui {
 
-namespace {
-
-constexpr int kStoredAnswerCapacity = 256;
-
-QString storedAnswer(int level, const Question& q) {
-    if (q.row.key.empty() || !q.hasAnswer())
-        return {};
-    char value[kStoredAnswerCapacity] = {};
-    TDB_QuickInfo(level, q.row.key.c_str(), value, sizeof value);
-    return gridFromStored(q.format, fromSuite(value));
-}
-
-} // namespace
-
 QuestionDialog::QuestionDialog(const QuestionRequest& request, QWidget* owner)
     : QuestionFrame(captionOf(request.title), request.helpReference, record().dialog.cellWidth, owner),
       request_(request) {
