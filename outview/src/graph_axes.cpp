@@ -1,0 +1,90 @@
+// Background, titles, axes and frame of a graph.
+
+#include "graph_canvas.h"
+
+namespace tilma::outview::detail {
+
+namespace {
+
+constexpr double kTitleGap = 100;
+constexpr double kTickHalf = 100;
+constexpr double kLabelGap = 200;
+constexpr double kYLabelBaselineDrop = 180;
+constexpr double kTitleStrip = 2400;
+constexpr double kThickPen = 100;
+
+QPen gridPen(const GraphCanvas& canvas) {
+    return canvas.settings.gridStyle == 0 ? QPen(Qt::black, 0, Qt::DotLine)
+                                          : canvas.pen(0, kThickPen, kBlack);
+}
+
+} // namespace
+
+void drawBackgroundAndTitles(const GraphCanvas& canvas) {
+    QPainter& p = canvas.painter;
+    const OutputPainter::Region& region = canvas.frame.region();
+    const bool print = canvas.context.target == DrawTarget::Print;
+    if (!print)
+        p.fillRect(QRectF(QPointF(region.left, region.top), QPointF(region.right, region.bottom)),
+                   colourOf(kPageGrey));
+    const QRectF plot = canvas.plot();
+    if (plot.width() > 0 && plot.height() > 0) {
+        const bool greyPlot = !print && canvas.settings.axisStyle == 1;
+        p.fillRect(plot, colourOf(greyPlot ? kPageGrey : kWhite));
+    }
+    const double a = canvas.fontUnit;
+    const double centre = plot.left() + plot.width() / 2;
+    canvas.text({centre, plot.top() - kTitleGap}, canvas.output.title, 12 * a, kAlignCenter | kAlignBottom);
+    canvas.text({centre, plot.bottom() + 10 * a}, canvas.output.bottomTitle, 8 * a, kAlignCenter | kAlignTop);
+    canvas.upwardText({plot.left() - kTitleStrip, plot.top() + plot.height() / 2}, canvas.output.leftTitle,
+                      8 * a);
+}
+
+void drawAxes(const GraphCanvas& canvas) {
+    QPainter& p = canvas.painter;
+    const QRectF plot = canvas.plot();
+    const bool gridLines = canvas.settings.gridStyle == 0;
+    const double labelHeight = 8 * canvas.fontUnit;
+    const AxisRange& x = canvas.x();
+    const AxisRange& y = canvas.y();
+
+    const AxisMarks xMarks = xAxisMarks(canvas.output, x);
+    p.setPen(gridPen(canvas));
+    for (const double v : xMarks.lines) {
+        if (gridLines)
+            canvas.clippedLine(canvas.page(v, y.minimum), canvas.page(v, y.maximum));
+        else
+            p.drawLine(QPointF(canvas.frame.pageX(v), plot.bottom() - kTickHalf),
+                       QPointF(canvas.frame.pageX(v), plot.bottom() + kTickHalf));
+    }
+    for (const auto& label : xMarks.labels)
+        canvas.text({canvas.frame.pageX(label.at), plot.bottom() + kLabelGap}, label.text, labelHeight,
+                    kAlignCenter | kAlignTop);
+
+    const AxisMarks yMarks = yAxisMarks(canvas.output, y);
+    p.setPen(gridPen(canvas));
+    for (const double v : yMarks.lines) {
+        if (gridLines)
+            canvas.clippedLine(canvas.page(x.minimum, v), canvas.page(x.maximum, v));
+        else
+            p.drawLine(QPointF(plot.left() - kTickHalf, canvas.frame.pageY(v)),
+                       QPointF(plot.left() + kTickHalf, canvas.frame.pageY(v)));
+    }
+    for (const auto& label : yMarks.labels)
+        canvas.text({plot.left() - kLabelGap, canvas.frame.pageY(label.at) + kYLabelBaselineDrop}, label.text,
+                    labelHeight, kAlignRight | kAlignBaseline);
+}
+
+void drawFrame(const GraphCanvas& canvas) {
+    QPainter& p = canvas.painter;
+    const QRectF plot = canvas.plot();
+    p.setPen(canvas.pen(0, kThickPen, kBlack));
+    p.drawLine(plot.topLeft(), plot.bottomLeft());
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    if (canvas.settings.axisStyle == 0) {
+        p.drawLine(plot.bottomRight(), plot.topRight());
+        p.drawLine(plot.topRight(), plot.topLeft());
+    }
+}
+
+} // namespace tilma::outview::detail

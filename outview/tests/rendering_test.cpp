@@ -1,0 +1,255 @@
+#include "test_reports.h"
+
+#include "tilma/outview/report_painters.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace outview_test;
+
+namespace {
+
+constexpr std::uint32_t kRed = 0x020000FF;
+constexpr std::uint32_t kGreen = 0x0200FF00;
+constexpr std::uint32_t kBlue = 0x02FF0000;
+const QColor kRedPixel(255, 0, 0), kGreenPixel(0, 255, 0), kBluePixel(0, 0, 255);
+const QColor kGreyPixel(192, 192, 192), kWhitePixel(255, 255, 255), kBlackPixel(0, 0, 0);
+
+// One output drawn on a 1000 x 1000 image, so that a pixel is 32 page units each way.
+class Canvas {
+public:
+    explicit Canvas(COutput out, DrawSettings settings = {}, DrawTarget target = DrawTarget::Picture)
+        : settings_(settings), context_{target, {}} {
+        doc_.addOutput(std::move(out));
+        painters_.build(doc_);
+        draw();
+    }
+
+    void draw() {
+        image_ = QImage(1000, 1000, QImage::Format_RGB32);
+        image_.fill(Qt::white);
+        QPainter painter(&image_);
+        mapPageOnto(painter, QRectF(0, 0, 1000, 1000));
+        painters_.drawPage(painter, 0, settings_, context_);
+    }
+    void zoom(double x1, double y1, double x2, double y2) {
+        painters_.zoom(0, page(x1, y1), page(x2, y2));
+        draw();
+    }
+
+    const OutputPainter& painter() const { return painters_.painter(0); }
+    QPointF page(double x, double y) const { return {painter().pageX(x), painter().pageY(y)}; }
+    // The colour at a page point, moved by whole pixels.
+    QColor atPage(QPointF p, int dx = 0, int dy = 0) const {
+        return image_.pixelColor(int(std::floor(p.x() / 32)) + dx, int(std::floor(p.y() / 32)) + dy);
+    }
+    QColor at(double x, double y) const { return atPage(page(x, y)); }
+    // True when some pixel within `radius` pixels of the page point has the colour.
+    bool near(QPointF p, const QColor& colour, int radius = 2) const {
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (atPage(p, dx, dy) == colour)
+                    return true;
+        return false;
+    }
+    bool near(double x, double y, const QColor& colour, int radius = 2) const {
+        return near(page(x, y), colour, radius);
+    }
+    const QImage& image() const { return image_; }
+
+private:
+    CViewerDoc doc_;
+    ReportPainters painters_;
+    QImage image_;
+    DrawSettings settings_;
+    DrawContext context_;
+};
+
+COutput barGraph(int type, const std::vector<std::vector<double>>& rows, std::vector<std::uint32_t> colours,
+                 double low = 0, double high = 10) {
+    COutput out = graphOutput(type, rows, int(colours.size()));
+    for (std::size_t c = 0; c < colours.size(); ++c)
+        out.columns[c] = {colours[c], 0, 0};
+    fixY(out, low, high);
+    return out;
+}
+
+} // namespace
+
+TEST(GraphRendering, LinesBreakAtMissingValuesAndResumeFromZeroAfterFallenOnes) {
+    COutput out = barGraph(kLineGraph, {{5}, {-99}, {7}, {5}, {-98}, {7}}, {kRed});
+    out.columns[0] = {kRed, 200, kColumnThickLine};
+    const Canvas canvas(out);
+    EXPECT_FALSE(canvas.near(0.5, 5, kRedPixel)) << "no segment to the -99";
+    EXPECT_FALSE(canvas.near(1.5, 7, kRedPixel)) << "no segment from the -99";
+    EXPECT_FALSE(canvas.near(1, 6, kRedPixel)) << "no segment across the -99";
+    EXPECT_TRUE(canvas.near(2.5, 6, kRedPixel));
+    EXPECT_FALSE(canvas.near(3.5, 2.5, kRedPixel)) << "no segment to the -98";
+    EXPECT_TRUE(canvas.near(4.5, 3.5, kRedPixel)) << "from 0 at the -98 row up to 7";
+    EXPECT_TRUE(canvas.near(4.05, 0.35, kRedPixel));
+}
+
+TEST(GraphRendering, ClusterBarsPutTheSmallestInFront) {
+    const Canvas canvas(barGraph(kClusterBarGraph, {{3, 8, 5}}, {kRed, kGreen, kBlue}));
+    EXPECT_EQ(canvas.at(0.5, 1.5), kRedPixel);
+    EXPECT_EQ(canvas.at(0.5, 4), kBluePixel);
+    EXPECT_EQ(canvas.at(0.5, 6.5), kGreenPixel);
+    EXPECT_EQ(canvas.at(0.5, 9), kGreyPixel);
+}
+
+TEST(GraphRendering, BarKinds) {
+    const struct {
+        const char* what;
+        COutput out;
+        double x, y;
+        QColor colour;
+    } cases[] = {
+        {"stacked, first column", barGraph(kStackedBarGraph, {{4, 3}}, {kRed, kGreen}), 0.5, 2, kRedPixel},
+        {"stacked, second on the first", barGraph(kStackedBarGraph, {{4, 3}}, {kRed, kGreen}), 0.5, 5.5,
+         kGreenPixel},
+        {"stacked, above the sum", barGraph(kStackedBarGraph, {{4, 3}}, {kRed, kGreen}), 0.5, 8, kGreyPixel},
+        {"stacked, a missing value counts in the sum",
+         barGraph(kStackedBarGraph, {{-99, 103}}, {kRed, kGreen}), 0.5, 2, kGreenPixel},
+        {"climb", barGraph(kClimbHangGraph, {{4, 3}}, {kRed, kGreen}), 0.5, 2, kRedPixel},
+        {"between climb and hang", barGraph(kClimbHangGraph, {{4, 3}}, {kRed, kGreen}), 0.5, 5.5, kGreyPixel},
+        {"hang from the top", barGraph(kClimbHangGraph, {{4, 3}}, {kRed, kGreen}), 0.5, 8.5, kGreenPixel},
+        {"a bar below zero is not drawn", barGraph(kClusterBarGraph, {{-4}}, {kRed}, -5, 5), 0.5, -2,
+         kGreyPixel},
+        {"a missing value draws no bar", barGraph(kLineBarGraph, {{1, -99}}, {kRed, kGreen}, -100, 5), 0.5,
+         -50, kGreyPixel},
+        {"line + bar: odd columns are bars", barGraph(kLineBarGraph, {{9, 4}, {9, 4}}, {kRed, kGreen}), 0.5,
+         2, kGreenPixel},
+        {"adjacent bars meet", barGraph(kStackedBarGraph, {{4}, {4}}, {kRed}), 1, 2, kRedPixel},
+    };
+    for (const auto& c : cases) {
+        const Canvas canvas(c.out);
+        EXPECT_EQ(canvas.at(c.x, c.y), c.colour) << c.what;
+    }
+    // The pattern word is the gap: 50 leaves the right half of the category empty.
+    COutput gapped = barGraph(kClusterBarGraph, {{4}}, {kRed});
+    gapped.columns[0].pattern = 50;
+    const Canvas canvas(gapped);
+    EXPECT_EQ(canvas.at(0.25, 2), kRedPixel);
+    EXPECT_EQ(canvas.at(0.75, 2), kGreyPixel);
+}
+
+TEST(GraphRendering, TextAtTheAxisMinimumMovesWithZoom) {
+    COutput out = barGraph(kLineGraph, {}, {});
+    fixX(out, 0, 10);
+    out.yStyle |= kStyleZoomKeepsMinimum | kStyleZoomKeepsMaximum;
+    appendAnnotation(out.annotations, textNote(kAtAxisMinimum, 5, "MMMM", 0, kBlue));
+    appendAnnotation(out.annotations, keyNote(2, 8, "key", kGreen));
+    Canvas canvas(out);
+    const auto textAtLeft = [&] {
+        const QPointF corner = canvas.page(canvas.painter().x().minimum, 5);
+        return canvas.near(QPointF(corner.x() + 400, corner.y() + 300), kBluePixel, 8);
+    };
+    const QPointF keyBox(canvas.painter().pageX(2) + 800, canvas.painter().pageY(8) + 385);
+    EXPECT_TRUE(textAtLeft());
+    EXPECT_EQ(canvas.atPage(keyBox), kGreenPixel);
+
+    canvas.zoom(4, 9, 8, 1);
+    EXPECT_EQ(canvas.painter().x().minimum, 4);
+    EXPECT_EQ(canvas.painter().y().maximum, 10);
+    EXPECT_TRUE(textAtLeft());
+    EXPECT_NE(canvas.atPage(keyBox), kGreenPixel) << "x = 2 is no longer on the axis";
+}
+
+TEST(GraphRendering, AHorizontalArrowCutToTheAxisLosesItsHeads) {
+    COutput out = barGraph(kLineGraph, {}, {});
+    fixX(out, 0, 10);
+    appendAnnotation(out.annotations, arrowNote(kAnnotationHorizontalArrow, -5, 20, 5, 2, 3, kRed));
+    appendAnnotation(out.annotations, arrowNote(kAnnotationHorizontalArrow, 2, 8, 1, 2, 3, kRed));
+    const Canvas canvas(out);
+    const QRectF plot = canvas.painter().plot();
+    const double s = 200; // size 2
+    const double centre = canvas.painter().pageY(5) + 2 * s;
+    EXPECT_EQ(canvas.atPage({plot.left(), centre}, 3), kRedPixel);
+    EXPECT_EQ(canvas.atPage({plot.right(), centre}, -3), kRedPixel);
+    EXPECT_NE(canvas.atPage({plot.left(), centre + 1.5 * s}, 3), kRedPixel) << "no head at the cut left end";
+    EXPECT_NE(canvas.atPage({plot.right(), centre - 1.5 * s}, -3), kRedPixel)
+        << "no head at the cut right end";
+    EXPECT_NE(canvas.atPage({plot.left(), centre}, -5), kRedPixel);
+    EXPECT_NE(canvas.atPage({plot.right(), centre}, 5), kRedPixel);
+
+    // An arrow within the axis has its heads: 4S wide, their bases 2S in from the tips.
+    const double left = canvas.painter().pageX(2), lowCentre = canvas.painter().pageY(1) + 2 * s;
+    EXPECT_EQ(canvas.atPage({left + 1.8 * s, lowCentre + 1.5 * s}), kRedPixel);
+    EXPECT_NE(canvas.atPage({left + 2.5 * s, lowCentre + 1.5 * s}), kRedPixel);
+    EXPECT_NE(canvas.atPage({left, lowCentre}, -4), kRedPixel);
+}
+
+TEST(GraphRendering, BackgroundGridAndFrame) {
+    COutput out = barGraph(kLineGraph, {}, {});
+    fixX(out, 0, 10);
+    out.left = 10, out.top = 10, out.right = 90, out.bottom = 90;
+    struct Case {
+        const char* what;
+        DrawSettings settings;
+        DrawTarget target;
+        QColor region, plot;
+    } cases[] = {
+        {"picture, axis only", {2, 1, 1, 2}, DrawTarget::Picture, kGreyPixel, kGreyPixel},
+        {"picture, full box", {2, 1, 0, 2}, DrawTarget::Picture, kGreyPixel, kWhitePixel},
+        {"print", {0, 1, 1, 0}, DrawTarget::Print, kWhitePixel, kWhitePixel},
+    };
+    for (const auto& c : cases) {
+        const Canvas canvas(out, c.settings, c.target);
+        const QRectF plot = canvas.painter().plot();
+        EXPECT_EQ(canvas.atPage({3500, 3500}), c.region) << c.what;
+        EXPECT_EQ(canvas.at(5.2, 6.2), c.plot) << c.what;
+        EXPECT_EQ(canvas.atPage({plot.left(), plot.center().y()}), kBlackPixel) << c.what;
+        EXPECT_EQ(canvas.atPage({plot.right(), plot.center().y()}) == kBlackPixel, c.settings.axisStyle == 0)
+            << c.what;
+    }
+    // Grid lines cross the plot (dotted); tick marks only cross the axes.
+    const auto blackAlong = [](const Canvas& canvas, double y, double fromX, double toX) {
+        int count = 0;
+        for (double x = fromX; x <= toX; x += 32)
+            count += canvas.atPage({x, canvas.painter().pageY(y)}) == kBlackPixel;
+        return count;
+    };
+    const Canvas lines(out, {2, 0, 0, 2});
+    const Canvas ticks(out, {2, 1, 0, 2});
+    const QRectF plot = lines.painter().plot();
+    EXPECT_GT(blackAlong(lines, 5, plot.left() + 1000, plot.right() - 1000), 5);
+    EXPECT_EQ(blackAlong(ticks, 5, plot.left() + 1000, plot.right() - 1000), 0);
+    EXPECT_GT(blackAlong(ticks, 5, plot.left() - 90, plot.left() - 60), 0);
+}
+
+TEST(GraphRendering, DamagedGraphsDrawWithoutFault) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    std::vector<COutput> outputs;
+    outputs.push_back(barGraph(kLineGraph, {{nan}, {inf}, {-inf}, {1e308}, {-1e308}}, {kRed}, -1e308, 1e308));
+    outputs.push_back(barGraph(kClusterBarGraph, {{nan, 1, inf}, {-inf, nan, 2}}, {kRed, kGreen, kBlue}));
+    outputs.push_back(barGraph(kStackedBarGraph, {{inf, -inf}, {1e308, 1e308}}, {kRed, kGreen}));
+    COutput far = barGraph(kClimbHangGraph, {{1, 2}}, {kRed, kGreen}, 1e17, 1e17);
+    fixX(far, 1e17, 1e17);
+    outputs.push_back(far);
+    COutput dates = barGraph(kLineGraph, {{1}, {2}}, {kRed});
+    dates.xStyle = kStyleDateAxis | kStyleRowLabels;
+    dates.intervalMinutes = 65535;
+    dates.startMinutes = std::numeric_limits<std::int32_t>::max();
+    fixX(dates, -1e9, 1e9);
+    outputs.push_back(dates);
+    COutput notes = barGraph(kLineGraph, {{1}}, {kRed});
+    appendAnnotation(notes.annotations, textNote(0.5, 5, "far below", 0, 0, 32767));
+    appendAnnotation(notes.annotations,
+                     arrowNote(kAnnotationHorizontalArrow, -inf, inf, 1e300, 32767, 3, kRed));
+    appendAnnotation(notes.annotations, arrowNote(kAnnotationVerticalArrow, nan, inf, 0.5, -32768, 3, kRed));
+    appendAnnotation(notes.annotations, lineNote(nan, 0, 1, inf, 0, 32767, kRed));
+    appendAnnotation(notes.annotations, keyNote(0.5, 5, "key", kRed, -32768));
+    outputs.push_back(notes);
+    COutput thin = barGraph(kLineGraph, {{1}}, {kRed});
+    thin.left = thin.right = 100;
+    outputs.push_back(thin);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const Canvas canvas(outputs[i]);
+        EXPECT_EQ(canvas.image().pixelColor(2, 2), outputs[i].left == 100 ? kWhitePixel : kGreyPixel) << i;
+    }
+}
