@@ -116,7 +116,8 @@ CustomDialog::CustomDialog(const CustomTableRequest& request, QWidget* owner)
 
     grid_->setModel(model_);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const int columnWidth = record().dialog.cellWidth * kTwipsPerCellWidth * logicalDpiX() / kTwipsPerInch;
+    const int columnWidth =
+        std::max(record().dialog.cellWidth, 1) * kTwipsPerCellWidth * logicalDpiX() / kTwipsPerInch;
     int width = grid_->verticalHeader()->sizeHint().width() + 2 * grid_->frameWidth() + 24;
     for (int column = 0; column < columns; ++column) {
         grid_->setColumnWidth(column, columnWidth);

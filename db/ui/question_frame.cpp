@@ -90,9 +90,11 @@ void QuestionFrame::setOwner(const QString& label, const QString& name) {
 
 void QuestionFrame::setGridModel(QuestionGridModel* model) {
     QuestionGridModel* old = model_;
+    QItemSelectionModel* oldSelection = grid_->selectionModel();
     model_ = model;
     model_->setParent(this);
     grid_->setModel(model_);
+    delete oldSelection;
     delete old;
     grid_->horizontalHeader()->setVisible(model_->byBlocks());
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
