@@ -33,14 +33,15 @@ int main(int argc, char** argv) {
     if (handOverToRunningViewer(openText))
         return 0;
 
-    tilma::platform::installQtMessageBoxHandler();
     CViewerApp viewer;
     QObject::connect(
         &viewer, &CViewerApp::exitRequested, &application, [](int code) { QCoreApplication::exit(code); },
         Qt::QueuedConnection);
-    // A viewer started to print or draw pictures ends by itself and takes no files over.
+    // A viewer started to print or draw pictures works unattended: it ends by itself, takes no files
+    // over, and writes its messages to the error output rather than wait for someone to close a box.
     InstanceServer server;
     if (splitOpenText(line.file).runMode == kRunInteractive) {
+        tilma::platform::installQtMessageBoxHandler();
         server.listen();
         QObject::connect(&server, &InstanceServer::openRequested, &viewer, &CViewerApp::openHandedOver);
     }
