@@ -150,7 +150,7 @@ COutput readingsTable() {
                                             "Risk",
                                             "Action"};
     out.columnCount = int(heads.size());
-    out.columnPositions = {12, 22, 33, 43, 52, 76};
+    out.columnPositions = {12, 22, 33, 43, 52, 88};
     const auto add = [&out](const std::string& text, int flags) {
         out.cellTexts.push_back(text);
         out.cellFlags.push_back(flags);
