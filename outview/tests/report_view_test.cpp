@@ -19,26 +19,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 using namespace outview_test;
 using namespace tilma::outview::app;
 
 namespace {
 
 constexpr int kWidth = 800, kHeight = 616; // a page area of 800 x 600
-
-// PDF pages of a file written by Qt.
-int pdfPages(const QString& path) {
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int pages = 0;
-    for (auto at = bytes.find("/Type /Page\n"); at != std::string::npos;
-         at = bytes.find("/Type /Page\n", at + 1))
-        ++pages;
-    return pages;
-}
 
 COutput bigTable(int rows, int lastPosition) {
     COutput out;
@@ -263,7 +249,7 @@ TEST_F(ReportViewTest, PrintingTurnsGraphPagesOnTheirSideAndTablesOverSheets) {
         printer.setOutputFileName(QString::fromStdString(folder_) + "/" + name);
         view_->prepareOrientation(printer);
         EXPECT_TRUE(view_->printOnto(printer));
-        return pdfPages(printer.outputFileName());
+        return pdfPageCount(printer.outputFileName().toStdString());
     };
     QPrinter portrait(QPrinter::HighResolution);
     view_->showPage(3);

@@ -9,9 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 using namespace outview_test;
 
 namespace {
@@ -247,13 +244,7 @@ TEST(TablePages, PicturesAndPdfsOfATablePage) {
     const std::string pdf = scratchFolder("table-pdf") + "/table.pdf";
     options.width = 600, options.height = 800; // upright: 62 rows a sheet
     ASSERT_TRUE(writePage(doc, 0, pdf, options));
-    std::ifstream file(pdf, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    int pages = 0;
-    for (std::size_t at = bytes.find("/Type /Page\n"); at != std::string::npos;
-         at = bytes.find("/Type /Page\n", at + 1))
-        ++pages;
-    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(pdfPageCount(pdf), 3);
 }
 
 TEST(PrintedStamp, EnglishNamesAndAPaddedDay) {

@@ -20,19 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 using namespace outview_test;
 using namespace tilma::outview::app;
 
 namespace {
-
-std::string fileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // Runs OUTVIEW32 and lets this process's own event loop run meanwhile (a viewer in this process may
 // have to answer it). The exit code, or -1 when it did not end in time.
