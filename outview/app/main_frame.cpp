@@ -61,8 +61,10 @@ CViewerView* CMainFrame::addView(std::shared_ptr<OpenReport> report) {
     window->setWindowTitle(view->windowTitle());
     window->showMaximized();
     area_->setActiveSubWindow(window);
-    connect(&view->report(), &OpenReport::reread, window,
-            [window, view] { window->setWindowTitle(view->windowTitle()); });
+    connect(&view->report(), &OpenReport::reread, window, [this, window, view] {
+        window->setWindowTitle(view->windowTitle());
+        updateTitle();
+    });
     updateTitle();
     return view;
 }

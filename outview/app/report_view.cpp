@@ -16,7 +16,6 @@ namespace tilma::outview::app {
 CViewerView::CViewerView(CViewerApp& app, std::shared_ptr<OpenReport> report, QWidget* parent)
     : QWidget(parent), app_(app), report_(std::move(report)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(false);
     if (app_.runMode() >= 1 && app_.runMode() <= 9)
         page_ = app_.runMode() - 1;
     rebuild();

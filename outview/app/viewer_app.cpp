@@ -63,6 +63,8 @@ void CViewerApp::start(const ViewerCommandLine& line) {
 }
 
 CViewerView* CViewerApp::openFile(const std::string& path) {
+    if (!frame_)
+        return nullptr;
     if (CViewerView* view = frame_->findView(path)) {
         view->report().reloadIfChanged();
         if (QWidget* window = view->parentWidget())
@@ -81,6 +83,8 @@ CViewerView* CViewerApp::openFile(const std::string& path) {
 }
 
 void CViewerApp::openHandedOver(const QString& openText) {
+    if (!frame_)
+        return;
     frame_->bringToFront();
     const OpenRequest request = splitOpenText(openText.toStdString());
     if (request.path.empty())
