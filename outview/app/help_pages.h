@@ -14,7 +14,7 @@ inline constexpr int kContentsTopic = 27;
 // that exists, else empty. `helpFile` may carry a folder and an extension ("SCAB.HLP").
 std::string helpTopicPage(const std::string& helpFile, int topic);
 
-// Shows the topic's page in the desktop's browser. False when there is no page or it cannot be shown.
+// Shows the topic's page in the suite's help window. False when there is no page.
 bool openHelpTopic(const std::string& helpFile, int topic);
 
 } // namespace tilma::outview::app
