@@ -235,6 +235,29 @@ TILMADB_API int TDB_UserEvent(int eventType, const char* helpReference, int leve
                               const char* source, const char* caption, const char* dateQuestion, int valueKey,
                               int count, const char* keys);
 
+/* ---- Reports: one report number per field and model --------------------------------------------- */
+
+/* Bytes a report row needs: eight values of at most 49 characters, seven tabs and the NUL. */
+#define TDB_REPORT_ROW_CAPACITY 400
+
+/* The report number of a field and model, made on the first call for the pair (the row is added
+ * without a message). Each of out2 ... out5 that is not null receives the number once more as text
+ * (50 bytes each). -1 without a connection or when no number can be had (the field ID is not a
+ * whole number, the table cannot be read). */
+TILMADB_API int TDB_GetReportID(const char* fieldID, const char* modelID, char* out2, char* out3, char* out4,
+                                char* out5);
+/* Opens the report listing ordered by farm, field and model name and class, skips position - 1
+ * rows, and reads the next row into out as TDB_ReportsGetNext does; closes the listing again when
+ * closeAfter is non-zero. That read's result, 2 when the statement failed, 3 without a connection. */
+TILMADB_API int TDB_ReportsOpen(char* out, int position, int closeAfter);
+/* The next row of the open report listing: farm name, field name, model name, model class, farm ID,
+ * field ID, model ID and report number joined with tabs, each at most 49 characters (out holds
+ * TDB_REPORT_ROW_CAPACITY bytes; may be null). 1 with a row, 5 at the end (out unchanged), 3
+ * without a connection. */
+TILMADB_API int TDB_ReportsGetNext(char* out);
+/* Closes the report listing. 1, 3 without a connection. */
+TILMADB_API int TDB_ReportsClose(void);
+
 #ifdef __cplusplus
 }
 static_assert(sizeof(TDB_CellFormat) == 44, "a cell format record is 44 bytes");

@@ -30,10 +30,6 @@ std::string characters(const std::string& text, std::size_t from, std::size_t to
     return from <= text.size() ? text.substr(from - 1, to - from + 1) : std::string();
 }
 
-std::string quotedWhenSpaced(const std::string& path) {
-    return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
-}
-
 } // namespace
 
 std::vector<std::string> linkLabels(const std::string& links) {
@@ -59,7 +55,7 @@ LinkAction linkActionFor(const std::string& target, const std::string& homeFolde
     switch (target[0]) {
     case 'F':
         action.kind = LinkAction::Kind::Program;
-        action.commandLine = quotedWhenSpaced(platform::joinPath(homeFolder, kDocumentShelf)) + " " +
+        action.commandLine = platform::commandLineWord(platform::joinPath(homeFolder, kDocumentShelf)) + " " +
                              characters(target, 2, 5) + " " + rest;
         break;
     case 'H': {

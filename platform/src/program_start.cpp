@@ -90,6 +90,10 @@ int spawnDetached(const std::string& program, const std::vector<std::string>& wo
 
 } // namespace
 
+std::string commandLineWord(const std::string& word) {
+    return word.find_first_of(" \t") == std::string::npos ? word : "\"" + word + "\"";
+}
+
 std::vector<std::string> splitCommandLine(std::string_view commandLine) {
     std::vector<std::string> words;
     std::string word;

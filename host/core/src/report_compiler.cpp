@@ -21,17 +21,13 @@ namespace {
 
 constexpr const char* kSettingsFile = "TILMA.INI";
 
-// A word of a command line: as it is, or in double quotes when it holds a blank (a folder name with a
-// space would otherwise split the argument).
-std::string commandWord(const std::string& word) {
-    return word.find_first_of(" \t") == std::string::npos ? word : "\"" + word + "\"";
-}
-
 } // namespace
 
 int StartHostProgram(const std::string& commandLine, const std::string& workingDirectory) {
     showWaitCursor(true);
-    const int code = platform::startProgram(commandLine, workingDirectory);
+    const auto& start = hostState().hooks.startProgram;
+    const int code =
+        start ? start(commandLine, workingDirectory) : platform::startProgram(commandLine, workingDirectory);
     showWaitCursor(false);
     if (code == 0 || code == platform::kStartOutOfMemory)
         hostMessage(kOutOfMemory, platform::MB_ICONEXCLAMATION);
@@ -51,9 +47,9 @@ bool StartReportCompiler(const std::string& compiler) {
     const std::string outputs = tilmaDirectory(TRH_DIR_OUTPUTS);
     const std::string configuration =
         platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), selection.modelStem + ".DAT");
-    const std::string commandLine = commandWord(platform::joinPath(outputs, compiler)) + " " +
-                                    commandWord(runOutputFile(selection.fieldKey)) + " " +
-                                    commandWord(configuration);
+    const std::string commandLine = platform::commandLineWord(platform::joinPath(outputs, compiler)) + " " +
+                                    platform::commandLineWord(runOutputFile(selection.fieldKey)) + " " +
+                                    platform::commandLineWord(configuration);
     TRH_ChangeToTILMADir(TRH_DIR_OUTPUTS);
     return StartHostProgram(commandLine, outputs) > 31;
 }

@@ -22,6 +22,9 @@ inline constexpr int kStartSucceeded = 33;
 // Splits a command line into words as a shell would for plain words: blanks separate words, double
 // quotes group blanks into a word and are removed.
 TILMA_PLATFORM_API std::vector<std::string> splitCommandLine(std::string_view commandLine);
+// A word for a command line that splitCommandLine gives back whole: as it is, or in double quotes
+// when it holds a blank (a folder name with a space would otherwise split it).
+TILMA_PLATFORM_API std::string commandLineWord(const std::string& word);
 
 // Starts the program named by the first word of `commandLine`, detached, with the other words as its
 // arguments. A trailing ".EXE" (any case) is dropped from the program name, which is then found

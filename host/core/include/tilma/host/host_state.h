@@ -24,6 +24,12 @@ struct CurrentSelection {
     void clear() { *this = CurrentSelection(); }
 };
 
+// The size of the screen's work area, in pixels.
+struct ScreenSize {
+    int width = 1024;
+    int height = 768;
+};
+
 // What the main window does for a run; every hook may be left empty (a batch run has no window).
 struct HostHooks {
     std::function<void(bool busy)> showWaitCursor;                    // true: wait cursor, false: normal
@@ -31,6 +37,13 @@ struct HostHooks {
     std::function<void(const std::string& file, int topic)> openHelp; // a help file at a topic
     std::function<void()> showRunReport;    // the compiler finished: open the run's report
     std::function<void()> outputsAvailable; // a run produced outputs: enable Output, rebuild Reports
+    // Moves the main window to the top of the screen as a bar 100 pixels high, for the viewer to fill
+    // the rest, and gives the work area's size.
+    std::function<ScreenSize()> placeWindowAsBar;
+    // Starting another program and opening a document with the desktop's application for its type;
+    // empty: the platform's (the results are its start codes).
+    std::function<int(const std::string& commandLine, const std::string& workingDirectory)> startProgram;
+    std::function<int(const std::string& path, const std::string& workingDirectory)> openDocument;
 };
 
 struct HostState {

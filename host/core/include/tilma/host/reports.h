@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Reports of model runs: their numbers and files, the medium they are compiled to, the Reports menu
+// and the hand-over of a report to the viewer or to the desktop's application for its type.
+//
+// A report is <Reports>/<number><extension>: the number as eight digits (00000042) and the medium's
+// extension, ".MPR" for the standard report or "\INDEX.HTM" for the HTML report (a folder named by
+// the number; a backslash in an extension stands for the folder separator).
+namespace tilma::host {
+
+inline constexpr int kStandardMedium = 1;
+inline constexpr int kHtmlMedium = 2;
+
+struct ReportMedium {
+    const char* listText;  // as the Report Media dialog lists it
+    const char* compiler;  // [Defaults] ReportCompiler
+    const char* extension; // [Defaults] ReportExtension
+};
+// The medium table: kStandardMedium "TILMA Standard Report Viewer", CHARTBOOK32.EXE, ".MPR";
+// kHtmlMedium "HTML Format", WEBREPORT32.EXE, "\INDEX.HTM". Any other number gives the standard one.
+const ReportMedium& reportMedium(int medium);
+// The medium whose compiler the ReportCompiler setting names: 1, 2, or 0 when it names neither.
+int currentReportMedium();
+// Writes ReportCompiler and ReportExtension of the medium (1 or 2) into [Defaults] of TILMA.INI.
+void SetReportMedium(int medium);
+
+// "%8i" with its leading blanks as zeros: 42 gives "00000042".
+std::string reportNumberText(int number);
+// <Reports>/<number text><extension>.
+std::string reportPath(int number, const std::string& extension);
+// The register's report number of a field and model, made on first use; -1 when none can be had.
+int reportNumber(const std::string& fieldKey, const std::string& modelStem);
+
+// A path ending in exactly ".MPR" opens in <Home>/OUTVIEW32 below the host's window, which becomes a
+// bar along the top of the screen; any other path opens with the desktop's application for its type
+// and, when there is none or the file is missing, in OUTVIEW32 all the same.
+void OpenReport(const std::string& path);
+// The report of the current field and model in the medium of the ReportExtension setting.
+void ShowRunReport();
+// Has OUTVIEW32 print one page of the standard report of a field and model and exit.
+void PrintReportPage(const std::string& modelKey, const std::string& fieldKey, int page);
+
+// The Reports menu below its own entries: one pop-up per farm, in it one per field, in that an
+// entry per model; the entries carry the commands 5001, 5002 ... in listing order.
+inline constexpr int kFirstReportCommand = 5001;
+struct ReportsMenuEntry {
+    std::string text;
+    int command = 0;
+};
+struct ReportsMenuField {
+    std::string text;
+    std::vector<ReportsMenuEntry> entries;
+};
+struct ReportsMenuFarm {
+    std::string text;
+    std::vector<ReportsMenuField> fields;
+};
+// From the register's report listing; empty without a connection.
+std::vector<ReportsMenuFarm> listReportsMenu();
+// The command of a listed report: opens that report in the current medium. False when the listing
+// has no such row.
+bool openListedReport(int command);
+
+// "&All Reports": the HTML compiler writes <Reports>/INDEX.HTM, an index page of every report, which
+// then opens. False when the index could not be made.
+bool openAllReports();
+// <Reports>/INDEX.HTM.
+std::string allReportsPath();
+
+} // namespace tilma::host

@@ -1,0 +1,175 @@
+// Report numbers, report files, the report medium, the Reports menu and opening reports.
+
+#include "tilma/host/reports.h"
+
+#include "host_support.h"
+#include "tilma/host/host_state.h"
+#include "tilma/host/report_compiler.h"
+
+#include "MODSVC32.h"
+#include "TILMADB32.h"
+
+#include "tilma/platform/locations.h"
+#include "tilma/platform/program_start.h"
+#include "tilma/platform/settings_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tilma::host {
+
+namespace {
+
+constexpr const char* kSettingsFile = "TILMA.INI";
+constexpr const char* kViewerProgram = "OUTVIEW32.EXE";
+constexpr std::size_t kExtensionLength = 49;
+constexpr std::size_t kMenuTextLength = 49;
+constexpr int kBarHeight = 101; // the host's bar and the pixel below it
+constexpr int kReportColumnOfNumber = 7;
+
+constexpr ReportMedium kMedia[] = {
+    {"TILMA Standard Report Viewer", "CHARTBOOK32.EXE", ".MPR"},
+    {"HTML Format", "WEBREPORT32.EXE", "\\INDEX.HTM"},
+};
+
+std::string viewerProgram() {
+    return platform::commandLineWord(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), kViewerProgram));
+}
+
+std::string item(const std::string& row, int index, std::size_t capacity) {
+    std::string value(capacity + 1, '\0');
+    TRH_GetTabDelimitedItem(value.data(), int(capacity + 1), row.c_str(), index);
+    value.resize(value.find('\0'));
+    return value;
+}
+
+int openDocument(const std::string& path, const std::string& workingDirectory) {
+    const auto& open = hostState().hooks.openDocument;
+    return open ? open(path, workingDirectory) : platform::openWithDefaultApplication(path, workingDirectory);
+}
+
+// [Defaults] ReportExtension, at most 49 characters.
+std::string reportExtension() {
+    std::string extension = platform::readProfileString(kSettingsFile, "Defaults", "ReportExtension",
+                                                        reportMedium(kStandardMedium).extension);
+    extension.resize(std::min(extension.size(), kExtensionLength));
+    return extension;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+const ReportMedium& reportMedium(int medium) {
+    return medium == kHtmlMedium ? kMedia[1] : kMedia[0];
+}
+
+int currentReportMedium() {
+    const std::string compiler =
+        platform::readProfileString(kSettingsFile, "Defaults", "ReportCompiler", kDefaultReportCompiler);
+    for (int medium : {kStandardMedium, kHtmlMedium})
+        if (compiler == reportMedium(medium).compiler)
+            return medium;
+    return 0;
+}
+
+void SetReportMedium(int medium) {
+    const ReportMedium& chosen = reportMedium(medium);
+    platform::writeProfileString(kSettingsFile, "Defaults", "ReportCompiler", chosen.compiler);
+    platform::writeProfileString(kSettingsFile, "Defaults", "ReportExtension", chosen.extension);
+}
+
+std::string reportNumberText(int number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%8i", number);
+    std::string digits = text;
+    std::replace(digits.begin(), digits.end(), ' ', '0');
+    return digits;
+}
+
+std::string reportPath(int number, const std::string& extension) {
+    std::string name = reportNumberText(number) + extension;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return platform::joinPath(tilmaDirectory(TRH_DIR_REPORTS), name);
+}
+
+int reportNumber(const std::string& fieldKey, const std::string& modelStem) {
+    return TDB_GetReportID(fieldKey.c_str(), modelStem.c_str(), nullptr, nullptr, nullptr, nullptr);
+}
+
+void OpenReport(const std::string& path) {
+    const std::string home = tilmaDirectory(TRH_DIR_HOME);
+    if (endsWith(path, ".MPR")) {
+        const auto& placeBar = hostState().hooks.placeWindowAsBar;
+        const ScreenSize screen = placeBar ? placeBar() : ScreenSize();
+        // The quote before the path has no partner: the rest of the line is the one argument.
+        StartHostProgram(viewerProgram() + " -x0 -y" + std::to_string(kBarHeight) + " -w" +
+                         std::to_string(screen.width) + " -h" + std::to_string(screen.height - kBarHeight) +
+                         " \"" + path);
+        return;
+    }
+    const int code = openDocument(path, home);
+    if (code == platform::kStartNoAssociation || code == platform::kStartFileNotFound ||
+        code == platform::kStartPathNotFound)
+        StartHostProgram(viewerProgram() + " " + platform::commandLineWord(path));
+}
+
+void ShowRunReport() {
+    const CurrentSelection& selection = hostState().selection;
+    OpenReport(reportPath(reportNumber(selection.fieldKey, selection.modelStem), reportExtension()));
+}
+
+void PrintReportPage(const std::string& modelKey, const std::string& fieldKey, int page) {
+    // The page suffix travels inside the quoted argument, as the viewer expects it.
+    const std::string report = reportPath(reportNumber(fieldKey, modelKey), ".MPR");
+    StartHostProgram(viewerProgram() + " \"" + report + " P" + std::to_string(page) + "\"");
+}
+
+std::vector<ReportsMenuFarm> listReportsMenu() {
+    std::vector<ReportsMenuFarm> farms;
+    char row[TDB_REPORT_ROW_CAPACITY] = "";
+    int command = kFirstReportCommand;
+    for (int result = TDB_ReportsOpen(row, 1, 0); result == 1; result = TDB_ReportsGetNext(row)) {
+        const std::string farm = item(row, 0, kMenuTextLength);
+        const std::string field = item(row, 1, kMenuTextLength);
+        if (farms.empty() || farms.back().text != farm)
+            farms.push_back({farm, {}});
+        auto& fields = farms.back().fields;
+        if (fields.empty() || fields.back().text != field)
+            fields.push_back({field, {}});
+        fields.back().entries.push_back({item(row, 2, kMenuTextLength), command++});
+    }
+    TDB_ReportsClose();
+    return farms;
+}
+
+bool openListedReport(int command) {
+    const int position = command - kFirstReportCommand + 1;
+    char row[TDB_REPORT_ROW_CAPACITY] = "";
+    if (position < 1 || TDB_ReportsOpen(row, position, 1) != 1)
+        return false;
+    const std::string number = item(row, kReportColumnOfNumber, kMenuTextLength);
+    OpenReport(reportPath(std::atoi(number.c_str()), reportExtension()));
+    return true;
+}
+
+std::string allReportsPath() {
+    return platform::joinPath(tilmaDirectory(TRH_DIR_REPORTS), "INDEX.HTM");
+}
+
+bool openAllReports() {
+    // The index is made by the HTML compiler with the same hand-shake as a report.
+    platform::writeProfileString(kSettingsFile, "TILMA", "Compiler", "1");
+    const std::string outputs = tilmaDirectory(TRH_DIR_OUTPUTS);
+    const std::string compiler =
+        platform::commandLineWord(platform::joinPath(outputs, reportMedium(kHtmlMedium).compiler));
+    if (StartHostProgram(compiler + " --index", outputs) <= 31 || !waitForReportCompiler())
+        return false;
+    OpenReport(allReportsPath());
+    return true;
+}
+
+} // namespace tilma::host

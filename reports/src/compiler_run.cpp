@@ -1,0 +1,245 @@
+// One run of a report compiler: reading the run, numbering its report, writing it, and telling the
+// host how it went.
+
+#include "tilma/reports/compiler_run.h"
+
+#include "tilma/reports/html_report.h"
+#include "tilma/reports/report_builder.h"
+#include "tilma/reports/run_outputs.h"
+
+#include "tilma/host/model_config.h"
+#include "tilma/host/reports.h"
+
+#include "MODSVC32.h"
+#include "TILMADB32.h"
+
+#include "tilma/platform/file_lookup.h"
+#include "tilma/platform/locations.h"
+#include "tilma/platform/settings_file.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tilma::reports {
+
+namespace {
+
+constexpr int kListValueLength = 254;
+constexpr int kClassCapacity = 50;
+
+const char* programName(CompilerKind kind) {
+    return kind == CompilerKind::Html ? "WEBREPORT32" : "CHARTBOOK32";
+}
+
+std::string directory(int code) {
+    char buffer[200];
+    return TRH_GetTILMADir(code, buffer, sizeof buffer);
+}
+
+// The register for the length of a run.
+class RegisterConnection {
+public:
+    RegisterConnection() : connected_(TDB_ConnectToDatabase() == 1) {}
+    ~RegisterConnection() { TDB_DisconnectFromDatabase(); }
+    RegisterConnection(const RegisterConnection&) = delete;
+    RegisterConnection& operator=(const RegisterConnection&) = delete;
+    bool connected() const { return connected_; }
+
+private:
+    bool connected_;
+};
+
+// Item `index` of the first row of a constrained register listing; empty when there is none.
+std::string listedItem(int code, const std::string& key, int index) {
+    int rows = 0;
+    if (TDB_ListConstrainTable(code, key.c_str(), nullptr, &rows) != 1 || rows < 1)
+        return {};
+    std::string list(std::size_t(rows) * 2 * (kListValueLength + 1) + 1, '\0');
+    if (TDB_ListConstrainTable(code, key.c_str(), list.data(), &rows) != 1)
+        return {};
+    std::string value(kListValueLength + 1, '\0');
+    TRH_GetTabDelimitedItem(value.data(), kListValueLength + 1, list.c_str(), index);
+    value.resize(value.find('\0'));
+    return value;
+}
+
+// The time the run's output file was written, as a date text.
+std::string runTimeOf(const std::string& path) {
+    std::error_code failed;
+    const auto written = std::filesystem::last_write_time(path, failed);
+    const std::time_t time =
+        failed ? std::time(nullptr)
+               : std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+    return text;
+}
+
+ReportHeader headerFor(const std::string& fieldKey, const std::string& modelStem,
+                       const std::string& outputFile) {
+    ReportHeader header;
+    header.field = listedItem(11, fieldKey, 1);
+    header.farm = listedItem(6, fieldKey, 1);
+    header.model = listedItem(12, modelStem, 1);
+    char crop[kClassCapacity] = "";
+    TDB_WhichClassToModel(modelStem.c_str(), crop, sizeof crop);
+    header.crop = crop;
+    header.runTime = runTimeOf(outputFile);
+    if (header.field.empty())
+        header.field = fieldKey;
+    if (header.model.empty())
+        header.model = modelStem;
+    return header;
+}
+
+// The outputs of the model's configuration file, or of the plug-in when there is no sound file.
+host::ModelConfig outputConfiguration(const std::string& path, const std::string& modelStem,
+                                      std::vector<std::string>& notes) {
+    host::ModelConfig config;
+    const std::string found = platform::findPathNoCase(path);
+    if (!found.empty()) {
+        std::ifstream in(found, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (host::parseModelConfigFile(bytes, config))
+            return config;
+        notes.push_back("the model configuration " + found + " is damaged; the model's own outputs are used");
+    }
+    if (host::QueryModelConfig(modelStem, config) != 1)
+        notes.push_back("no output configuration for " + modelStem + "; outputs are placed one to a page");
+    return config;
+}
+
+std::vector<ListedReport> listReports() {
+    std::vector<ListedReport> reports;
+    char row[TDB_REPORT_ROW_CAPACITY] = "";
+    for (int result = TDB_ReportsOpen(row, 1, 0); result == 1; result = TDB_ReportsGetNext(row)) {
+        std::string items[8];
+        for (int i = 0; i < 8; ++i) {
+            char item[64] = "";
+            TRH_GetTabDelimitedItem(item, sizeof item, row, i);
+            items[i] = item;
+        }
+        reports.push_back({items[0], items[1], items[2], items[3], std::atoi(items[7].c_str())});
+    }
+    TDB_ReportsClose();
+    return reports;
+}
+
+// Writes a file through a temporary one, so that a reader never sees half a page.
+bool writeTextFile(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush())
+            return false;
+    }
+    std::error_code failed;
+    std::filesystem::rename(temporary, path, failed);
+    if (failed)
+        std::filesystem::remove(temporary, failed);
+    return !failed;
+}
+
+int fail(std::ostream& errors, CompilerKind kind, int code, const std::string& reason) {
+    errors << programName(kind) << ": " << reason << "\n";
+    return code;
+}
+
+bool writeIndex(const std::string& reports) {
+    return platform::makeDirectories(reports) &&
+           writeTextFile(host::allReportsPath(), htmlReportIndex(listReports(), reports));
+}
+
+int compile(CompilerKind kind, const std::vector<std::string>& arguments, std::ostream& errors) {
+    const std::string reports = directory(TRH_DIR_REPORTS);
+    if (kind == CompilerKind::Html && arguments.size() == 1 && arguments[0] == "--index") {
+        const RegisterConnection connection;
+        if (!connection.connected())
+            return fail(errors, kind, kNoReportNumber, "cannot reach the register database");
+        if (!writeIndex(reports))
+            return fail(errors, kind, kReportNotWritten, "cannot write " + host::allReportsPath());
+        return kCompiled;
+    }
+    if (arguments.size() != 2)
+        return fail(errors, kind, kBadArguments,
+                    std::string("usage: ") + programName(kind) +
+                        " <run output file .ODM or .ODS> <model .DAT file>" +
+                        (kind == CompilerKind::Html ? "\n       WEBREPORT32 --index" : ""));
+
+    RunOutputs run;
+    std::string error;
+    if (!readRunOutputs(arguments[0], run, error))
+        return fail(errors, kind, kOutputsUnreadable, error);
+    const std::string modelStem = std::filesystem::path(arguments[1]).stem().string();
+    std::vector<std::string> notes = run.notes;
+    const host::ModelConfig config = outputConfiguration(arguments[1], modelStem, notes);
+
+    const RegisterConnection connection;
+    if (!connection.connected())
+        return fail(errors, kind, kNoReportNumber, "cannot reach the register database");
+    const int number = host::reportNumber(run.fieldKey, modelStem);
+    if (number < 0)
+        return fail(errors, kind, kNoReportNumber,
+                    "no report number for field " + run.fieldKey + " and model " + modelStem);
+    const outview::CViewerDoc document =
+        buildReport(run, config, headerFor(run.fieldKey, modelStem, arguments[0]), notes);
+    for (const std::string& note : notes)
+        errors << programName(kind) << ": note: " << note << "\n";
+
+    if (kind == CompilerKind::Standard) {
+        const std::string path = host::reportPath(number, ".MPR");
+        if (!platform::makeDirectories(reports) || !document.save(path, &error))
+            return fail(errors, kind, kReportNotWritten, "cannot write " + path + ": " + error);
+        return kCompiled;
+    }
+    const std::string page = host::reportPath(number, "\\INDEX.HTM");
+    if (!platform::makeDirectories(std::filesystem::path(page).parent_path().string()) ||
+        !writeTextFile(page, htmlReport(document)))
+        return fail(errors, kind, kReportNotWritten, "cannot write " + page);
+    // The index of all reports follows; a report without it is still a report.
+    if (!writeIndex(reports))
+        errors << programName(kind) << ": note: cannot write " << host::allReportsPath() << "\n";
+    return kCompiled;
+}
+
+} // namespace
+
+CompilerHandshake::~CompilerHandshake() {
+    if (!finished_)
+        finish(kUnexpectedFailure);
+}
+
+bool CompilerHandshake::finish(int code) noexcept {
+    finished_ = true;
+    // 1 would keep the host waiting.
+    const char value[] = {char('0' + (code == 1 || code < 0 || code > 9 ? kUnexpectedFailure : code)), '\0'};
+    try {
+        return platform::writeProfileString("TILMA.INI", "TILMA", "Compiler", value);
+    } catch (...) {
+        return false;
+    }
+}
+
+int runReportCompiler(CompilerKind kind, const std::vector<std::string>& arguments, std::ostream& errors) {
+    CompilerHandshake handshake;
+    int code = kUnexpectedFailure;
+    try {
+        code = compile(kind, arguments, errors);
+    } catch (const std::exception& e) {
+        code = fail(errors, kind, kUnexpectedFailure, std::string("unexpected failure: ") + e.what());
+    } catch (...) {
+        code = fail(errors, kind, kUnexpectedFailure, "unexpected failure");
+    }
+    if (!handshake.finish(code))
+        errors << programName(kind) << ": cannot write [TILMA] Compiler into TILMA.INI\n";
+    return code;
+}
+
+} // namespace tilma::reports

@@ -1,0 +1,207 @@
+// The report compilers as the host starts them: separate programs over a real register, the test
+// model's run outputs and the [TILMA] Compiler hand-shake.
+#include "host_test_support.h"
+
+#include "tilma/reports/compiler_run.h"
+
+#include "tilma/host/reports.h"
+#include "tilma/outview/annotations.h"
+#include "tilma/outview/report_document.h"
+
+#include "MODSVC32.h"
+#include "TILMADB32.h"
+
+#include "tilma/platform/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+
+using namespace tilma;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors;
+};
+
+Outcome runProgram(const std::string& commandLine) {
+    const std::string errors = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/program-errors.txt";
+    const int status = std::system((commandLine + " 2>'" + errors + "'").c_str());
+    Outcome outcome;
+    if (WIFEXITED(status))
+        outcome.exitCode = WEXITSTATUS(status);
+    outcome.errors = host::test::fileBytes(errors);
+    return outcome;
+}
+
+std::string quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
+int compilerValue() {
+    return platform::readProfileInt("TILMA.INI", "TILMA", "Compiler", -1);
+}
+
+void setCompilerBusy() {
+    ASSERT_TRUE(platform::writeProfileString("TILMA.INI", "TILMA", "Compiler", "1"));
+}
+
+class CompilerRun : public host::test::HostTest {
+protected:
+    // Report numbers start again with every register: so do the reports.
+    void SetUp() override {
+        HostTest::SetUp();
+        fs::remove_all(host::test::dir(TRH_DIR_REPORTS));
+    }
+
+    // TILMA32 --run TESTMOD for a new field with an archive; the run's files stay in Sites.
+    std::string runTestModel() {
+        const std::string field = addField(true);
+        EXPECT_EQ(TDB_AttachClassToModel("TESTMOD", "Fruit"), 1);
+        const Outcome run = runProgram(quoted(TILMA32_PROGRAM) + " --run TESTMOD " + field);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        return field;
+    }
+
+    std::string outputFile(const std::string& field) const { return sites() + "/" + field + ".ODM"; }
+    std::string configFile() const { return host::test::dir(TRH_DIR_MODELS) + "/TESTMOD.DAT"; }
+
+    Outcome compile(const char* program, const std::string& field) {
+        setCompilerBusy();
+        return runProgram(quoted(program) + " " + quoted(outputFile(field)) + " " + quoted(configFile()));
+    }
+};
+
+} // namespace
+
+// A model run in batch mode starts the compiler installed in Outputs, which numbers the report and
+// writes it where the viewer will look.
+TEST_F(CompilerRun, ARunEndsInAReportTheViewerReads) {
+    fs::create_directories(host::test::dir(TRH_DIR_OUTPUTS));
+    fs::copy_file(CHARTBOOK32_PROGRAM, host::test::dir(TRH_DIR_OUTPUTS) + "/CHARTBOOK32");
+    const std::string field = runTestModel();
+    // The batch run does not wait: the compiler ends the hand-shake by itself.
+    for (int i = 0; i < 600 && compilerValue() == 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(compilerValue(), 0);
+
+    const int number = TDB_GetReportID(field.c_str(), "TESTMOD", nullptr, nullptr, nullptr, nullptr);
+    const std::string path = host::test::dir(TRH_DIR_REPORTS) + "/" + host::reportNumberText(number) + ".MPR";
+    EXPECT_EQ(host::reportPath(number, ".MPR"), path);
+    outview::CViewerDoc report;
+    ASSERT_TRUE(report.open(path));
+    EXPECT_EQ(report.title().substr(0, 43), "Fruit.Test Model on North Block (Orchard Fa");
+    ASSERT_EQ(report.outputCount(), 2);
+    EXPECT_EQ(report.pageCount(), 2);
+
+    // The test model's own outputs place its graph on page 1 and its table on page 2, half a page each.
+    const outview::COutput& graph = report.output(0);
+    EXPECT_EQ(graph.title, "Test Graph");
+    EXPECT_EQ(std::tie(graph.type, graph.page, graph.top, graph.bottom), std::tuple(0, 0, 0, 50));
+    EXPECT_EQ(graph.columnCount, 3);
+    ASSERT_GE(graph.rowCount, 2);
+    EXPECT_EQ(graph.value(1, 0), 1);
+    EXPECT_EQ(graph.value(1, 2), 99);
+    const auto annotations = outview::parseAnnotations(graph.annotations);
+    ASSERT_EQ(annotations.size(), 1u);
+    EXPECT_EQ(annotations[0].text, " Conidia");
+
+    const outview::COutput& table = report.output(1);
+    EXPECT_EQ(std::tie(table.type, table.page, table.top, table.bottom), std::tuple(100, 1, 50, 100));
+    EXPECT_EQ(table.cellText(0, 0), "Readings");
+    EXPECT_EQ(table.cellFlag(0, 0), 143);
+    EXPECT_EQ(table.cellText(0, 1), std::to_string(graph.rowCount));
+    EXPECT_EQ(table.columnPositions, (std::vector<std::int64_t>{20, 30}));
+}
+
+TEST_F(CompilerRun, TheHtmlReportHasASectionPerPageWithItsGraphsAndTables) {
+    const std::string field = runTestModel();
+    const Outcome html = compile(WEBREPORT32_PROGRAM, field);
+    ASSERT_EQ(html.exitCode, 0) << html.errors;
+    EXPECT_EQ(compilerValue(), 0);
+
+    const int number = TDB_GetReportID(field.c_str(), "TESTMOD", nullptr, nullptr, nullptr, nullptr);
+    const std::string page = host::test::fileBytes(host::reportPath(number, "\\INDEX.HTM"));
+    for (const char* part :
+         {"<meta charset=\"utf-8\">", "<title>Fruit.Test Model on North Block",
+          "<section class=\"page\" id=\"page1\">", "<section class=\"page\" id=\"page2\">",
+          "<caption>Test Table</caption>", "<td class=\"l r t b centre clip\">Readings</td>"})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+    const auto svg = page.find("<svg");
+    ASSERT_NE(svg, std::string::npos);
+    EXPECT_LT(svg, page.find("id=\"page2\"")) << "the graph is drawn on the first page";
+    EXPECT_EQ(page.find("<svg", svg + 1), std::string::npos) << "the table page has no picture";
+    EXPECT_EQ(page.find("<?xml"), std::string::npos);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+
+    // The index of all reports, refreshed with every HTML report and on its own.
+    fs::remove(host::allReportsPath());
+    setCompilerBusy();
+    const Outcome index = runProgram(quoted(WEBREPORT32_PROGRAM) + " --index");
+    ASSERT_EQ(index.exitCode, 0) << index.errors;
+    EXPECT_EQ(compilerValue(), 0);
+    const std::string all = host::test::fileBytes(host::allReportsPath());
+    const std::string numberText = host::reportNumberText(number);
+    EXPECT_NE(all.find("<td>North Block</td><td>Test Model</td><td>Fruit</td>"), std::string::npos) << all;
+    EXPECT_NE(all.find("<a href=\"" + numberText + "/INDEX.HTM\">"), std::string::npos) << all;
+    EXPECT_EQ(all.find(numberText + ".MPR"), std::string::npos) << "no standard report was compiled";
+}
+
+// Whatever happens, the compiler ends the host's wait with a value other than 1.
+TEST_F(CompilerRun, EveryEndingIsHandedToTheWaitingHost) {
+    const std::string field = runTestModel();
+    const std::string noRegister =
+        "ODBCINI=" + quoted(std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/none.ini") + " ";
+    const struct {
+        std::string commandLine;
+        int code;
+        const char* reason;
+    } cases[] = {
+        {quoted(CHARTBOOK32_PROGRAM), reports::kBadArguments, "usage: CHARTBOOK32"},
+        {quoted(WEBREPORT32_PROGRAM) + " a b c", reports::kBadArguments, "usage: WEBREPORT32"},
+        {quoted(CHARTBOOK32_PROGRAM) + " " + quoted(sites() + "/NONE.ODM") + " " + quoted(configFile()),
+         reports::kOutputsUnreadable, "NONE.ODM"},
+        {noRegister + quoted(CHARTBOOK32_PROGRAM) + " " + quoted(outputFile(field)) + " " +
+             quoted(configFile()),
+         reports::kNoReportNumber, "register database"},
+        {noRegister + quoted(WEBREPORT32_PROGRAM) + " --index", reports::kNoReportNumber,
+         "register database"},
+        {quoted(CHARTBOOK32_PROGRAM) + " " + quoted(outputFile(field)) + " " + quoted(configFile()),
+         reports::kCompiled, ""},
+    };
+    for (const auto& c : cases) {
+        setCompilerBusy();
+        const Outcome outcome = runProgram(c.commandLine);
+        EXPECT_EQ(outcome.exitCode, c.code) << c.commandLine << "\n" << outcome.errors;
+        EXPECT_EQ(compilerValue(), c.code) << c.commandLine;
+        EXPECT_NE(outcome.errors.find(c.reason), std::string::npos) << outcome.errors;
+    }
+
+    // A report that cannot be written: the Reports folder is a file.
+    fs::remove_all(host::test::dir(TRH_DIR_REPORTS));
+    std::ofstream(host::test::dir(TRH_DIR_REPORTS)) << "in the way";
+    EXPECT_EQ(compile(CHARTBOOK32_PROGRAM, field).exitCode, reports::kReportNotWritten);
+    EXPECT_EQ(compilerValue(), reports::kReportNotWritten);
+    fs::remove(host::test::dir(TRH_DIR_REPORTS));
+}
+
+TEST(CompilerHandshake, AnUnfinishedRunReportsAFailure) {
+    ASSERT_TRUE(platform::writeProfileString("TILMA.INI", "TILMA", "Compiler", "1"));
+    { reports::CompilerHandshake handshake; }
+    EXPECT_EQ(compilerValue(), reports::kUnexpectedFailure);
+    {
+        reports::CompilerHandshake handshake;
+        EXPECT_TRUE(handshake.finish(1));
+        EXPECT_EQ(compilerValue(), reports::kUnexpectedFailure) << "1 would keep the host waiting";
+        EXPECT_TRUE(handshake.finish(reports::kCompiled));
+    }
+    EXPECT_EQ(compilerValue(), reports::kCompiled) << "a finished run is not overwritten";
+}
