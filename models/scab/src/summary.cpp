@@ -1,6 +1,7 @@
 #include "summary.h"
 
 #include "MODSVC32.h"
+#include "tilma/orchard/date_text.h"
 #include "tilma/orchard/text_file.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace tilma::scab {
 namespace {
 
 using orchard::format;
+using orchard::formattedDate;
 using orchard::Susceptibility;
 
 // Rows of susceptibility Low, Moderate, High; columns dose class 1, 2, 3.
@@ -31,12 +33,6 @@ void addRow(std::vector<ForecastRow>& rows, const ForecastRow& row) {
         rows.push_back(row);
     else
         rows.back() = row;
-}
-
-std::string formattedDate(const char* dateText) {
-    char text[32];
-    TRH_GetFormattedDate(text, dateText);
-    return text;
 }
 
 std::string doseText(int ascosporeDose) {
@@ -139,12 +135,11 @@ std::vector<ForecastRow> fruitRows(const ScabModel& model, double januaryFirst, 
 std::string rowLine(const ForecastRow& row, int januaryFirstMinutes, double now) {
     // The landing time to the nearest hour.
     const int minutes = static_cast<int>(((row.landing - 1) * 1440 + 30) / 60) * 60;
-    char date[32];
-    TRH_MinutesToDate(date, januaryFirstMinutes + minutes);
+    const std::string date = orchard::dateTextOf(januaryFirstMinutes + minutes);
     const double since = now - row.infection;
     const double days = std::trunc(since);
     const int hours = static_cast<int>(24 * (since - days));
-    return formattedDate(date) + std::string(date + 10, 6) + ",131," + format("%8d", static_cast<int>(days)) +
+    return formattedDate(date) + date.substr(10, 6) + ",131," + format("%8d", static_cast<int>(days)) +
            " Days " + format("%2d", hours) + " Hours,131," + format("%8.2f", row.forecast) + ",131," +
            format("%8.2f", row.accumulated) + ",131,";
 }
@@ -200,9 +195,8 @@ SummaryTable buildSummary(const SummaryInput& input, const ScabModel& model) {
         const std::vector<ForecastRow> rows = fruitRows(model, januaryFirst, *block.fullBloom);
         if (rows.empty())
             continue;
-        char bloomDate[32];
-        TRH_MinutesToDate(bloomDate,
-                          static_cast<int>((*block.fullBloom - orchard::kPhenologyDayOffset) * 1440));
+        const std::string bloomDate =
+            orchard::dateTextOf(static_cast<int>(std::lround((*block.fullBloom - orchard::kPhenologyDayOffset) * 1440)));
         table.lines.push_back(block.variety + " (Full Bloom " + formattedDate(bloomDate) + ")" +
                               kBlockHeaderCells);
         table.lines.push_back("Time When,135,Time Elapsed Since,135,Forecast % of,135,Accumulated,135");
