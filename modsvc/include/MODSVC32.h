@@ -132,6 +132,144 @@ MODSVC_API int TRH_CnvtAnswers(const char* in, char* out);
 /* Copies the 8 bytes of a double from source to destination. 1. */
 MODSVC_API int TRH_CnvtBinaryDouble(const void* source, void* destination);
 
+/* ---- Output data set (".ODS") ------------------------------------------------------------------
+ * One description per process: a 1184-byte header block and a table of 20 set records of 12 bytes.
+ * The file is the version number 3 (4 bytes), the header block, then the records of sets 0 to
+ * number of sets - 1; every number little-endian. ODS_Open resets the site name and titles, the
+ * number of points, the axis styles, the flags, the number of sets, the attached x axis, the interval
+ * (1440) and the records of sets 0-6 (red, blue, green, yellow, teal, magenta, white); everything
+ * else carries over from the previous data set. Texts are cut to their areas: 49 characters for the
+ * site name, 99 for the titles, 513 for the links. */
+
+/* Starts a new description for a site (models pass the run's field key). 1. */
+MODSVC_API int ODS_Open(const char* siteName);
+/* Writes the description to name + ".ODS" in the active user folder (the current folder when that
+ * cannot be entered), deleting name + ".ODA" first unless graphic annotations are on. 1, or 0 when the
+ * file cannot be created or the number of sets exceeds the 20 records of the table. */
+MODSVC_API int ODS_WriteFile(const char* name);
+/* Reads path + ".ODS" (relative to the current folder) into the description. 1, or 0 when the file is
+ * missing, short, or names more than 20 sets; what was read before the failure stays. */
+MODSVC_API int ODS_ReadFile(const char* path);
+
+/* Text fields: the setters store the text and return the stored length; the getters copy the field
+ * into buffer (which must hold the field: 50 bytes for the site name, 100 for a title, 514 for the
+ * links) and return its length. */
+MODSVC_API int ODS_SetOutputName(const char* text);
+MODSVC_API int ODS_SetGraphTitle(const char* text);
+MODSVC_API int ODS_SetBottomTitle(const char* text);
+MODSVC_API int ODS_SetRightTitle(const char* text);
+MODSVC_API int ODS_SetLeftTitle(const char* text);
+MODSVC_API int ODS_SetLinks(const char* text);
+MODSVC_API int ODS_GetSiteName(char* buffer);
+MODSVC_API int ODS_GetOutputName(char* buffer);
+MODSVC_API int ODS_GetGraphTitle(char* buffer);
+MODSVC_API int ODS_GetBottomTitle(char* buffer);
+MODSVC_API int ODS_GetRightTitle(char* buffer);
+MODSVC_API int ODS_GetLeftTitle(char* buffer);
+MODSVC_API int ODS_GetLinks(char* buffer);
+
+/* Whole-number fields: the setters store the value and return it; the getters return it, except that
+ * the number of points and the number of sets read as 1 when they are 0 or less. */
+MODSVC_API int ODS_SetNumPoints(int value);
+MODSVC_API int ODS_SetNumSets(int value);
+MODSVC_API int ODS_SetXLabelCount(int value);
+MODSVC_API int ODS_SetYLabelCount(int value);
+MODSVC_API int ODS_SetXAxisStyle(int value);
+MODSVC_API int ODS_SetYAxisStyle(int value);
+MODSVC_API int ODS_SetStartDate(int minutes);
+MODSVC_API int ODS_SetStartDateInterval(int minutes);
+MODSVC_API int ODS_SetAttachXAxis(int value);
+MODSVC_API int ODS_GetNumPoints(void);
+MODSVC_API int ODS_GetNumSets(void);
+MODSVC_API int ODS_GetXLabelCount(void);
+MODSVC_API int ODS_GetYLabelCount(void);
+MODSVC_API int ODS_GetXAxisStyle(void);
+MODSVC_API int ODS_GetYAxisStyle(void);
+MODSVC_API int ODS_GetStartDate(void);
+MODSVC_API int ODS_GetStartDateInterval(void);
+MODSVC_API int ODS_GetAttachXAxis(void);
+/* The start date becomes the minute count of year/01/01 00:00:00. Returns year. */
+MODSVC_API int ODS_SetYear(int year);
+
+/* Axis ranges: the setters store the double and return it truncated to a whole number (0 for a value
+ * no int holds), except ODS_SetYAxisMax, which returns 1. The getters store the value at *value and
+ * return value. */
+MODSVC_API int ODS_SetXAxisMax(double value);
+MODSVC_API int ODS_SetXAxisMin(double value);
+MODSVC_API int ODS_SetXAxisMajor(double value);
+MODSVC_API int ODS_SetXAxisMinor(double value);
+MODSVC_API int ODS_SetYAxisMax(double value);
+MODSVC_API int ODS_SetYAxisMin(double value);
+MODSVC_API int ODS_SetYAxisMajor(double value);
+MODSVC_API int ODS_SetYAxisMinor(double value);
+MODSVC_API double* ODS_GetXAxisMax(double* value);
+MODSVC_API double* ODS_GetXAxisMin(double* value);
+MODSVC_API double* ODS_GetXAxisMajor(double* value);
+MODSVC_API double* ODS_GetXAxisMinor(double* value);
+MODSVC_API double* ODS_GetYAxisMax(double* value);
+MODSVC_API double* ODS_GetYAxisMin(double* value);
+MODSVC_API double* ODS_GetYAxisMajor(double* value);
+MODSVC_API double* ODS_GetYAxisMinor(double* value);
+
+/* Non-zero sets the annotation bit (2) of the flags word, 0 clears the whole word. 1. */
+MODSVC_API int ODS_SetGraphicAnnotations(int on);
+/* 1 when the annotation bit is set, else 0. */
+MODSVC_API int ODS_GetGraphicAnnotations(void);
+
+/* Set records, sets 0-19. A colour is 0x02BBGGRR. The checked setters refuse another set number with
+ * the message "Bad Column Reference <n>" under their own name (shown even in silent mode) and return
+ * 0; ODS_SetTableColumnWidth and the getters refuse it silently (0). The pattern word holds the fill
+ * pattern, bar spacing or table column width. Set flags: 1 thick lines, 2 bar border. */
+MODSVC_API int ODS_SetColumnColour(int set, int colour);
+MODSVC_API int ODS_SetColumnPattern(int set, int value);
+MODSVC_API int ODS_SetColumnBarSpacing(int set, int value);
+MODSVC_API int ODS_SetTableColumnWidth(int set, int value);
+/* Set or clear the flag bit; return the bit (1 or 2) when set, 0 when cleared. */
+MODSVC_API int ODS_SetColumnThickLines(int set, int on);
+MODSVC_API int ODS_SetColumnBarBorder(int set, int on);
+MODSVC_API int ODS_GetColumnColour(int set);
+MODSVC_API int ODS_GetColumnPattern(int set);
+MODSVC_API int ODS_GetTableColumnWidth(int set);
+MODSVC_API int ODS_GetColumnFlags(int set);
+
+/* ---- Output records (".ODM") and graphic annotations (".ODA") ----------------------------------
+ * Both files live in the active user folder (the current folder when that cannot be entered); each
+ * call opens, appends and closes. An output record is 36 bytes: the data set name in 20 bytes (at
+ * most 19 characters and a NUL, zero-filled) and four int32. An annotation record starts with its
+ * type and its whole length as int16; the fields follow without padding, 16-bit fields taking the
+ * low halves of the int arguments:
+ *   1 line (44): x1 y1 x2 y2, pen style, pen width, pen colour (int32)
+ *   2 horizontal arrow (48): x1 x2 y, size, heads, pen style, pen width, pen colour (int32),
+ *     brush style, brush colour (int32), brush hatch
+ *   3 text (30 + n): x y, alignment, colour (int32), line offset, n, n bytes of text (n <= 32767)
+ *   4 vertical arrow (48): y1 y2 x, then as type 2
+ *   5 key (32 + n): x y, brush style, brush colour (int32), brush hatch, line offset, n, the text
+ * Positions are doubles in the graph's axis units (-1e-80 the axis minimum, -2e-80 its maximum). */
+
+/* Deletes runName + ".ODM". 1 whether or not it existed. */
+MODSVC_API int ODM_Reset(const char* runName);
+/* Appends one record. 1, or 0 when the file cannot be opened or the data set name exceeds 19
+ * characters. */
+MODSVC_API int ODM_WriteRecord(const char* runName, const char* dataSetName, int first, int second, int third,
+                               int fourth);
+
+/* Opens name + ".ODA" for reading and writing at its end, creating it when missing: a file
+ * descriptor the caller closes, or -1. */
+MODSVC_API int GSA_OpenFile(const char* name);
+/* Deletes name + ".ODA". 1. */
+MODSVC_API int GSA_Reset(const char* name);
+/* Each appends one record: 1, or 0 when the file cannot be opened. */
+MODSVC_API int GSA_Line(const char* name, double x1, double y1, double x2, double y2, int penStyle,
+                        int penWidth, int penColour);
+MODSVC_API int GSA_HArrow(const char* name, double x1, double x2, double y, int size, int heads, int penStyle,
+                          int penWidth, int penColour, int brushStyle, int brushColour, int brushHatch);
+MODSVC_API int GSA_VArrow(const char* name, double y1, double y2, double x, int size, int heads, int penStyle,
+                          int penWidth, int penColour, int brushStyle, int brushColour, int brushHatch);
+MODSVC_API int GSA_Text(const char* name, double x, double y, const char* text, int alignment, int colour,
+                        int lineOffset);
+MODSVC_API int GSA_Key(const char* name, double x, double y, int brushStyle, int brushColour, int brushHatch,
+                       int lineOffset, const char* text);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,6 +1,8 @@
 // TESTMOD: a model plug-in for tests. It exports the whole contract; Process mode 0 registers a small
-// menu, mode 1 reads the weather archive through TRH_DataCall and writes what it read into
-// TESTMOD.TXT in the current folder, and the menu modes note their call there.
+// menu, mode 1 reads the weather archive through TRH_DataCall, writes what it read into TESTMOD.TXT in
+// the current folder and then its outputs as a model does (a graph "TestA" with an annotation and a
+// table "TESTTAB": data files, data set descriptions and the run's output records), and the menu
+// modes note their call in TESTMOD.TXT.
 //
 // Environment knobs: TESTMOD_FLAGS (the registration flags, default 0), TESTMOD_REGISTER_RESULT (what
 // mode 0 returns, default 1), TESTMOD_STEPS (12-minute readings of a run, default 120: one day).
@@ -57,6 +59,40 @@ Reply ask(TRH_MetDataCallback callback, const char* date, const char* column, co
     return r;
 }
 
+// The outputs of a run, written through the model services as the suite's models write theirs.
+void writeOutputs(const char* stem, int readings) {
+    ODM_Reset(stem);
+    if (FILE* data = std::fopen("TestA.ODD", "w")) {
+        for (int i = 0; i < readings; ++i)
+            std::fprintf(data, "%d,%d,%d\n", i, i % 10, 100 - i % 10);
+        std::fclose(data);
+    }
+    ODS_Open(stem);
+    ODS_SetGraphTitle("Test Graph");
+    ODS_SetNumSets(3);
+    ODS_SetNumPoints(readings);
+    ODS_SetXAxisStyle(256);
+    ODS_SetStartDateInterval(12);
+    ODS_SetGraphicAnnotations(1);
+    GSA_Reset("TestA");
+    GSA_Text("TestA", -1e-80, -1e-80, " Conidia", 0, 0x020000FF, 0);
+    ODS_WriteFile("TestA");
+    ODM_WriteRecord(stem, "TestA", 0, 0, 100, 100);
+
+    if (FILE* table = std::fopen("TESTTAB.ODD", "w")) {
+        std::fprintf(table, "Readings,143,%d,131\n", readings);
+        std::fclose(table);
+    }
+    ODS_Open(stem);
+    ODS_SetGraphTitle("Test Table");
+    ODS_SetNumSets(2);
+    ODS_SetNumPoints(1);
+    ODS_SetTableColumnWidth(0, 20);
+    ODS_SetTableColumnWidth(1, 10);
+    ODS_WriteFile("TESTTAB");
+    ODM_WriteRecord(stem, "TESTTAB", 0, 0, 0, 0);
+}
+
 int run(const char* stem, TRH_MetDataCallback callback) {
     FILE* out = std::fopen(kReportFile, "w");
     if (!out)
@@ -70,11 +106,13 @@ int run(const char* stem, TRH_MetDataCallback callback) {
     std::fprintf(out, "last\t%s\n", std::strcmp(last.status, "XC") != 0 ? last.value : "XC");
     std::fprintf(out, "l\t%s\n", std::strcmp(lastDate.status, "XC") != 0 ? lastDate.date : "XC");
 
+    const int steps = environmentNumber("TESTMOD_STEPS", 120);
+    TRH_OpenModelGauge("Test Model");
     if (haveFirst) {
         char date[20];
         std::snprintf(date, sizeof date, "%.10s 00:00:00", first.value);
-        const int steps = environmentNumber("TESTMOD_STEPS", 120);
         for (int step = 0; step < steps; ++step, TRH_IncDateTime(date, date, 12)) {
+            TRH_UpDateModelGauge(steps > 0 ? step * 100 / steps : 100);
             if (std::strcmp(ask(callback, date, "Air Temp", "").status, "XD") == 0) {
                 std::fprintf(out, "%s\tXD\n", date);
                 continue;
@@ -97,6 +135,8 @@ int run(const char* stem, TRH_MetDataCallback callback) {
         std::fprintf(out, "D\t%s\t%s\t%s\t%s\n", day, daily.value + 40, daily.value + 60, daily.status);
     }
     std::fclose(out);
+    writeOutputs(stem ? stem : "", steps);
+    TRH_CloseModelGauge();
     return MODEL_RESULT_OUTPUTS;
 }
 

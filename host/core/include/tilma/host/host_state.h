@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// What the host keeps about the current selection and the window services the run needs. The model
+// run and the met-data supply work without a window; the main window fills in the hooks.
+namespace tilma::host {
+
+// The longest text a selection field holds (254 characters and the terminator).
+inline constexpr std::size_t kSelectionTextLength = 254;
+
+// The host's one record of what is selected: keys are register IDs as text, names are for display.
+struct CurrentSelection {
+    std::string farmKey;
+    std::string fieldKey;   // also the stem of the run's output files
+    std::string archiveKey; // empty when the field has no weather archive
+    std::string modelStem;  // the plug-in's file name without extension
+    std::string farmName;
+    std::string fieldName;
+    std::string modelName;
+    std::string archiveName;
+
+    void clear() { *this = CurrentSelection(); }
+};
+
+// What the main window does for a run; every hook may be left empty (a batch run has no window).
+struct HostHooks {
+    std::function<void(bool busy)> showWaitCursor;                    // true: wait cursor, false: normal
+    std::function<void()> dispatchEvents;                             // handle pending window messages
+    std::function<void(const std::string& file, int topic)> openHelp; // a help file at a topic
+    std::function<void()> showRunReport;    // the compiler finished: open the run's report
+    std::function<void()> outputsAvailable; // a run produced outputs: enable Output, rebuild Reports
+};
+
+struct HostState {
+    CurrentSelection selection;
+    int modelFlags = 0;          // ModelFlags of the current model (MODEL_FLAG_*)
+    bool collectingData = false; // a data source's automatic collection is running
+    HostHooks hooks;
+    std::string lastRunProblem; // why the last run produced no outputs, for batch users; empty after outputs
+};
+
+// The one host state of the process.
+HostState& hostState();
+
+// The selection text cut to what a selection field holds.
+std::string selectionText(std::string_view text);
+
+} // namespace tilma::host

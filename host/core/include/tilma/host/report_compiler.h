@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+// Handing a run's outputs to the report compiler, a separate program that signals its end through
+// [TILMA] Compiler in TILMA.INI: the host writes 1 before the start, the compiler writes 0 on success.
+namespace tilma::host {
+
+inline constexpr const char* kDefaultReportCompiler = "CHARTBOOK32.EXE";
+inline constexpr int kCompilerWaitReads = 100000;
+
+// Starts another program with the suite's messages for failures: "Out of Memory" for codes 0 and 8,
+// "File '<command line>' not found" for 2 and 3 (both captioned "TILMA"). Returns the start code
+// (above 31 on success).
+int StartHostProgram(const std::string& commandLine, const std::string& workingDirectory = {});
+
+// <Sites>/<field key>.ODM when the run wrote one, otherwise <Sites>/<field key>.ODS.
+std::string runOutputFile(const std::string& fieldKey);
+
+// Starts <Outputs>/<compiler> on the current run's output file with <Models>/<model stem>.DAT, in the
+// Outputs folder. True when the program started.
+bool StartReportCompiler(const std::string& compiler);
+
+// Reads [TILMA] Compiler (default 1) while it is 1, dispatching window events and pausing briefly
+// between reads, at most `reads` times. True when it ended at 0.
+bool waitForReportCompiler(int reads = kCompilerWaitReads,
+                           std::chrono::milliseconds pause = std::chrono::milliseconds(1));
+
+} // namespace tilma::host

@@ -1,0 +1,33 @@
+// A model run without the main window.
+
+#include "tilma/host/batch_run.h"
+
+#include "tilma/host/host_state.h"
+#include "tilma/host/model_run.h"
+
+#include "MODSVC32_host.h"
+#include "TILMADB32.h"
+#include "TILMAMOD.h"
+
+namespace tilma::host {
+
+int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, std::ostream& errors) {
+    const int previousSilence = TRH_SilentMode();
+    TRH_SetSilentMode(1);
+    int code = kBatchRunNoDatabase;
+    if (TDB_ConnectToDatabase() == 1) {
+        const int result = RunModelForField(modelStem, fieldKey);
+        code = result == MODEL_RESULT_OUTPUTS ? kBatchRunOutputs : kBatchRunNoOutputs;
+        if (code != kBatchRunOutputs)
+            errors << "TILMA32: " << modelStem << " for field " << fieldKey << ": "
+                   << (hostState().lastRunProblem.empty() ? "no outputs" : hostState().lastRunProblem)
+                   << "\n";
+    } else {
+        errors << "TILMA32: Can't open the TILMA database.  Check the ODBC connection.\n";
+    }
+    TDB_DisconnectFromDatabase();
+    TRH_SetSilentMode(previousSilence);
+    return code;
+}
+
+} // namespace tilma::host

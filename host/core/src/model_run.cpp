@@ -1,0 +1,252 @@
+// The model run: binding the current model's plug-in for one call of Process and acting on its result.
+
+#include "tilma/host/model_run.h"
+
+#include "host_support.h"
+#include "tilma/host/host_state.h"
+#include "tilma/host/met_data.h"
+#include "tilma/host/report_compiler.h"
+
+#include "MODSVC32.h"
+#include "MODSVC32_host.h"
+#include "TILMADB32.h"
+#include "TILMAMOD.h"
+
+#include "tilma/models/model_plugin.h"
+#include "tilma/platform/dynamic_library.h"
+#include "tilma/platform/file_lookup.h"
+#include "tilma/platform/locations.h"
+#include "tilma/platform/message_box.h"
+#include "tilma/platform/settings_file.h"
+#include "tilma/platform/text.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace tilma::host {
+
+namespace {
+
+constexpr const char* kRunFileSuffixes[] = {".ODM", ".ODS", ".ODD", ".ODL", ".ODT", ".ODA", ".TMP"};
+constexpr int kArchiveMissingHelpTopic = 13;
+constexpr int kReportCompilerLength = 199;
+constexpr int kSelectionItemLimit = 10; // the database items of a field run are read with this limit
+constexpr int kArchiveKeyCapacity = 100;
+constexpr int kDataSourceNameCapacity = 12;
+constexpr std::size_t kListValueLength = 254;
+
+void deleteFilesWithSuffix(const std::string& folder, const char* suffix) {
+    for (const std::string& name : platform::filesWithSuffix(folder, suffix))
+        if (std::remove(platform::joinPath(folder, name).c_str()) != 0)
+            break;
+}
+
+void noteProblem(std::string text) {
+    hostState().lastRunProblem = std::move(text);
+}
+
+// Changes to the Sites folder, makes the model's working folder there and registers it.
+void makeWorkingFolder(const std::string& modelStem) {
+    if (TRH_ChangeToTILMADir(TRH_DIR_SITES) == 0) {
+        std::error_code ignored;
+        std::filesystem::create_directory(modelStem, ignored);
+    }
+    TRH_RegisterActiveModel(modelStem.c_str());
+}
+
+// After a run that produced outputs: the report compiler turns them into the run's report.
+void compileReport() {
+    HostState& host = hostState();
+    platform::writeProfileString("TILMA.INI", "TILMA", "Compiler", "1");
+    std::string compiler =
+        platform::readProfileString("TILMA.INI", "Defaults", "ReportCompiler", kDefaultReportCompiler);
+    compiler.resize(std::min<std::size_t>(compiler.size(), kReportCompilerLength));
+    // Without a started compiler nobody would end the wait; the program-start message said why.
+    const bool started = StartReportCompiler(compiler);
+    if (started && TRH_SilentMode() == 0 && waitForReportCompiler() && host.hooks.showRunReport)
+        host.hooks.showRunReport();
+    if (host.hooks.outputsAvailable)
+        host.hooks.outputsAvailable();
+}
+
+// The first row of a constrained register listing, or nothing when it has none.
+std::optional<std::string> firstListedRow(int code, const std::string& key) {
+    int rows = 0;
+    if (TDB_ListConstrainTable(code, key.c_str(), nullptr, &rows) != 1 || rows < 1)
+        return std::nullopt;
+    // Every row is two values of at most 254 characters, each followed by a tab.
+    std::vector<char> list(static_cast<std::size_t>(rows) * 2 * (kListValueLength + 1) + 1, '\0');
+    if (TDB_ListConstrainTable(code, key.c_str(), list.data(), &rows) != 1 || rows < 1)
+        return std::nullopt;
+    return std::string(list.data());
+}
+
+std::string listItem(const std::string& row, int index, int capacity) {
+    std::vector<char> item(static_cast<std::size_t>(capacity), '\0');
+    TRH_GetTabDelimitedItem(item.data(), capacity, row.c_str(), index);
+    return item.data();
+}
+
+std::string listedItem(int code, const std::string& key, int index, int capacity) {
+    const auto row = firstListedRow(code, key);
+    return row ? listItem(*row, index, capacity) : std::string();
+}
+
+} // namespace
+
+void deleteRunFiles(bool withTextFiles) {
+    if (TRH_ChangeToTILMADir(TRH_DIR_SITES) != 0)
+        return; // never delete in whatever folder happens to be current
+    const std::string sites = tilmaDirectory(TRH_DIR_SITES);
+    for (const char* suffix : kRunFileSuffixes)
+        deleteFilesWithSuffix(sites, suffix);
+    if (withTextFiles)
+        deleteFilesWithSuffix(sites, ".TXT");
+}
+
+int RunModel(int mode, void* param) {
+    HostState& host = hostState();
+    const CurrentSelection& selection = host.selection;
+    host.lastRunProblem.clear();
+    deleteRunFiles();
+
+    const std::string pluginPath =
+        platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), selection.modelStem + ".dll");
+    std::string error;
+    models::ModelPlugin plugin = models::ModelPlugin::load(pluginPath, &error);
+    if (!plugin) {
+        noteProblem("the model plug-in " + pluginPath + " cannot be loaded: " + error);
+        hostMessage("Can not open the '" + selection.modelName + "' model.\nTried the file '" + pluginPath +
+                        "'.",
+                    platform::MB_ICONHAND);
+        return 0;
+    }
+    showWaitCursor(true);
+    const ModelProcessFn process = plugin.exports().process;
+    if (!process) {
+        noteProblem("the model plug-in " + pluginPath + " has no Process export");
+        showWaitCursor(false);
+        return 0;
+    }
+    if (mode != MODEL_MODE_REGISTER) {
+        if (!selection.archiveKey.empty()) {
+            const std::string archive =
+                platform::joinPath(tilmaDirectory(TRH_DIR_SITES), selection.archiveKey + ".SMF");
+            if (OpenArchiveForRun(archive, mode == MODEL_MODE_RUN ? 0 : 1) != 0) {
+                noteProblem("the weather archive " + archive + " cannot be opened");
+                showWaitCursor(false);
+                hostMessage(
+                    "Can't open the met data archive.  Perhaps the Model Configuration is the problem.",
+                    platform::MB_ICONHAND);
+                return 0;
+            }
+        } else if ((host.modelFlags & MODEL_FLAG_RUNS_WITHOUT_ARCHIVE) == 0) {
+            noteProblem("field " + selection.fieldKey + " has no weather archive attached");
+            showWaitCursor(false);
+            const int answer = hostMessage("An archive must be attached to field '" + selection.fieldName +
+                                               "' before the '" + selection.modelName +
+                                               "' model can be used.  Do you want more help?",
+                                           platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
+            if (answer == platform::IDYES && host.hooks.openHelp)
+                host.hooks.openHelp(kHelpFile, kArchiveMissingHelpTopic);
+            return 0;
+        }
+    }
+
+    // The model may write into the stem; it gets a buffer of its own.
+    char stem[MODEL_STEM_BUFFER];
+    platform::copyBounded(stem, sizeof stem, selection.fieldKey);
+    showWaitCursor(false);
+    const int result = process(mode, stem, param, SMF2GetDayData);
+    showWaitCursor(true);
+    if (mode != MODEL_MODE_REGISTER)
+        CloseArchive();
+    plugin.unload();
+
+    if (result == MODEL_RESULT_OUTPUTS)
+        compileReport();
+    else if (mode != MODEL_MODE_REGISTER)
+        noteProblem("the model stopped without outputs (result " + std::to_string(result) + ")");
+    showWaitCursor(false);
+    return result;
+}
+
+std::optional<RunMenu> SelectModel(const std::string& modelStem, const std::string& modelName) {
+    HostState& host = hostState();
+    CurrentSelection& selection = host.selection;
+    selection.modelStem = selectionText(modelStem);
+    selection.modelName = selectionText(modelName);
+    makeWorkingFolder(selection.modelStem);
+    TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
+
+    ModelMenuRecord record;
+    std::memset(&record, 0, sizeof record);
+    platform::copyBounded(record.title, sizeof record.title, selection.modelName);
+    if (RunModel(MODEL_MODE_REGISTER, &record) == 0)
+        return std::nullopt;
+    host.modelFlags = record.flags;
+    return buildRunMenu(record);
+}
+
+int runMenuCommand(int command) {
+    const int mode = modeForRunMenuCommand(command);
+    return mode == 0 ? 0 : RunModel(mode, nullptr);
+}
+
+int RunModelForField(const std::string& modelStem, const std::string& fieldKey) {
+    HostState& host = hostState();
+    CurrentSelection& selection = host.selection;
+    selection.fieldKey = selectionText(fieldKey);
+    selection.modelStem = selectionText(modelStem);
+
+    const auto farm = firstListedRow(6, selection.fieldKey);
+    if (!farm) {
+        noteProblem("field " + selection.fieldKey + " is not in the register");
+        return 0;
+    }
+    selection.farmKey = listItem(*farm, 0, kSelectionItemLimit);
+    selection.farmName = listItem(*farm, 1, kListValueLength + 1);
+    selection.fieldName = listedItem(11, selection.fieldKey, 1, kSelectionItemLimit);
+    selection.modelName = listedItem(12, selection.modelStem, 1, kSelectionItemLimit);
+    char archive[kArchiveKeyCapacity] = "";
+    TDB_WhichArchiveToField(selection.fieldKey.c_str(), archive, sizeof archive);
+    selection.archiveKey = archive;
+    selection.archiveName = selection.archiveKey.empty()
+                                ? std::string()
+                                : listedItem(7, selection.archiveKey, 1, kListValueLength + 1);
+
+    if (!selection.archiveKey.empty()) {
+        char dataSource[kDataSourceNameCapacity] = "";
+        TDB_WhichLoggerToArchive(selection.archiveKey.c_str(), dataSource, sizeof dataSource);
+        if (dataSource[0] != '\0')
+            RunAutoCollection(dataSource);
+    }
+
+    makeWorkingFolder(selection.modelStem);
+    TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
+    ModelMenuRecord record;
+    std::memset(&record, 0, sizeof record);
+    RunModel(MODEL_MODE_REGISTER, &record);
+    host.modelFlags = record.flags;
+    return RunModel(MODEL_MODE_RUN, nullptr);
+}
+
+int RunAutoCollection(const std::string& dataSourceName) {
+    HostState& host = hostState();
+    TRH_ChangeToTILMADir(TRH_DIR_LOGGERS);
+    const platform::DynamicLibrary plugin = platform::DynamicLibrary::load(
+        platform::joinPath(tilmaDirectory(TRH_DIR_LOGGERS), dataSourceName + ".DLL"));
+    if (!plugin)
+        return 0;
+    const auto autoRun = plugin.function<int (*)()>("AutoRunLogger");
+    if (!autoRun || host.collectingData)
+        return 0;
+    host.collectingData = true;
+    autoRun();
+    host.collectingData = false;
+    return 1;
+}
+
+} // namespace tilma::host

@@ -1,0 +1,72 @@
+// Starting the report compiler after a run and waiting for its hand-shake.
+
+#include "tilma/host/report_compiler.h"
+
+#include "host_support.h"
+#include "tilma/host/host_state.h"
+
+#include "MODSVC32.h"
+
+#include "tilma/platform/file_lookup.h"
+#include "tilma/platform/locations.h"
+#include "tilma/platform/message_box.h"
+#include "tilma/platform/program_start.h"
+#include "tilma/platform/settings_file.h"
+
+#include <thread>
+
+namespace tilma::host {
+
+namespace {
+
+constexpr const char* kSettingsFile = "TILMA.INI";
+
+// A word of a command line: as it is, or in double quotes when it holds a blank (a folder name with a
+// space would otherwise split the argument).
+std::string commandWord(const std::string& word) {
+    return word.find_first_of(" \t") == std::string::npos ? word : "\"" + word + "\"";
+}
+
+} // namespace
+
+int StartHostProgram(const std::string& commandLine, const std::string& workingDirectory) {
+    showWaitCursor(true);
+    const int code = platform::startProgram(commandLine, workingDirectory);
+    showWaitCursor(false);
+    if (code == 0 || code == platform::kStartOutOfMemory)
+        hostMessage(kOutOfMemory, platform::MB_ICONEXCLAMATION);
+    else if (code == platform::kStartFileNotFound || code == platform::kStartPathNotFound)
+        hostMessage("File '" + commandLine + "' not found", platform::MB_ICONEXCLAMATION);
+    return code;
+}
+
+std::string runOutputFile(const std::string& fieldKey) {
+    const std::string sites = tilmaDirectory(TRH_DIR_SITES);
+    const std::string records = platform::findPathNoCase(platform::joinPath(sites, fieldKey + ".ODM"));
+    return records.empty() ? platform::joinPath(sites, fieldKey + ".ODS") : records;
+}
+
+bool StartReportCompiler(const std::string& compiler) {
+    const CurrentSelection& selection = hostState().selection;
+    const std::string outputs = tilmaDirectory(TRH_DIR_OUTPUTS);
+    const std::string configuration =
+        platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), selection.modelStem + ".DAT");
+    const std::string commandLine = commandWord(platform::joinPath(outputs, compiler)) + " " +
+                                    commandWord(runOutputFile(selection.fieldKey)) + " " +
+                                    commandWord(configuration);
+    TRH_ChangeToTILMADir(TRH_DIR_OUTPUTS);
+    return StartHostProgram(commandLine, outputs) > 31;
+}
+
+bool waitForReportCompiler(int reads, std::chrono::milliseconds pause) {
+    int value = platform::readProfileInt(kSettingsFile, "TILMA", "Compiler", 1);
+    for (int read = 1; value == 1 && read < reads; ++read) {
+        if (const auto& dispatch = hostState().hooks.dispatchEvents)
+            dispatch();
+        std::this_thread::sleep_for(pause);
+        value = platform::readProfileInt(kSettingsFile, "TILMA", "Compiler", 1);
+    }
+    return value == 0;
+}
+
+} // namespace tilma::host

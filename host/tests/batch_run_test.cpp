@@ -1,0 +1,131 @@
+// TILMA32 --run, run as a separate program over a real register and archive. The output files are
+// checked by their bytes.
+#include "host_test_support.h"
+
+#include "MODSVC32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+using namespace tilma::host;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors;
+};
+
+Outcome runProgram(const std::string& arguments) {
+    const std::string errors = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/tilma32-errors.txt";
+    const std::string command = std::string("'") + TILMA32_PROGRAM + "' " + arguments + " 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    if (WIFEXITED(status))
+        outcome.exitCode = WEXITSTATUS(status);
+    std::ifstream in(errors);
+    std::getline(in, outcome.errors, '\0');
+    return outcome;
+}
+
+std::int32_t int32At(const std::string& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + static_cast<std::size_t>(i)));
+    return static_cast<std::int32_t>(value);
+}
+
+int int16At(const std::string& bytes, std::size_t offset) {
+    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes.at(offset)) |
+                                     static_cast<unsigned char>(bytes.at(offset + 1)) << 8);
+}
+
+using BatchRun = test::HostTest;
+
+} // namespace
+
+TEST_F(BatchRun, RunsTheModelForAFieldAndLeavesItsOutputFilesInSites) {
+    const std::string field = addField(true);
+    for (const char* name : {"7.ODM", "OLD.ODS", "OLD.ODD", "OLD.ODA", "X.TMP"})
+        std::ofstream(sites() + "/" + name) << "previous run";
+
+    const Outcome outcome = runProgram("--run TESTMOD " + field);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+    for (const char* name : {"7.ODM", "OLD.ODS", "OLD.ODD", "OLD.ODA", "X.TMP"})
+        EXPECT_FALSE(fs::exists(sites() + "/" + name)) << name;
+
+    // The run's output records: two 36-byte records in the order written.
+    const std::string records = test::fileBytes(sites() + "/" + field + ".ODM");
+    ASSERT_EQ(records.size(), 72u);
+    EXPECT_STREQ(records.c_str(), "TestA");
+    EXPECT_EQ(int32At(records, 28), 100);
+    EXPECT_STREQ(records.c_str() + 36, "TESTTAB");
+    EXPECT_EQ(int32At(records, 36 + 28), 0);
+
+    // The graph's data set: version 3, the field as site name, 3 sets of 12 bytes after the header.
+    const std::string graph = test::fileBytes(sites() + "/TestA.ODS");
+    ASSERT_EQ(graph.size(), 1188u + 36u);
+    EXPECT_EQ(int32At(graph, 0), 3);
+    EXPECT_EQ(std::string(graph.c_str() + 4), field);
+    EXPECT_EQ(std::string(graph.c_str() + 154), "Test Graph");
+    EXPECT_EQ(int32At(graph, 1068), 120); // points
+    EXPECT_EQ(int32At(graph, 1128), 12);  // interval
+    EXPECT_EQ(int32At(graph, 1172), 2);   // annotations present
+    EXPECT_EQ(int32At(graph, 1176), 3);   // sets
+    EXPECT_EQ(int32At(graph, 1188 + 24), 0x02008000);
+    const std::string table = test::fileBytes(sites() + "/TESTTAB.ODS");
+    ASSERT_EQ(table.size(), 1188u + 24u);
+    EXPECT_EQ(int32At(table, 1188 + 4), 20); // column width of set 0
+    EXPECT_EQ(int32At(table, 1172), 0);
+    EXPECT_FALSE(fs::exists(sites() + "/TESTTAB.ODA"));
+
+    // The graph's annotation: a 38-byte text record.
+    const std::string annotations = test::fileBytes(sites() + "/TestA.ODA");
+    ASSERT_EQ(annotations.size(), 38u);
+    EXPECT_EQ(int16At(annotations, 0), 3);
+    EXPECT_EQ(int16At(annotations, 2), 38);
+    EXPECT_EQ(annotations.substr(30), " Conidia");
+
+    EXPECT_EQ(test::fileLines(sites() + "/TestA.ODD").size(), 120u);
+    EXPECT_TRUE(fs::exists(sites() + "/TESTTAB.ODD"));
+}
+
+TEST_F(BatchRun, SaysWhyARunProducedNoOutputs) {
+    const std::string field = addField(false);
+    const struct {
+        std::string arguments;
+        std::string line;
+    } cases[] = {
+        {"--run TESTMOD 999", "TILMA32: TESTMOD for field 999: field 999 is not in the register\n"},
+        {"--run TESTMOD " + field,
+         "TILMA32: TESTMOD for field " + field + ": field " + field + " has no weather archive attached\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = runProgram(c.arguments);
+        EXPECT_EQ(outcome.exitCode, 1) << c.arguments;
+        // Any message the run showed went to the error output too, before the reason.
+        EXPECT_NE(outcome.errors.find(c.line), std::string::npos) << outcome.errors;
+    }
+    const Outcome missing = runProgram("--run NOSUCHMODEL " + field);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.errors.find("TILMA32: NOSUCHMODEL for field " + field + ": the model plug-in "),
+              std::string::npos)
+        << missing.errors;
+}
+
+TEST(BatchRunWithoutRegister, FailsWithItsOwnCode) {
+    tilma::db::test::withoutDataSource("BatchRunWithoutRegister");
+    const Outcome outcome = runProgram("--run TESTMOD 1");
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.errors.find("TILMA32: Can't open the TILMA database.  Check the ODBC connection.\n"),
+              std::string::npos)
+        << outcome.errors;
+    EXPECT_EQ(runProgram("--run TESTMOD").exitCode, 2);
+}

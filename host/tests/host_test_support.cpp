@@ -1,0 +1,93 @@
+#include "host_test_support.h"
+
+#include "tilma/host/host_state.h"
+
+#include "MODSVC32_host.h"
+#include "TILMADB32.h"
+#include "tilma/archive/archive_file.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace tilma::host::test {
+
+std::string dir(int code) {
+    char buffer[200];
+    return TRH_GetTILMADir(code, buffer, sizeof buffer);
+}
+
+void installPlugins() {
+    static const bool installed = [] {
+        fs::create_directories(dir(TRH_DIR_MODELS));
+        fs::create_directories(dir(TRH_DIR_LOGGERS));
+        const auto options = fs::copy_options::overwrite_existing;
+        fs::copy_file(TEST_MODEL_FILE, dir(TRH_DIR_MODELS) + "/TESTMOD.DLL", options);
+        for (const char* plugin : {"NOCOUNT", "NEGCOUNT", "COLSONLY", "BADRULES"})
+            fs::copy_file(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL",
+                          dir(TRH_DIR_MODELS) + "/" + plugin + ".DLL", options);
+        fs::copy_file(HOST_TEST_PLUGINS "/AUTOLOG.DLL", dir(TRH_DIR_LOGGERS) + "/AUTOLOG.DLL", options);
+        return true;
+    }();
+    (void)installed;
+}
+
+void writeArchive(const std::string& path) {
+    archive::Archive weather({"Air Temp", "Humidity", "Leaf wet", "Rainfall"});
+    const int columns[] = {0, 1, 2, 3};
+    for (int i = 0; i < 48; ++i) {
+        const archive::CivilTime t{2004, 3, 1, i / 2, (i % 2) * 30, 0};
+        const double values[] = {10.0 + i, 80.0, i % 2 ? 100.0 : 0.0, 0.2};
+        weather.putRecord(archive::makeStamp(t), columns, values);
+    }
+    if (!weather.save(path))
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::string> fileLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void HostTest::SetUp() {
+    // Runs leave the Sites folder current, and it is about to be made afresh.
+    fs::current_path(std::getenv("TILMA_TEST_SCRATCH"));
+    RegisterTest::SetUp();
+    installPlugins();
+    hostState() = HostState();
+    TRH_SetSilentMode(0);
+    for (const char* knob : {"TESTMOD_FLAGS", "TESTMOD_REGISTER_RESULT", "TESTMOD_STEPS"})
+        unsetenv(knob);
+    fs::remove_all(sites());
+    fs::create_directories(sites());
+    fs::remove_all(dir(TRH_DIR_OUTPUTS));
+    ASSERT_EQ(TDB_AddModel("TESTMOD", "Test Model"), 1);
+}
+
+void HostTest::TearDown() {
+    hostState() = HostState();
+    RegisterTest::TearDown();
+}
+
+std::string HostTest::addField(bool archive) {
+    const std::string field = addFarmAndField("Orchard Farm", "North Block");
+    if (archive) {
+        writeArchive(sites() + "/12.SMF");
+        EXPECT_EQ(TDB_AddArchive("12", "North Archive"), 1);
+        EXPECT_EQ(TDB_AttachArchiveToField(field.c_str(), "12"), 1);
+    }
+    return field;
+}
+
+} // namespace tilma::host::test

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "test_register.h"
+
+#include <string>
+#include <vector>
+
+// What the host's tests share: the test plug-ins in the Home's Models and Loggers folders, weather
+// archives, and a register with a farm, a field and the test model.
+namespace tilma::host::test {
+
+// The folder of a directory code (the test's Home holds them all).
+std::string dir(int code);
+
+// Copies TESTMOD.DLL and the host's test plug-ins into the Models folder, AUTOLOG.DLL into Loggers.
+void installPlugins();
+
+// An archive of the four columns the test model reads: half-hourly records through 2004/03/01, air
+// temperature 10 + i for record i.
+void writeArchive(const std::string& path);
+
+std::vector<std::string> fileLines(const std::string& path);
+std::string fileBytes(const std::string& path);
+
+// A fresh register with the test model, a clean Sites folder and a host without selection or hooks.
+class HostTest : public db::test::RegisterTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Adds farm "Orchard Farm" with field "North Block"; with `archive` the archive "12" ("North
+    // Archive", fed by no data source) is written to Sites and attached. Returns the field ID.
+    std::string addField(bool archive);
+    std::string sites() const { return dir(4); }
+};
+
+} // namespace tilma::host::test
