@@ -13,18 +13,22 @@ namespace tilma::orchard {
 namespace {
 
 struct DiaryReport {
-    const char* name;        // data set and file name
-    const char* source;      // key of the events
-    const char* heading;     // first words of the title line
-    const char* column;      // heading of the event column
-    const char* title;       // graph title
-    int eventColumnWidth;    // 0: the viewer's default
+    const char* name;     // data set and file name
+    const char* source;   // key of the events
+    const char* heading;  // first words of the title line
+    const char* column;   // heading of the event column
+    const char* title;    // graph title
+    int eventColumnWidth; // 0: the viewer's default
 };
 
-constexpr DiaryReport kPhenology = {"PHENREP", kFamilyKey, "Phenology Report for ", "Date,143,Phenology,143",
-                                    "Phenology Report", 0};
-constexpr DiaryReport kSevereWeather = {"WEATHREP", kSevereWeatherKey, "Severe Weather Report for ",
-                                        "Date,143,Weather,143", "Severe Weather Report", 28};
+constexpr DiaryReport kPhenology = {
+    "PHENREP", kFamilyKey, "Phenology Report for ", "Date,143,Phenology,143", "Phenology Report", 0};
+constexpr DiaryReport kSevereWeather = {"WEATHREP",
+                                        kSevereWeatherKey,
+                                        "Severe Weather Report for ",
+                                        "Date,143,Weather,143",
+                                        "Severe Weather Report",
+                                        28};
 
 std::string item(const char* list, int index) {
     char text[512] = "";

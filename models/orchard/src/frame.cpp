@@ -73,7 +73,8 @@ int warn(const char* text) {
 }
 
 int orchardDialog(const char* questions, int count) {
-    return TDB_QueryInfo(0, "Configure Orchard", kLevelBlock, count, questions, nullptr, nullptr, "@0009ORVA.CHM");
+    return TDB_QueryInfo(0, "Configure Orchard", kLevelBlock, count, questions, nullptr, nullptr,
+                         "@0009ORVA.CHM");
 }
 
 int editVarieties() {
@@ -93,11 +94,13 @@ int editVarieties() {
     add(3, kTypeChoice, "");
     for (const std::string_view choice : kMildewChoices)
         add(3, kAddChoices, choice);
-    const int result = TDB_CustomDialog(
-        "Edit Varieties", kVarietyStore, kVarietyColumns, -2, kFamilyKey, "ORVA Varieties",
-        "Select the susceptibility to Leaf Scab and Powdery Mildew for each variety.To add a new variety select "
-        "\"Insert Row\" from the \"Edit\" menu.",
-        "Variety\tLeaf Scab\tPowdery Mildrew", "", formats.data(), static_cast<int>(formats.size()), "@0121ORVA.CHM");
+    const int result =
+        TDB_CustomDialog("Edit Varieties", kVarietyStore, kVarietyColumns, -2, kFamilyKey, "ORVA Varieties",
+                         "Select the susceptibility to Leaf Scab and Powdery Mildew for each variety.To add "
+                         "a new variety select "
+                         "\"Insert Row\" from the \"Edit\" menu.",
+                         "Variety\tLeaf Scab\tPowdery Mildrew", "", formats.data(),
+                         static_cast<int>(formats.size()), "@0121ORVA.CHM");
     if (result == 1)
         refreshVarietyList();
     return result;
@@ -110,15 +113,15 @@ int phenologyDialog() {
     for (const std::string_view stage : kPhenologyStages)
         stages += std::string(stage) + (stage == kPhenologyStages.back() ? "" : "\t");
     registerQuestion(kLevelEvent, "PhenType", stages.c_str(), "", kAddChoices);
-    return TDB_UserEvent(kEventPhenology, "@0151ORVA.CHM", kLevelField, 0, kFamilyKey, "Phenology", nullptr, 0, 2,
-                         "AppleVariety\tPhenType");
+    return TDB_UserEvent(kEventPhenology, "@0151ORVA.CHM", kLevelField, 0, kFamilyKey, "Phenology", nullptr,
+                         0, 2, "AppleVariety\tPhenType");
 }
 
 int severeWeatherDialog() {
     for (const SevereFlag& flag : kSevereFlags)
         registerQuestion(kLevelEvent, flag.key, flag.key, flag.help, kTypeYesNo);
-    return TDB_UserEvent(kEventSevereWeather, "@0002ORVA.CHM", kLevelField, 0, kSevereWeatherKey, "Severe Weather",
-                         nullptr, 0, 4, "Hail\tFrost\tStorm\tOther");
+    return TDB_UserEvent(kEventSevereWeather, "@0002ORVA.CHM", kLevelField, 0, kSevereWeatherKey,
+                         "Severe Weather", nullptr, 0, 4, "Hail\tFrost\tStorm\tOther");
 }
 
 int addPhenologyEvent(const char* answers) {
@@ -136,7 +139,9 @@ int addPhenologyEvent(const char* answers) {
         if (TDB_DeleteEvent(eventId.c_str()) != 1)
             break;
     const std::string text = stageName + " - " + variety;
-    return TDB_AddEvent(kLevelField, 0, date.c_str(), kFamilyKey, text.c_str(), stage, variety.c_str()) == 1 ? 1 : 0;
+    return TDB_AddEvent(kLevelField, 0, date.c_str(), kFamilyKey, text.c_str(), stage, variety.c_str()) == 1
+               ? 1
+               : 0;
 }
 
 int addSevereWeatherEvent(const char* answers) {
@@ -145,14 +150,17 @@ int addSevereWeatherEvent(const char* answers) {
         if (item(answers, i + 1) == "1")
             text += std::string(" ") + kSevereFlags[i].key;
     const std::string date = item(answers, 0);
-    return TDB_AddEvent(kLevelField, 0, date.c_str(), kSevereWeatherKey, text.c_str(), 0, "Severe Weather") == 1 ? 1
-                                                                                                                : 0;
+    return TDB_AddEvent(kLevelField, 0, date.c_str(), kSevereWeatherKey, text.c_str(), 0, "Severe Weather") ==
+                   1
+               ? 1
+               : 0;
 }
 
 } // namespace
 
 void setMenuSlot(ModelMenuRecord& record, int slot, const char* entry) {
-    if (slot < 1 || slot > static_cast<int>(sizeof record.items / sizeof record.items[0]) || !entry || !*entry)
+    if (slot < 1 || slot > static_cast<int>(sizeof record.items / sizeof record.items[0]) || !entry ||
+        !*entry)
         return;
     ModelMenuItem& menuItem = record.items[slot - 1];
     menuItem.kind = static_cast<unsigned char>(entry[0]);
@@ -204,7 +212,8 @@ double findPhenologyDate(int stage, int year, const std::string& variety, std::s
     char row[512] = "";
     double found = 0;
     // Listing by stage 0 lists every stage, so the stage is checked on each row as well.
-    for (int more = TDB_ListEvents(kLevelField, 0, kFamilyKey, stage, 1, row); more == 1; more = TDB_GetNextEvent(row)) {
+    for (int more = TDB_ListEvents(kLevelField, 0, kFamilyKey, stage, 1, row); more == 1;
+         more = TDB_GetNextEvent(row)) {
         if (item(row, 5) != variety || item(row, 4) != std::to_string(stage))
             continue;
         const int minutes = minutesOf(item(row, 1));
@@ -256,8 +265,8 @@ int addFrameEvent(int type, const char* answers) {
 }
 
 int frameAbout(int item, char* text) {
-    static constexpr const char* kAbout[] = {kHelpFile, "ORVA for TILMA", "Copyright (c) the TILMA developers",
-                                             "The TILMA developers"};
+    static constexpr const char* kAbout[] = {kHelpFile, "ORVA for TILMA",
+                                             "Copyright (c) the TILMA developers", "The TILMA developers"};
     if (text && item >= 0 && item < 4)
         std::strcpy(text, kAbout[item]);
     return 1;

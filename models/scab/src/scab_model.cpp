@@ -96,9 +96,9 @@ SporeSelection SporeSelection::fromAnswer(const char* answer) {
 
 ScabModel::ScabModel(int startYear, SporeSelection selection, std::optional<SummerWindow> summer)
     : startYear_(startYear), summer_(summer) {
-    spore(kConidia).on = selection.conidia;
-    spore(kAscosporeLight).on = selection.ascospores;
-    spore(kAscosporeNight).on = selection.ascospores;
+    state(kConidia).on = selection.conidia;
+    state(kAscosporeLight).on = selection.ascospores;
+    state(kAscosporeNight).on = selection.ascospores;
 }
 
 double ScabModel::yearOffset(double t) const {
@@ -140,10 +140,10 @@ void ScabModel::step(double t, const StepWeather& weather) {
     } else {
         // Releases are pulses: a dry step feeds nothing into the first compartments.
         for (int type = kConidia; type <= kAscosporeNight; ++type)
-            spore(type).inflow = 0;
+            state(type).inflow = 0;
     }
     for (int type = kConidia; type <= kAscosporeNight; ++type)
-        if (spore(type).running && spore(type).on)
+        if (state(type).running && state(type).on)
             stepSpores(type, t, wet, weather);
     if (!wet)
         dryMinutes_ += 3;
@@ -152,7 +152,7 @@ void ScabModel::step(double t, const StepWeather& weather) {
 }
 
 void ScabModel::release(int type, double t, bool movesNextRelease) {
-    SporeState& s = spore(type);
+    SporeState& s = state(type);
     s.inflow = 100;
     if (movesNextRelease)
         s.nextRelease = roundToFourDecimals(t + kReleaseInterval);
@@ -170,9 +170,9 @@ void ScabModel::release(int type, double t, bool movesNextRelease) {
 }
 
 void ScabModel::releaseLogic(double t, const StepWeather& weather) {
-    SporeState& conidia = spore(kConidia);
-    SporeState& light = spore(kAscosporeLight);
-    SporeState& dark = spore(kAscosporeNight);
+    SporeState& conidia = state(kConidia);
+    SporeState& light = state(kAscosporeLight);
+    SporeState& dark = state(kAscosporeNight);
     // Types 2 and 3 share the ascospores' next release, kept with type 2; a night release does not
     // move it.
     if (dryMinutes_ >= 60 * kDryHoursBeforeAscospores)
@@ -221,7 +221,7 @@ void ScabModel::releaseLogic(double t, const StepWeather& weather) {
 }
 
 void ScabModel::stepSpores(int type, double t, bool wet, const StepWeather& weather) {
-    SporeState& s = spore(type);
+    SporeState& s = state(type);
     const double t10 = weather.temperature / 10;
     double f = 0;
     if (wet) {
@@ -290,7 +290,7 @@ void ScabModel::stepSpores(int type, double t, bool wet, const StepWeather& weat
 }
 
 void ScabModel::endPeriod(int type) {
-    SporeState& s = spore(type);
+    SporeState& s = state(type);
     int count = records_.count(type);
     const bool recorded = s.infection > kRecordedInfection;
     if (s.pending && !recorded) {
@@ -356,7 +356,7 @@ void ScabModel::stepFruit(double t, bool wet, const StepWeather& weather) {
 
 void ScabModel::close() {
     for (int type = kConidia; type <= kAscosporeNight; ++type) {
-        SporeState& s = spore(type);
+        SporeState& s = state(type);
         if (!s.on || !s.running)
             continue;
         int count = records_.count(type);

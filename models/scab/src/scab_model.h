@@ -106,7 +106,7 @@ public:
     double lastStepTime() const { return lastStep_; }
 
 private:
-    SporeState& spore(int type) { return spores_[static_cast<std::size_t>(type)]; }
+    SporeState& state(int type) { return spores_[static_cast<std::size_t>(type)]; }
     void releaseLogic(double t, const StepWeather& weather);
     void release(int type, double t, bool movesNextRelease);
     void stepSpores(int type, double t, bool wet, const StepWeather& weather);

@@ -45,10 +45,12 @@ constexpr Question kQuestions[kQuestionCount] = {
     {"Finish Date", "Finishing Date", 5, "Date to finish the model.", nullptr},
     {"AutoFinishDate", "Automatic Finish Date", 4,
      "Automatically moves the finish date to the end of the weather data.", nullptr},
-    {"ScabSpore", "Scab Inoculum", 7, "Select the spore type(s) included in models.", "Conidia\tAscospore\tBoth"},
+    {"ScabSpore", "Scab Inoculum", 7, "Select the spore type(s) included in models.",
+     "Conidia\tAscospore\tBoth"},
     {"SummerStart Date", "Summer Time Start Date", 5, "Enter the date of the first day of summer.", nullptr},
     {"SummerFinish Date", "Summer Time Finish Date", 5, "Enter the date of the last day of summer.", nullptr},
-    {"ScabAscospore", "Scab Ascospore", 7, "Select the level of scab ascospore dose in this orchard.", "1.High\t2.Low"},
+    {"ScabAscospore", "Scab Ascospore", 7, "Select the level of scab ascospore dose in this orchard.",
+     "1.High\t2.Low"},
 };
 
 // Graph data sets: name, title, number of sets, y-axis style.
@@ -195,7 +197,7 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
             in.fullBloom = bloom;
         input.blocks.push_back(in);
     }
-    const SummaryTable table = buildSummary(input, model);
+    const SummaryTable table = buildSummary(input, model.records(), settings.spores);
     orchard::TextFile file;
     file.create("SCABTAB.ODD");
     for (const std::string& line : table.lines)
@@ -222,7 +224,8 @@ void registerConfiguration() {
 int configurationDialog(TRH_MetDataCallback callback) {
     const std::string hints = dateHints(callback);
     TDB_SetDlgCellWidth(20);
-    return TDB_QueryInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, nullptr, hints.c_str(), kHelp);
+    return TDB_QueryInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, nullptr, hints.c_str(),
+                         kHelp);
 }
 
 int runScab(const char* stem, TRH_MetDataCallback callback) {
@@ -232,7 +235,8 @@ int runScab(const char* stem, TRH_MetDataCallback callback) {
     char answers[kAnswersBuffer] = "";
     const std::string hints = dateHints(callback);
     TDB_SetDlgCellWidth(20);
-    if (TDB_GetInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, answers, hints.c_str(), kHelp) != 1)
+    if (TDB_GetInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, answers, hints.c_str(), kHelp) !=
+        1)
         return 0;
     TRH_OpenModelGauge("Processing Scab");
     const std::optional<RunSettings> settings = settingsFrom(answers, callback);

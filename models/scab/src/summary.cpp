@@ -69,12 +69,11 @@ double leafFactor(Susceptibility susceptibility, int doseClass) {
     return kLeafFactors[row - 1][column - 1];
 }
 
-std::vector<ForecastRow> leafRows(const ScabModel& model, Susceptibility susceptibility, int conidialDose,
-                                  int ascosporeDose) {
+std::vector<ForecastRow> leafRows(const InfectionRecords& records, SporeSelection selection,
+                                  Susceptibility susceptibility, int conidialDose, int ascosporeDose) {
     std::vector<ForecastRow> rows;
-    const InfectionRecords& records = model.records();
     for (int type = kConidia; type <= kAscosporeNight; ++type) {
-        if (!model.spore(type).on)
+        if (!(type == kConidia ? selection.conidia : selection.ascospores))
             continue;
         const int dose = type == kConidia ? conidialDose : ascosporeDose;
         const double w = type == kAscosporeNight && ascosporeDose == 1 ? kLowDoseNightWeight : 1;
@@ -112,9 +111,8 @@ void mergeSortAccumulate(std::vector<ForecastRow>& rows) {
     }
 }
 
-std::vector<ForecastRow> fruitRows(const ScabModel& model, double januaryFirst, double fullBloom) {
+std::vector<ForecastRow> fruitRows(const InfectionRecords& records, double januaryFirst, double fullBloom) {
     std::vector<ForecastRow> rows;
-    const InfectionRecords& records = model.records();
     double accumulated = 0;
     for (int number = 1; number <= records.count(kFruitScab); ++number) {
         const InfectionSlot slot = records.get(kFruitScab, number);
@@ -144,7 +142,8 @@ std::string rowLine(const ForecastRow& row, int januaryFirstMinutes, double now)
            format("%8.2f", row.accumulated) + ",131,";
 }
 
-SummaryTable buildSummary(const SummaryInput& input, const ScabModel& model) {
+SummaryTable buildSummary(const SummaryInput& input, const InfectionRecords& records,
+                          SporeSelection selection) {
     SummaryTable table;
     char januaryFirstText[20];
     TRH_SetDate(januaryFirstText, input.startYear, 1, 1, 0, 0, 0);
@@ -174,7 +173,8 @@ SummaryTable buildSummary(const SummaryInput& input, const ScabModel& model) {
             "Spores Landed,139,Earliest Infection,138,Scabbed Leaves,138,Scab Forecast,138");
         table.rowCount += 3;
 
-        std::vector<ForecastRow> rows = leafRows(model, susceptibility, conidialDose, ascosporeDose);
+        std::vector<ForecastRow> rows =
+            leafRows(records, selection, susceptibility, conidialDose, ascosporeDose);
         if (!rows.empty())
             mergeSortAccumulate(rows);
         appendRows(table, rows, januaryFirstMinutes, input.now, true);
@@ -192,11 +192,11 @@ SummaryTable buildSummary(const SummaryInput& input, const ScabModel& model) {
             ++table.rowCount;
             continue;
         }
-        const std::vector<ForecastRow> rows = fruitRows(model, januaryFirst, *block.fullBloom);
+        const std::vector<ForecastRow> rows = fruitRows(records, januaryFirst, *block.fullBloom);
         if (rows.empty())
             continue;
-        const std::string bloomDate =
-            orchard::dateTextOf(static_cast<int>(std::lround((*block.fullBloom - orchard::kPhenologyDayOffset) * 1440)));
+        const std::string bloomDate = orchard::dateTextOf(
+            static_cast<int>(std::lround((*block.fullBloom - orchard::kPhenologyDayOffset) * 1440)));
         table.lines.push_back(block.variety + " (Full Bloom " + formattedDate(bloomDate) + ")" +
                               kBlockHeaderCells);
         table.lines.push_back("Time When,135,Time Elapsed Since,135,Forecast % of,135,Accumulated,135");

@@ -33,14 +33,15 @@ int ascosporeDoseClass(std::string_view answer); // "1..." (High) 3, otherwise 1
 double leafFactor(orchard::Susceptibility susceptibility, int doseClass);
 
 // The leaf rows of one block, in the order of the spore types and their records.
-std::vector<ForecastRow> leafRows(const ScabModel& model, orchard::Susceptibility susceptibility,
-                                  int conidialDose, int ascosporeDose);
+std::vector<ForecastRow> leafRows(const InfectionRecords& records, SporeSelection selection,
+                                  orchard::Susceptibility susceptibility, int conidialDose,
+                                  int ascosporeDose);
 // Merges rows whose landing or infection times lie within 7 hours, sorts them by landing time and
 // accumulates their forecasts.
 void mergeSortAccumulate(std::vector<ForecastRow>& rows);
 // The fruit rows of a variety whose full bloom fell on day count `fullBloom` (the phenology day
 // count); `januaryFirst` is the day count of the start year's 1 January.
-std::vector<ForecastRow> fruitRows(const ScabModel& model, double januaryFirst, double fullBloom);
+std::vector<ForecastRow> fruitRows(const InfectionRecords& records, double januaryFirst, double fullBloom);
 
 // A row as written: landing time to the hour, days and hours from the infection time to `now`
 // (model axis), forecast and accumulated percentage. `januaryFirstMinutes` is the minute count of the
@@ -68,6 +69,7 @@ struct SummaryTable {
     int rowCount = 0;
 };
 
-SummaryTable buildSummary(const SummaryInput& input, const ScabModel& model);
+SummaryTable buildSummary(const SummaryInput& input, const InfectionRecords& records,
+                          SporeSelection selection);
 
 } // namespace tilma::scab
