@@ -28,8 +28,8 @@ protected:
         std::string values = "('ORVARows','" + std::to_string(rows.size()) + "'),('ORVAColumns','3')";
         for (std::size_t r = 0; r < rows.size(); ++r)
             for (std::size_t c = 0; c < rows[r].size(); ++c)
-                values += ",('ORVACust(" + std::to_string(c + 1) + "," + std::to_string(r + 1) + ")','" + rows[r][c] +
-                          "')";
+                values += ",('ORVACust(" + std::to_string(c + 1) + "," + std::to_string(r + 1) + ")','" +
+                          rows[r][c] + "')";
         sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES " + values);
     }
 
@@ -51,8 +51,8 @@ std::vector<std::string> lines(const std::string& path) {
 TEST_F(Frame, RegistersTheFamilysMenuQuestionsAndVarietyList) {
     ModelMenuRecord record{};
     EXPECT_EQ(registerFrame(&record), 0);
-    const char* expected[] = {"Orchard...", "Edit Varieties...", "Phenology", "Edit...", "Report",
-                              "Severe Weather", "Edit...", "Report"};
+    const char* expected[] = {"Orchard...", "Edit Varieties...", "Phenology", "Edit...",
+                              "Report",     "Severe Weather",    "Edit...",   "Report"};
     const char kinds[] = "@@ABBABB";
     for (int slot = 2; slot <= 9; ++slot) {
         EXPECT_EQ(record.items[slot - 1].kind, kinds[slot - 2]) << slot;
@@ -95,7 +95,8 @@ TEST_F(Frame, PhenologyEventReplacesTheSameStageOfTheSameVarietyOnly) {
 TEST_F(Frame, PhenologyEventWithoutVarietyOrStageWarnsAndStoresNothing) {
     EXPECT_EQ(addFrameEvent(1, "2005/04/20 00:00:00\t\tFull Bloom"), 0);
     EXPECT_EQ(addFrameEvent(1, "2005/04/20 00:00:00\tCox\t"), 0);
-    EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"Please Select a variety", "Please Select a phenology event"}));
+    EXPECT_EQ(boxes_.texts(),
+              (std::vector<std::string>{"Please Select a variety", "Please Select a phenology event"}));
     EXPECT_EQ(events(), "");
     EXPECT_EQ(addFrameEvent(3, "2005/04/20 00:00:00"), 0);
 }
@@ -120,8 +121,8 @@ TEST_F(Frame, DiaryReportsListTheFieldsEventsInDateOrder) {
     EXPECT_EQ(runFrameMode(7, field_.c_str(), "AppleVariety", 1), 2);
     EXPECT_EQ(lines(std::string(sites) + "/PHENREP.ODD"),
               (std::vector<std::string>{"Phenology Report for Hill Farm,0,,0", "Date,143,Phenology,143",
-                                        "28 Mar 2005,131,Bud Break - Cox,131", "25 Apr 2005,131,Full Bloom - Cox,131",
-                                        ",4,,4"}));
+                                        "28 Mar 2005,131,Bud Break - Cox,131",
+                                        "25 Apr 2005,131,Full Bloom - Cox,131", ",4,,4"}));
     EXPECT_EQ(runFrameMode(10, field_.c_str(), "AppleVariety", 1), 2);
     EXPECT_EQ(lines(std::string(sites) + "/WEATHREP.ODD"),
               (std::vector<std::string>{"Severe Weather Report for Hill Farm,0,,0", "Date,143,Weather,143",
