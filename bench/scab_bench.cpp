@@ -59,15 +59,16 @@ tilma::archive::Archive tenMinuteYear() {
     tilma::archive::Archive year({"Air Temp", "Humidity", "Leaf wet", "Rainfall"});
     const int all[] = {0, 1, 2, 3};
     for (std::size_t r = 0; r + 1 < hourly.recordCount(); ++r) {
-        const std::int64_t from =
-            tilma::archive::toSeconds(*tilma::archive::parseStamp(tilma::archive::stampText(hourly.stamp(r))));
+        const std::int64_t from = tilma::archive::toSeconds(
+            *tilma::archive::parseStamp(tilma::archive::stampText(hourly.stamp(r))));
         for (int k = 0; k < 6; ++k) {
             const double w = k / 6.0;
             double values[4];
             for (int c = 0; c < 3; ++c)
                 values[c] = hourly.value(r, c) + (hourly.value(r + 1, c) - hourly.value(r, c)) * w;
             values[3] = hourly.value(r + 1, 3) / 6;
-            year.putRecord(tilma::archive::makeStamp(tilma::archive::fromSeconds(from + 600LL * k)), all, values);
+            year.putRecord(tilma::archive::makeStamp(tilma::archive::fromSeconds(from + 600LL * k)), all,
+                           values);
         }
     }
     return year;
@@ -89,7 +90,8 @@ void prepare() {
         const fs::path root = std::getenv(kPrivateHome);
         for (int code : {TRH_DIR_SITES, TRH_DIR_MODELS, TRH_DIR_OUTPUTS})
             fs::create_directories(folder(code));
-        fs::copy_file(SCAB_MODEL_FILE, folder(TRH_DIR_MODELS) + "/SCABMOD.DLL", fs::copy_options::overwrite_existing);
+        fs::copy_file(SCAB_MODEL_FILE, folder(TRH_DIR_MODELS) + "/SCABMOD.DLL",
+                      fs::copy_options::overwrite_existing);
         std::ofstream(folder(TRH_DIR_OUTPUTS) + "/NOCOMPILE") << "#!/bin/sh\nexit 0\n";
         fs::permissions(folder(TRH_DIR_OUTPUTS) + "/NOCOMPILE", fs::perms::owner_all);
         std::ofstream(root / "config" / "TILMA.INI") << "[Defaults]\nReportCompiler=NOCOMPILE\n";
@@ -113,8 +115,9 @@ void prepare() {
         tilma::host::RunModelForField("SCABMOD", fieldKey); // registers the questions; no answers yet
 
         sql(database, "INSERT INTO [Field Blocks] (FIELD_ID, NAME) VALUES (" + fieldKey + ", 'A')");
-        sql(database, "INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
-                      "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
+        sql(database,
+            "INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
+            "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
         TDB_RegisterInfo("1", field, "SCABMOD");
         TDB_GetNumberOfBlocks();
         TDB_SetActiveBlock(0);
@@ -159,7 +162,8 @@ BENCHMARK(BM_ScabRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 std::vector<tilma::orchard::Reading> readings(int days) {
     static const tilma::archive::Archive year = tenMinuteYear();
     std::vector<tilma::orchard::Reading> all;
-    for (std::size_t r = 0; r < year.recordCount() && all.size() < static_cast<std::size_t>(days) * 120; r += 6)
+    for (std::size_t r = 0; r < year.recordCount() && all.size() < static_cast<std::size_t>(days) * 120;
+         r += 6)
         for (int k = 0; k < 5; ++k) {
             // Each reading takes the record at or before its minute.
             const std::size_t at = r + static_cast<std::size_t>(k * 6 / 5);

@@ -30,12 +30,6 @@ constexpr DiaryReport kSevereWeather = {"WEATHREP",
                                         "Severe Weather Report",
                                         28};
 
-std::string item(const char* list, int index) {
-    char text[512] = "";
-    TRH_GetTabDelimitedItem(text, sizeof text, list, index);
-    return text;
-}
-
 int writeReport(const DiaryReport& report, const char* stem) {
     TRH_ChangeToTILMADir(TRH_DIR_SITES);
     TextFile file;
@@ -47,7 +41,7 @@ int writeReport(const DiaryReport& report, const char* stem) {
     int events = 0;
     char row[512] = "";
     for (int more = TDB_ListEvents(2, 0, report.source, 0, 1, row); more == 1; more = TDB_GetNextEvent(row)) {
-        file.line(formattedDate(item(row, 1)) + ",131," + item(row, 2) + ",131");
+        file.line(formattedDate(tabItem(row, 1)) + ",131," + tabItem(row, 2) + ",131");
         ++events;
     }
     TDB_CloseEvents();

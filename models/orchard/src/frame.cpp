@@ -4,6 +4,7 @@
 #include "TILMADB32.h"
 #include "tilma/orchard/date_text.h"
 #include "tilma/orchard/orchard_tables.h"
+#include "tilma/orchard/text_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -59,12 +60,6 @@ int registerQuestion(int level, const char* key, const char* caption, const char
 
 void registerVarietyQuestion(int level) {
     registerQuestion(level, "AppleVariety", "Variety of Apple", kVarietyHelp, kTypeChoice);
-}
-
-std::string item(const char* list, int index) {
-    char text[512] = "";
-    TRH_GetTabDelimitedItem(text, sizeof text, list ? list : "", index);
-    return text;
 }
 
 int warn(const char* text) {
@@ -125,9 +120,9 @@ int severeWeatherDialog() {
 }
 
 int addPhenologyEvent(const char* answers) {
-    const std::string date = item(answers, 0);
-    const std::string variety = item(answers, 1);
-    const std::string stageName = item(answers, 2);
+    const std::string date = tabItem(answers, 0);
+    const std::string variety = tabItem(answers, 1);
+    const std::string stageName = tabItem(answers, 2);
     if (variety.empty())
         return warn("Please Select a variety");
     const int stage = phenologyStageIndex(stageName);
@@ -147,9 +142,9 @@ int addPhenologyEvent(const char* answers) {
 int addSevereWeatherEvent(const char* answers) {
     std::string text = "Severe Weather";
     for (int i = 0; i < 4; ++i)
-        if (item(answers, i + 1) == "1")
+        if (tabItem(answers, i + 1) == "1")
             text += std::string(" ") + kSevereFlags[i].key;
-    const std::string date = item(answers, 0);
+    const std::string date = tabItem(answers, 0);
     return TDB_AddEvent(kLevelField, 0, date.c_str(), kSevereWeatherKey, text.c_str(), 0, "Severe Weather") ==
                    1
                ? 1
@@ -214,9 +209,9 @@ double findPhenologyDate(int stage, int year, const std::string& variety, std::s
     // Listing by stage 0 lists every stage, so the stage is checked on each row as well.
     for (int more = TDB_ListEvents(kLevelField, 0, kFamilyKey, stage, 1, row); more == 1;
          more = TDB_GetNextEvent(row)) {
-        if (item(row, 5) != variety || item(row, 4) != std::to_string(stage))
+        if (tabItem(row, 5) != variety || tabItem(row, 4) != std::to_string(stage))
             continue;
-        const int minutes = minutesOf(item(row, 1));
+        const int minutes = minutesOf(tabItem(row, 1));
         if (minutes < 0)
             continue;
         if (year != 0) {
@@ -227,7 +222,7 @@ double findPhenologyDate(int stage, int year, const std::string& variety, std::s
             found = minutes / 1440.0 + kPhenologyDayOffset;
         }
         if (eventId)
-            *eventId = item(row, 0);
+            *eventId = tabItem(row, 0);
         break;
     }
     TDB_CloseEvents();

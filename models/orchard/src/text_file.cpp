@@ -1,7 +1,10 @@
 #include "tilma/orchard/text_file.h"
 
+#include "MODSVC32.h"
+
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace tilma::orchard {
@@ -23,6 +26,14 @@ void TextFile::close() {
     if (file_)
         std::fclose(file_);
     file_ = nullptr;
+}
+
+std::string tabItem(const char* list, int index) {
+    // The model services copy an item without a bound: size the buffer for the whole list.
+    const std::size_t length = list ? std::strlen(list) : 0;
+    std::vector<char> item(length + 1, '\0');
+    TRH_GetTabDelimitedItem(item.data(), static_cast<int>(item.size()), list ? list : "", index);
+    return item.data();
 }
 
 std::string format(const char* pattern, ...) {

@@ -134,7 +134,8 @@ bool WeatherBuffer::sample(double time, Sample& out) const {
         out = Sample{};
         return false;
     }
-    out = {slot->temperature, slot->humidity, slot->rainfall, slot->leafWetness, slot->reading};
+    out = {slot->temperature, slot->humidity, slot->rainfall,
+           slot->leafWetness, slot->reading,  vapourPressureDeficit(slot->temperature, slot->humidity)};
     return true;
 }
 

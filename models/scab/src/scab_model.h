@@ -1,6 +1,7 @@
 #pragma once
 
 #include "infection_records.h"
+#include "tilma/orchard/weather_buffer.h"
 
 #include <array>
 #include <optional>
@@ -55,14 +56,8 @@ struct FruitState {
     double nextRelease = 0;
 };
 
-// The weather of one step.
-struct StepWeather {
-    double temperature = 0;
-    double humidity = 0;
-    double rainfall = 0;
-    double leafWetness = 0;
-    double vapourPressureDeficit = 0;
-};
+// The weather of one step: a sample of the one-minute buffer.
+using StepWeather = orchard::Sample;
 
 // Which spore types an answer to "ScabSpore" keeps: "C..." conidia only, "A..." ascospores only,
 // anything else all three. Fruit scab is always on.

@@ -78,12 +78,6 @@ std::string dateHints(TRH_MetDataCallback callback) {
     return range + "\t" + range + "\t\t\t\t\t\t";
 }
 
-std::string answerItem(const char* answers, int index) {
-    char text[kAnswersBuffer] = "";
-    TRH_GetTabDelimitedItem(text, sizeof text, answers, index);
-    return text;
-}
-
 std::string quickInfo(int kind, const char* key) {
     char text[51] = "";
     TDB_QuickInfo(kind, key, text, sizeof text);
@@ -102,9 +96,9 @@ struct RunSettings {
 
 std::optional<RunSettings> settingsFrom(const char* answers, TRH_MetDataCallback callback) {
     RunSettings settings;
-    settings.startMinutes = orchard::minutesOf(answerItem(answers, kStart));
-    std::string finish = answerItem(answers, kFinish);
-    if (!answerItem(answers, kAutoFinish).empty() && answerItem(answers, kAutoFinish)[0] == '1') {
+    settings.startMinutes = orchard::minutesOf(orchard::tabItem(answers, kStart));
+    std::string finish = orchard::tabItem(answers, kFinish);
+    if (!orchard::tabItem(answers, kAutoFinish).empty() && orchard::tabItem(answers, kAutoFinish)[0] == '1') {
         const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "l");
         if (orchard::minutesOf(last.dateTime) >= 0) {
             finish = last.dateTime;
@@ -115,14 +109,14 @@ std::optional<RunSettings> settingsFrom(const char* answers, TRH_MetDataCallback
     if (settings.startMinutes < 0 || finishMinutes < 0 || finishMinutes + 1440 <= settings.startMinutes)
         return std::nullopt;
     settings.endMinutes = finishMinutes + 1440;
-    settings.spores = SporeSelection::fromAnswer(answerItem(answers, kSpores).c_str());
-    settings.ascospore = answerItem(answers, kAscospore);
+    settings.spores = SporeSelection::fromAnswer(orchard::tabItem(answers, kSpores).c_str());
+    settings.ascospore = orchard::tabItem(answers, kAscospore);
     int year = 0;
     TRH_GetDate(orchard::dateTextOf(settings.startMinutes).c_str(), &year, nullptr, nullptr, nullptr, nullptr,
                 nullptr);
     settings.axis = ModelAxis::forYear(year);
-    const int summerStart = orchard::minutesOf(answerItem(answers, kSummerStart));
-    const int summerFinish = orchard::minutesOf(answerItem(answers, kSummerFinish));
+    const int summerStart = orchard::minutesOf(orchard::tabItem(answers, kSummerStart));
+    const int summerFinish = orchard::minutesOf(orchard::tabItem(answers, kSummerFinish));
     if (summerStart >= 0 && summerFinish >= 0)
         settings.summer = SummerWindow{std::floor(settings.axis.time(summerStart)),
                                        std::floor(settings.axis.time(summerFinish))};

@@ -55,11 +55,9 @@ void ScabSeason::stepDay(const orchard::WeatherBuffer& buffer, int day) {
             missing_ = true;
             continue;
         }
-        const StepWeather weather{sample.temperature, sample.humidity, sample.rainfall, sample.leafWetness,
-                                  orchard::vapourPressureDeficit(sample.temperature, sample.humidity)};
-        model_.step(t, weather);
+        model_.step(t, sample);
         if (i % kStepsPerHour == 0)
-            sink_(missing_ ? HourlyGraphs::missing() : graphs_.hour(model_, weather));
+            sink_(missing_ ? HourlyGraphs::missing() : graphs_.hour(model_, sample));
         missing_ = false;
     }
 }

@@ -22,8 +22,8 @@ double at(int day, int hour, int minute = 0) {
 }
 
 StepWeather weather(double temperature, double humidity, double rainfall, double leafWetness) {
-    return {temperature, humidity, rainfall, leafWetness,
-            tilma::orchard::vapourPressureDeficit(temperature, humidity)};
+    return {temperature, humidity, rainfall,
+            leafWetness, 0,        tilma::orchard::vapourPressureDeficit(temperature, humidity)};
 }
 const StepWeather kDry = weather(15, 50, 0, 0);
 const StepWeather kWet = weather(15, 95, 0, 1);

@@ -8,8 +8,8 @@
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
-#include "tilma/archive/csv.h"
 #include "TILMAMOD.h"
+#include "tilma/archive/csv.h"
 #include "tilma/host/batch_run.h"
 #include "tilma/host/model_run.h"
 #include "tilma/platform/dynamic_library.h"
@@ -178,14 +178,17 @@ TEST_F(ScabRun, DescribesItselfAndRegistersItsMenu) {
     const struct {
         const char* name;
         int kind, group, top, height;
-    } outputs[] = {{"ORVA Leaf Scab", 0, 1, 0, 60},      {"Temperature", 0, 1, 60, 25},
-                   {"Wetness", 8, 1, 85, 15},            {"Scab Summary Table", 100, 2, 0, 100},
-                   {"Phenology Report", 100, 1, 0, 100}, {"Severe Weather Report", 100, 1, 0, 100}};
+    } outputs[] = {{"ORVA Leaf Scab", 0, 1, 0, 60},
+                   {"Temperature", 0, 1, 60, 25},
+                   {"Wetness", 8, 1, 85, 15},
+                   {"Scab Summary Table", 100, 2, 0, 100},
+                   {"Phenology Report", 100, 1, 0, 100},
+                   {"Severe Weather Report", 100, 1, 0, 100}};
     for (int i = 0; i < 6; ++i) {
         char output[80] = "";
         int kind = -1, group = -1, left = -1, top = -1, width = -1, height = -1, on = 0;
-        EXPECT_EQ(plugin.function<ModelOutputsFn>("Outputs")(i, output, &kind, &group, &left, &top, &width, &height,
-                                                             &on),
+        EXPECT_EQ(plugin.function<ModelOutputsFn>("Outputs")(i, output, &kind, &group, &left, &top, &width,
+                                                             &height, &on),
                   i);
         EXPECT_STREQ(output, outputs[i].name);
         EXPECT_EQ(kind, outputs[i].kind);

@@ -26,6 +26,10 @@ private:
     std::FILE* file_ = nullptr;
 };
 
+// Item `index` (from 0) of a tab-separated list such as the database library's answers and event
+// rows; empty when the list has fewer items.
+std::string tabItem(const char* list, int index);
+
 // printf into a std::string.
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 

@@ -49,13 +49,14 @@ struct DayBuffer {
     }
 };
 
-// What the sampler answers for one time.
+// What the sampler answers for one time: the minute's weather and its vapour-pressure deficit.
 struct Sample {
     double temperature = 0;
     double humidity = 0;
     double rainfall = 0;
     double leafWetness = 0;
     int reading = 0;
+    double vapourPressureDeficit = 0;
 };
 
 // Day number and minute of a time: the minute is rounded with 0.8 added before truncation, and a
