@@ -31,16 +31,16 @@ h2 { font-size: 16px; border-bottom: 1px solid #888; }
 .graphs svg { display: block; width: 100%; height: auto; }
 table.output { border-collapse: collapse; table-layout: fixed; margin: 12px 0; font-size: 13px; }
 table.output caption { text-align: left; font-size: 20px; padding: 4px 0 8px 4px; }
-table.output td { height: 18px; padding: 0 4px; white-space: pre; overflow: visible; border: 2px solid transparent; }
-td.l { border-left-color: #000; } td.r { border-right-color: #000; }
-td.t { border-top-color: #000; } td.b { border-bottom-color: #000; }
-td.bold { font-weight: 700; } td.italic { font-style: italic; }
-td.heavy { font-weight: 900; font-style: italic; }
-td.right { text-align: right; } td.centre { text-align: center; }
-td.fixed { font-family: "Courier New", Courier, monospace; font-weight: 700; }
-td.fixed.italic { font-weight: 400; } td.fixed.heavy { font-weight: 900; }
-td.opaque { background: #d0d0d0; }
-td.clip { overflow: hidden; }
+table.output td { height: 18px; padding: 0 4px; white-space: pre; overflow: visible; border: 2px none #000; }
+table.output td.l { border-left-style: solid; } table.output td.r { border-right-style: solid; }
+table.output td.t { border-top-style: solid; } table.output td.b { border-bottom-style: solid; }
+table.output td.bold { font-weight: 700; } table.output td.italic { font-style: italic; }
+table.output td.heavy { font-weight: 900; font-style: italic; }
+table.output td.right { text-align: right; } table.output td.centre { text-align: center; }
+table.output td.fixed { font-family: "Courier New", Courier, monospace; font-weight: 700; }
+table.output td.fixed.italic { font-weight: 400; } table.output td.fixed.heavy { font-weight: 900; }
+table.output td.opaque { background: #d0d0d0; }
+table.output td.clip { overflow: hidden; }
 p.links a { margin-right: 12px; }
 table.index { border-collapse: collapse; }
 table.index th, table.index td { border: 1px solid #888; padding: 2px 8px; text-align: left; }
@@ -96,8 +96,11 @@ std::string cellClasses(int flags) {
 }
 
 std::string tableHtml(const COutput& table) {
-    std::string html =
-        "<table class=\"output\">\n<caption>" + htmlText(table.title) + "</caption>\n<colgroup>";
+    // A fixed layout keeps the stored widths; it needs the table's own width.
+    const std::int64_t width =
+        table.columnPositions.empty() ? 0 : table.columnPositions.back() * kColumnUnitPixels;
+    std::string html = "<table class=\"output\" style=\"width:" + std::to_string(width) + "px\">\n<caption>" +
+                       htmlText(table.title) + "</caption>\n<colgroup>";
     std::int64_t left = 0;
     for (const std::int64_t right : table.columnPositions) {
         html += "<col style=\"width:" +

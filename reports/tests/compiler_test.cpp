@@ -1,9 +1,11 @@
 // The report compilers as the host starts them: separate programs over a real register, the test
 // model's run outputs and the [TILMA] Compiler hand-shake.
 #include "host_test_support.h"
+#include "season_fixture.h"
 
 #include "tilma/reports/compiler_run.h"
 
+#include "tilma/host/batch_run.h"
 #include "tilma/host/reports.h"
 #include "tilma/outview/annotations.h"
 #include "tilma/outview/report_document.h"
@@ -12,6 +14,8 @@
 #include "TILMADB32.h"
 
 #include "tilma/platform/settings_file.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,28 @@ void setCompilerBusy() {
     ASSERT_TRUE(platform::writeProfileString("TILMA.INI", "TILMA", "Compiler", "1"));
 }
 
+void installCompiler(const char* program, const char* name) {
+    fs::create_directories(host::test::dir(TRH_DIR_OUTPUTS));
+    fs::copy_file(program, host::test::dir(TRH_DIR_OUTPUTS) + "/" + name,
+                  fs::copy_options::overwrite_existing);
+}
+
+// The value the compiler ended the hand-shake with, once it is no longer 1.
+int compilerResult() {
+    for (int i = 0; i < 600 && compilerValue() == 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return compilerValue();
+}
+
+// Pixels of a band of rows (in percent of the height) that are not white.
+int inkBetween(const QImage& image, int topPercent, int bottomPercent) {
+    int ink = 0;
+    for (int y = image.height() * topPercent / 100; y < image.height() * bottomPercent / 100; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    return ink;
+}
+
 class CompilerRun : public host::test::HostTest {
 protected:
     // Report numbers start again with every register: so do the reports.
@@ -85,13 +111,10 @@ protected:
 // A model run in batch mode starts the compiler installed in Outputs, which numbers the report and
 // writes it where the viewer will look.
 TEST_F(CompilerRun, ARunEndsInAReportTheViewerReads) {
-    fs::create_directories(host::test::dir(TRH_DIR_OUTPUTS));
-    fs::copy_file(CHARTBOOK32_PROGRAM, host::test::dir(TRH_DIR_OUTPUTS) + "/CHARTBOOK32");
+    installCompiler(CHARTBOOK32_PROGRAM, "CHARTBOOK32");
     const std::string field = runTestModel();
     // The batch run does not wait: the compiler ends the hand-shake by itself.
-    for (int i = 0; i < 600 && compilerValue() == 1; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(compilerValue(), 0);
+    ASSERT_EQ(compilerResult(), 0);
 
     const int number = TDB_GetReportID(field.c_str(), "TESTMOD", nullptr, nullptr, nullptr, nullptr);
     const std::string path = host::test::dir(TRH_DIR_REPORTS) + "/" + host::reportNumberText(number) + ".MPR";
@@ -191,6 +214,64 @@ TEST_F(CompilerRun, EveryEndingIsHandedToTheWaitingHost) {
     EXPECT_EQ(compile(CHARTBOOK32_PROGRAM, field).exitCode, reports::kReportNotWritten);
     EXPECT_EQ(compilerValue(), reports::kReportNotWritten);
     fs::remove(host::test::dir(TRH_DIR_REPORTS));
+}
+
+using ScabReport = scab::test::ScabSeason;
+
+// The scab model's run of the season, compiled and drawn: three linked hourly graphs on the first
+// page, the summary table on the second.
+TEST_F(ScabReport, ThreeGraphsAndTheSummaryTableOnTheirPages) {
+    run(); // registers the questions
+    configure();
+    fs::remove_all(host::test::dir(TRH_DIR_REPORTS));
+    installCompiler(CHARTBOOK32_PROGRAM, "CHARTBOOK32");
+    ASSERT_EQ(run(), host::kBatchRunOutputs) << errors_;
+    ASSERT_EQ(compilerResult(), 0);
+
+    const std::string path = host::reportPath(host::reportNumber(field_, "SCABMOD"), ".MPR");
+    outview::CViewerDoc report;
+    ASSERT_TRUE(report.open(path));
+    EXPECT_EQ(report.title().substr(0, 44), "Fruit.Scab on North Block (Orchard Farm) at ")
+        << "and the run's time";
+    ASSERT_EQ(report.outputCount(), 4);
+    const struct {
+        const char* title;
+        int type, page, top, bottom, columns, rows, attach;
+    } outputs[] = {{"ORVA Leaf Scab", 0, 0, 0, 60, 3, 72, 6},
+                   {"Temperature", 0, 0, 60, 85, 1, 72, 5},
+                   {"Wetness", 8, 0, 85, 100, 1, 72, 3},
+                   {"Scab Summary Table", 100, 1, 0, 100, 4, 20, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const outview::COutput& out = report.output(i);
+        const auto& expected = outputs[i];
+        EXPECT_EQ(out.title, expected.title);
+        EXPECT_EQ(
+            std::tie(out.type, out.page, out.top, out.bottom, out.columnCount, out.rowCount, out.attachMask),
+            std::tie(expected.type, expected.page, expected.top, expected.bottom, expected.columns,
+                     expected.rows, expected.attach))
+            << expected.title;
+    }
+    EXPECT_EQ(report.output(1).value(0, 0), 8.0) << "the first hour's temperature";
+    EXPECT_EQ(outview::parseAnnotations(report.output(0).annotations).size(), 3u) << "the legend";
+    const outview::COutput& summary = report.output(3);
+    EXPECT_EQ(summary.cellText(2, 0), "Cox - High Susceptibility - 2.Moderate Scab Conidia");
+    EXPECT_EQ(summary.cellFlag(2, 0), 1037);
+    EXPECT_EQ(summary.cellText(5, 2), "   87.09");
+
+    // The renderer draws both pages: every graph's band and the table carry ink.
+    for (int page : {1, 2}) {
+        const std::string picture = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/scab-page.png";
+        const Outcome drawn = runProgram(quoted(MPRRENDER_PROGRAM) + " " + quoted(path) + " --page " +
+                                         std::to_string(page) + " --out " + quoted(picture));
+        ASSERT_EQ(drawn.exitCode, 0) << drawn.errors;
+        const QImage image(QString::fromStdString(picture));
+        ASSERT_FALSE(image.isNull());
+        if (page == 1)
+            for (const auto& band : {std::pair{5, 55}, std::pair{62, 83}, std::pair{87, 98}})
+                EXPECT_GT(inkBetween(image, band.first, band.second), image.width() * 2) << band.first;
+        else
+            EXPECT_GT(inkBetween(image, 0, 50), image.width() * 2);
+    }
 }
 
 TEST(CompilerHandshake, AnUnfinishedRunReportsAFailure) {

@@ -1,15 +1,12 @@
-// SCABMOD run by the host core over a small archive (season.csv): 10 April 2005 dry until 08:00,
-// twelve hours of rain (0.6 mm a reading, wet leaves, 14 deg C) and a wet evening; no data on
-// 11 April; a dry morning on 12 April. Readings every 12 minutes, so the archive answers exactly
-// what it holds. The hourly lines expected in data/*.expected were worked out independently of this
-// code from the same readings: the temperature and wetness lines follow from the readings alone;
-// the infection percentages from a separate implementation of the model's arithmetic.
-#include "host_test_support.h"
+// SCABMOD run by the host core over the small season of season_fixture.h. The hourly lines expected in
+// data/*.expected were worked out independently of this code from the same readings: the temperature and
+// wetness lines follow from the readings alone; the infection percentages from a separate implementation of
+// the model's arithmetic.
+#include "season_fixture.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
 #include "TILMAMOD.h"
-#include "tilma/archive/csv.h"
 #include "tilma/host/batch_run.h"
 #include "tilma/host/model_run.h"
 #include "tilma/platform/dynamic_library.h"
@@ -21,8 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -49,66 +44,13 @@ double doubleAt(const std::string& bytes, std::size_t offset) {
     return value;
 }
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Header offsets of an output data set file (the version word comes first).
 constexpr std::size_t kPoints = 4 + 1064, kXStyle = 4 + 1084, kStart = 4 + 1120, kInterval = 4 + 1124,
                       kYStyle = 4 + 1128, kYMax = 4 + 1136, kFlags = 4 + 1168, kSets = 4 + 1172,
                       kAttach = 4 + 1176, kSetRecords = 1188;
 
-class ScabRun : public tilma::host::test::HostTest {
+class ScabRun : public tilma::scab::test::ScabSeason {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        fs::copy_file(SCAB_MODEL_FILE, tilma::host::test::dir(TRH_DIR_MODELS) + "/SCABMOD.DLL",
-                      fs::copy_options::overwrite_existing);
-        field_ = addFarmAndField("Orchard Farm", "North Block", "SCABMOD");
-        tilma::archive::Archive weather;
-        std::string error;
-        ASSERT_TRUE(tilma::archive::readCsv(readText(TEST_DATA_DIR "/season.csv"), {}, weather, error))
-            << error;
-        ASSERT_TRUE(weather.save(sites() + "/21.SMF"));
-        ASSERT_EQ(TDB_AddArchive("21", "Orchard Archive"), 1);
-        ASSERT_EQ(TDB_AttachArchiveToField(field_.c_str(), "21"), 1);
-    }
-
-    int run() {
-        std::ostringstream errors;
-        const int code = tilma::host::runModelInBatch("SCABMOD", field_, errors);
-        errors_ = errors.str();
-        return code;
-    }
-
-    // The answers and the orchard: block A of variety Cox (in the variety table, full bloom on
-    // 1 April), block B of variety Gala (not in the table, no conidial dose answered).
-    void configure() {
-        const char* answers[][2] = {{"Start Date", "2005/04/10 00:00:00"},
-                                    {"Finish Date", "2005/04/12 00:00:00"},
-                                    {"AutoFinishDate", "0"},
-                                    {"ScabSpore", "Both"},
-                                    {"SummerStart Date", "2005/03/27 00:00:00"},
-                                    {"SummerFinish Date", "2005/10/30 00:00:00"},
-                                    {"ScabAscospore", "1.High"}};
-        for (const auto& answer : answers)
-            ASSERT_EQ(TDB_SetInfo(2, answer[0], answer[1]), 1) << answer[0];
-        sql("INSERT INTO [Field Blocks] (FIELD_ID, NAME) VALUES (" + field_ + ", 'A'), (" + field_ +
-            ", 'B')");
-        sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
-            "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
-        ASSERT_EQ(TDB_GetNumberOfBlocks(), 2);
-        ASSERT_EQ(TDB_SetActiveBlock(0), 1);
-        ASSERT_EQ(TDB_SetInfo(3, "AppleVariety", "Cox"), 1);
-        ASSERT_EQ(TDB_SetInfo(3, "ScabConidia", "2.Moderate"), 1);
-        ASSERT_EQ(TDB_SetActiveBlock(1), 1);
-        ASSERT_EQ(TDB_SetInfo(3, "AppleVariety", "Gala"), 1);
-        ASSERT_EQ(TDB_AddEvent(2, 0, "2005/04/01 00:00:00", "ORVA", "Full Bloom - Cox", 5, "Cox"), 1);
-    }
-
     // Files the run leaves in Sites, apart from the archive and the model's working folder.
     std::vector<std::string> outputFiles() {
         std::vector<std::string> names;
@@ -118,9 +60,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    std::string field_;
-    std::string errors_;
 };
 
 // Days and hours from an infection time to today's noon, as the summary writes them.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "host_test_support.h"
+
+#include <string>
+
+// SCABMOD over a small archive (data/season.csv): 10 April 2005 dry until 08:00, twelve hours of
+// rain (0.6 mm a reading, wet leaves, 14 deg C) and a wet evening; no data on 11 April; a dry
+// morning on 12 April. Readings every 12 minutes, so the archive answers exactly what it holds.
+// Shared by the model's run tests and the report tests.
+namespace tilma::scab::test {
+
+class ScabSeason : public host::test::HostTest {
+protected:
+    // Installs SCABMOD.DLL in the Models folder and makes field "North Block" of "Orchard Farm" with
+    // the season as its archive "21".
+    void SetUp() override;
+
+    // The model's batch run for the field in this process; errors_ receives its messages.
+    int run();
+
+    // The answers and the orchard: block A of variety Cox (in the variety table, full bloom on
+    // 1 April), block B of variety Gala (not in the table, no conidial dose answered). The model's
+    // questions must have been registered (by a first run).
+    void configure();
+
+    std::string field_;
+    std::string errors_;
+};
+
+} // namespace tilma::scab::test
