@@ -11,28 +11,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 using namespace tilma::host;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string errors;
-};
+using Outcome = test::ProgramOutcome;
 
 Outcome runProgram(const std::string& arguments) {
-    const std::string errors = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/tilma32-errors.txt";
-    const std::string command = std::string("'") + TILMA32_PROGRAM + "' " + arguments + " 2>'" + errors + "'";
-    const int status = std::system(command.c_str());
-    Outcome outcome;
-    if (WIFEXITED(status))
-        outcome.exitCode = WEXITSTATUS(status);
-    std::ifstream in(errors);
-    std::getline(in, outcome.errors, '\0');
-    return outcome;
+    return test::runProgram(test::shellWord(TILMA32_PROGRAM) + " " + arguments);
 }
 
 std::int32_t int32At(const std::string& bytes, std::size_t offset) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +59,20 @@ std::vector<std::string> fileLines(const std::string& path) {
 std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ProgramOutcome runProgram(const std::string& commandLine) {
+    const std::string errors = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/program-errors.txt";
+    const int status = std::system((commandLine + " 2>" + shellWord(errors)).c_str());
+    ProgramOutcome outcome;
+    if (WIFEXITED(status))
+        outcome.exitCode = WEXITSTATUS(status);
+    outcome.errors = fileBytes(errors);
+    return outcome;
+}
+
+std::string shellWord(const std::string& path) {
+    return "'" + path + "'";
 }
 
 void HostTest::SetUp() {

@@ -22,6 +22,15 @@ void writeArchive(const std::string& path);
 std::vector<std::string> fileLines(const std::string& path);
 std::string fileBytes(const std::string& path);
 
+// A program run through the shell: its exit code (-1 when it did not exit) and its error output.
+struct ProgramOutcome {
+    int exitCode = -1;
+    std::string errors;
+};
+ProgramOutcome runProgram(const std::string& commandLine);
+// A path as one word of a shell command line.
+std::string shellWord(const std::string& path);
+
 // A fresh register with the test model, a clean Sites folder and a host without selection or hooks.
 class HostTest : public db::test::RegisterTest {
 protected:

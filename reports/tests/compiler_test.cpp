@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <thread>
 
 using namespace tilma;
@@ -31,24 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string errors;
-};
-
-Outcome runProgram(const std::string& commandLine) {
-    const std::string errors = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/program-errors.txt";
-    const int status = std::system((commandLine + " 2>'" + errors + "'").c_str());
-    Outcome outcome;
-    if (WIFEXITED(status))
-        outcome.exitCode = WEXITSTATUS(status);
-    outcome.errors = host::test::fileBytes(errors);
-    return outcome;
-}
-
-std::string quoted(const std::string& path) {
-    return "'" + path + "'";
-}
+using host::test::runProgram;
+using host::test::shellWord;
+using Outcome = host::test::ProgramOutcome;
 
 int compilerValue() {
     return platform::readProfileInt("TILMA.INI", "TILMA", "Compiler", -1);
@@ -92,7 +76,7 @@ protected:
     std::string runTestModel() {
         const std::string field = addField(true);
         EXPECT_EQ(TDB_AttachClassToModel("TESTMOD", "Fruit"), 1);
-        const Outcome run = runProgram(quoted(TILMA32_PROGRAM) + " --run TESTMOD " + field);
+        const Outcome run = runProgram(shellWord(TILMA32_PROGRAM) + " --run TESTMOD " + field);
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         return field;
     }
@@ -102,7 +86,8 @@ protected:
 
     Outcome compile(const char* program, const std::string& field) {
         setCompilerBusy();
-        return runProgram(quoted(program) + " " + quoted(outputFile(field)) + " " + quoted(configFile()));
+        return runProgram(shellWord(program) + " " + shellWord(outputFile(field)) + " " +
+                          shellWord(configFile()));
     }
 };
 
@@ -168,7 +153,7 @@ TEST_F(CompilerRun, TheHtmlReportHasASectionPerPageWithItsGraphsAndTables) {
     // The index of all reports, refreshed with every HTML report and on its own.
     fs::remove(host::allReportsPath());
     setCompilerBusy();
-    const Outcome index = runProgram(quoted(WEBREPORT32_PROGRAM) + " --index");
+    const Outcome index = runProgram(shellWord(WEBREPORT32_PROGRAM) + " --index");
     ASSERT_EQ(index.exitCode, 0) << index.errors;
     EXPECT_EQ(compilerValue(), 0);
     const std::string all = host::test::fileBytes(host::allReportsPath());
@@ -182,22 +167,23 @@ TEST_F(CompilerRun, TheHtmlReportHasASectionPerPageWithItsGraphsAndTables) {
 TEST_F(CompilerRun, EveryEndingIsHandedToTheWaitingHost) {
     const std::string field = runTestModel();
     const std::string noRegister =
-        "ODBCINI=" + quoted(std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/none.ini") + " ";
+        "ODBCINI=" + shellWord(std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/none.ini") + " ";
     const struct {
         std::string commandLine;
         int code;
         const char* reason;
     } cases[] = {
-        {quoted(CHARTBOOK32_PROGRAM), reports::kBadArguments, "usage: CHARTBOOK32"},
-        {quoted(WEBREPORT32_PROGRAM) + " a b c", reports::kBadArguments, "usage: WEBREPORT32"},
-        {quoted(CHARTBOOK32_PROGRAM) + " " + quoted(sites() + "/NONE.ODM") + " " + quoted(configFile()),
+        {shellWord(CHARTBOOK32_PROGRAM), reports::kBadArguments, "usage: CHARTBOOK32"},
+        {shellWord(WEBREPORT32_PROGRAM) + " a b c", reports::kBadArguments, "usage: WEBREPORT32"},
+        {shellWord(CHARTBOOK32_PROGRAM) + " " + shellWord(sites() + "/NONE.ODM") + " " +
+             shellWord(configFile()),
          reports::kOutputsUnreadable, "NONE.ODM"},
-        {noRegister + quoted(CHARTBOOK32_PROGRAM) + " " + quoted(outputFile(field)) + " " +
-             quoted(configFile()),
+        {noRegister + shellWord(CHARTBOOK32_PROGRAM) + " " + shellWord(outputFile(field)) + " " +
+             shellWord(configFile()),
          reports::kNoReportNumber, "register database"},
-        {noRegister + quoted(WEBREPORT32_PROGRAM) + " --index", reports::kNoReportNumber,
+        {noRegister + shellWord(WEBREPORT32_PROGRAM) + " --index", reports::kNoReportNumber,
          "register database"},
-        {quoted(CHARTBOOK32_PROGRAM) + " " + quoted(outputFile(field)) + " " + quoted(configFile()),
+        {shellWord(CHARTBOOK32_PROGRAM) + " " + shellWord(outputFile(field)) + " " + shellWord(configFile()),
          reports::kCompiled, ""},
     };
     for (const auto& c : cases) {
@@ -261,8 +247,8 @@ TEST_F(ScabReport, ThreeGraphsAndTheSummaryTableOnTheirPages) {
     // The renderer draws both pages: every graph's band and the table carry ink.
     for (int page : {1, 2}) {
         const std::string picture = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/scab-page.png";
-        const Outcome drawn = runProgram(quoted(MPRRENDER_PROGRAM) + " " + quoted(path) + " --page " +
-                                         std::to_string(page) + " --out " + quoted(picture));
+        const Outcome drawn = runProgram(shellWord(MPRRENDER_PROGRAM) + " " + shellWord(path) + " --page " +
+                                         std::to_string(page) + " --out " + shellWord(picture));
         ASSERT_EQ(drawn.exitCode, 0) << drawn.errors;
         const QImage image(QString::fromStdString(picture));
         ASSERT_FALSE(image.isNull());
