@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the host keeps about the current selection and the window services the run needs. The model
 // run and the met-data supply work without a window; the main window fills in the hooks.
@@ -24,6 +25,15 @@ struct CurrentSelection {
     void clear() { *this = CurrentSelection(); }
 };
 
+// The fields a multiple run goes through with one model, and the file they were loaded from.
+struct RunList {
+    std::string modelName;
+    std::vector<std::string> fieldKeys;
+    std::string fileName; // the multiple-run file; empty when none is loaded
+
+    void clear() { *this = RunList(); }
+};
+
 // What the main window does for a run; every hook may be left empty (a batch run has no window).
 struct HostHooks {
     std::function<void(bool busy)> showWaitCursor;                    // true: wait cursor, false: normal
@@ -38,6 +48,9 @@ struct HostState {
     int modelFlags = 0;          // ModelFlags of the current model (MODEL_FLAG_*)
     bool collectingData = false; // a data source's automatic collection is running
     HostHooks hooks;
+    RunList runList;
+    // The crop class of the Models menu, "group", or "#" and the model stem in direct model mode.
+    std::string launchArgument;
     std::string lastRunProblem; // why the last run produced no outputs, for batch users; empty after outputs
 };
 
