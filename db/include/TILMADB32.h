@@ -11,6 +11,8 @@
 #ifndef TILMADB32_H
 #define TILMADB32_H
 
+#include <stdint.h>
+
 #define TILMADB_API __attribute__((visibility("default")))
 
 #ifdef __cplusplus
@@ -155,8 +157,89 @@ TILMADB_API int TDB_GetInfo(int flags, const char* title, int level, int count, 
 TILMADB_API int TDB_QueryInfo(int flags, const char* title, int level, int count, const char* keys,
                               char* answers, const char* hints, const char* helpReference);
 
+/* ---- Question dialogs ------------------------------------------------------------------------
+ * TDB_GetInfo and TDB_QueryInfo show the question dialog for levels 1 and 2 (one grid row per
+ * question: help button, question text and hint, answer cell) and the block dialog for level 3 (one
+ * answer column per block, with Add and Delete). The dialog belongs to the host's main window. While
+ * it is open the current model's CheckStatus (MODELS/<current model file>) locks, unlocks and
+ * rewrites answer cells; OK first asks its CheckRange (when flags is non-zero) and then stores every
+ * answer: texts with each apostrophe as 0xB4, dates as YYYY-MM-DD 00:00:00. A process without a
+ * QApplication gets the result of a cancelled dialog. */
+
+/* Width of the next question dialog's answer column in characters (default 15; the custom dialog's
+ * columns are 100 x width twips); returns width. */
+TILMADB_API int TDB_SetDlgCellWidth(int width);
+/* Two questions side by side in the next question dialog when columns is 2, else one; returns the
+ * number kept. Both settings return to their defaults after each question dialog and at connect. */
+TILMADB_API int TDB_SetDlgNumColumns(int columns);
+
+/* One cell format of the custom dialog (44 bytes): row and column (1-based; -1 in either means the
+ * whole column or row), the cell type (3 real number, 7 drop-down list whose items are the texts of
+ * the records of type 1007 that follow it, anything else text of at most 30 characters) and a text. */
+typedef struct TDB_CellFormat {
+    int32_t row;
+    int32_t column;
+    int32_t type;
+    char text[32];
+} TDB_CellFormat;
+
+/* Shows a free table of columns x rows text cells kept in the key-value store of kind (15 for the
+ * suite-wide store) under keyPrefix + "Rows", keyPrefix + "Columns" and keyPrefix + "Cust(c,r)"
+ * (column and row from 1). rows -2 opens with the stored row count and lets the user add rows;
+ * headers are the column titles joined with tabs. OK stores the table, Cancel stores nothing; the
+ * result is 1 either way. reserved is not used. */
+TILMADB_API int TDB_CustomDialog(const char* title, int kind, int columns, int rows, const char* keyPrefix,
+                                 const char* heading, const char* instructions, const char* headers,
+                                 const char* reserved, const TDB_CellFormat* cellFormats, int formatCount,
+                                 const char* helpReference);
+/* The stored row count (which 0) or column count (which not 0) of a custom table; 0 when none is
+ * stored, 3 without a connection. */
+TILMADB_API int TDB_GetCustomRowsColumns(int kind, const char* keyPrefix, int which);
+/* The stored text of one cell of a custom table into out (empty when none is stored): 1, or 3 without
+ * a connection. */
+TILMADB_API int TDB_GetCustomCell(int kind, int column, int row, const char* keyPrefix, char* out,
+                                  int capacity);
+
+/* ---- Events: dated facts of a farm (level 1), a field (2) or a block (3, by its index in the
+ * block list as last loaded) ------------------------------------------------------------------- */
+
+/* Stores an event: date is a date text, valueKey the kind within source, comments "No Comments"
+ * when null. 1, 2 when it failed (a block index outside the list), 3 without a connection. */
+TILMADB_API int TDB_AddEvent(int level, int blockIndex, const char* date, const char* source,
+                             const char* event, int valueKey, const char* comments);
+/* Opens the event list of an owner and source (valueKey 0: every kind), oldest first when ascending
+ * is non-zero, else newest first, and reads its first row into out as TDB_GetNextEvent does: that
+ * result, or 2 when the statement failed (no list is open then). */
+TILMADB_API int TDB_ListEvents(int level, int blockIndex, const char* source, int valueKey, int ascending,
+                               char* out);
+/* The next row of the open event list: ID, date text, event, run ID, value key and comments joined
+ * with tabs, each at most 49 characters (out holds 300 bytes). 1 with a row, 0 at the end, 3 without
+ * a connection. */
+TILMADB_API int TDB_GetNextEvent(char* out);
+/* Closes the event list. 1. */
+TILMADB_API int TDB_CloseEvents(void);
+/* Deletes one event by its ID. */
+TILMADB_API int TDB_DeleteEvent(const char* eventID);
+/* Looks for an event of the owner (level 1 farm, 2 field; level 3 any owner), source and kind on the
+ * day of date and asks the user whether to overwrite it: 0 when the caller may add its event (none
+ * found, or Yes: the old one was deleted), 1 when the user keeps the old one. reserved1 and
+ * reserved2 are not used. */
+TILMADB_API int TDB_QueryOverwriteEvent(int level, int reserved1, const char* date, const char* source,
+                                        const char* reserved2, int valueKey);
+/* Shows the event dialog of an owner level, source and kind: the events stored so far, and a date
+ * and count questions (keys joined with tabs, registered at level 11 just before) for a new one,
+ * which the current model's AddEvent(eventType, answers) stores. Afterwards the level-11 questions
+ * are deleted. 1 when the dialog was shown and closed, 0 without a QApplication, 3 without a
+ * connection. reserved is not used. */
+TILMADB_API int TDB_UserEvent(int eventType, const char* helpReference, int level, int reserved,
+                              const char* source, const char* caption, const char* dateQuestion, int valueKey,
+                              int count, const char* keys);
+
 #ifdef __cplusplus
 }
+static_assert(sizeof(TDB_CellFormat) == 44, "a cell format record is 44 bytes");
+#else
+_Static_assert(sizeof(TDB_CellFormat) == 44, "a cell format record is 44 bytes");
 #endif
 
 #endif /* TILMADB32_H */

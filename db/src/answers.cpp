@@ -2,12 +2,11 @@
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
-#include "ask_questions.h"
+#include "dialog_requests.h"
+#include "model_callbacks.h"
 #include "operation.h"
 #include "run_context.h"
 
-#include "tilma/platform/dynamic_library.h"
-#include "tilma/platform/locations.h"
 #include "tilma/platform/text.h"
 
 #include <algorithm>
@@ -21,10 +20,7 @@ using tilma::platform::copyBounded;
 
 namespace {
 
-constexpr int kEveryQuestionMustBeAnswered = 0x2000;
-constexpr int kMaxQuestions = 50;
-constexpr int kAnswerTextCapacity = 1001; // the answers joined with tabs: 1000 characters
-constexpr int kAnswerCapacity = 101;      // one answer: 100 characters
+constexpr int kAnswerCapacity = 101; // one answer: 100 characters
 constexpr int kNeedsNoAnswer = 1;
 constexpr int kCaptionType = 99;
 constexpr int kFirstTypeWithoutAnswer = 100;
@@ -67,17 +63,6 @@ std::optional<std::string> quickInfo(int kind, std::string_view key) {
     }
 }
 
-// Item i of a tab-separated list.
-std::string_view itemAt(std::string_view list, int index) {
-    for (int i = 0; i < index; ++i) {
-        const size_t tab = list.find('\t');
-        if (tab == std::string_view::npos)
-            return {};
-        list.remove_prefix(tab + 1);
-    }
-    return list.substr(0, list.find('\t'));
-}
-
 // The dialog; its layout settings hold for one dialog only.
 int showQuestions(const QuestionRequest& request) {
     const int result = askQuestions(request);
@@ -99,7 +84,7 @@ struct Answers {
 Answers readAnswers(int level, std::string_view keys, int count) {
     Answers answers;
     for (int i = 0; i < count; ++i) {
-        const std::string_view key = itemAt(keys, i);
+        const std::string_view key = tabItem(keys, i);
         std::string answer;
         if (!key.empty())
             answer = cutTo(quickInfo(level, key).value_or(""), kAnswerCapacity - 1);
@@ -112,19 +97,10 @@ Answers readAnswers(int level, std::string_view keys, int count) {
 // Asks the current model which questions need no answer (state 1). Without the model or its
 // CheckStatus every question needs one.
 std::vector<int32_t> questionStates(int flags, const std::string& answerText, int count) {
-    std::vector<int32_t> states(size_t(count), 2);
-    char models[260] = {};
-    TRH_GetTILMADir(TRH_DIR_MODELS, models, sizeof models);
-    const auto model =
-        tilma::platform::DynamicLibrary::load(tilma::platform::joinPath(models, record().modelFile));
-    using CheckStatus = int (*)(int, const char*, int32_t*);
-    if (const auto check = model.function<CheckStatus>("CheckStatus")) {
-        // The model may rewrite items of the text it is given, so it gets a copy of full size.
-        std::array<char, kAnswerTextCapacity> text{};
-        copyBounded(text.data(), int(text.size()), answerText);
-        check(flags & ~kEveryQuestionMustBeAnswered, text.data(), states.data());
-    }
-    return states;
+    constexpr int32_t kNeedsAnswer = 2;
+    if (auto check = checkStatus(flags, answerText, count, kNeedsAnswer))
+        return std::move(check->states);
+    return std::vector<int32_t>(size_t(count), kNeedsAnswer);
 }
 
 int getFieldOrFarmAnswers(const QuestionRequest& request) {
@@ -164,7 +140,7 @@ int getBlockAnswers(const QuestionRequest& request) {
         return askForMissing(request);
     std::vector<std::string_view> answered;
     for (int i = 0; i < request.count; ++i)
-        if (const std::string_view key = itemAt(request.keys, i); blockQuestionHasAnswer(key))
+        if (const std::string_view key = tabItem(request.keys, i); blockQuestionHasAnswer(key))
             answered.push_back(key);
     for (size_t block = 0; block < blocks.ids.size(); ++block) {
         blocks.active = int(block);
@@ -223,6 +199,16 @@ int TDB_SetInfo(int level, const char* key, const char* value) {
             return 2;
         }
     });
+}
+
+int TDB_SetDlgCellWidth(int width) {
+    record().dialog.cellWidth = width;
+    return width;
+}
+
+int TDB_SetDlgNumColumns(int columns) {
+    record().dialog.answerColumns = columns == 2 ? 2 : 1;
+    return record().dialog.answerColumns;
 }
 
 int TDB_GetInfo(int flags, const char* title, int level, int count, const char* keys, char* answers,

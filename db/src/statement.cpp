@@ -85,6 +85,16 @@ std::string toDateText(std::string value) {
     return value;
 }
 
+std::string_view tabItem(std::string_view list, int index) {
+    for (int i = 0; i < index; ++i) {
+        const size_t tab = list.find('\t');
+        if (tab == std::string_view::npos)
+            return {};
+        list.remove_prefix(tab + 1);
+    }
+    return list.substr(0, list.find('\t'));
+}
+
 std::string dateTextToGrid(std::string_view dateText) {
     if (dateText.size() < 10)
         return {};

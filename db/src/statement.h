@@ -78,6 +78,9 @@ TILMADB_INTERNAL std::string dateTextToGrid(std::string_view dateText);
 TILMADB_INTERNAL std::string gridToDatabaseDate(std::string_view grid);
 TILMADB_INTERNAL std::string dateTextToHashLiteral(std::string_view dateText);
 
+// Item `index` (from 0) of a tab-separated list; the empty text past its end.
+TILMADB_INTERNAL std::string_view tabItem(std::string_view list, int index);
+
 // The text cut to at most `width` characters.
 inline std::string cutTo(std::string value, size_t width) {
     if (value.size() > width)

@@ -4,7 +4,7 @@
 
 EXPORT int lastFlags = -1;
 
-EXPORT int CheckStatus(int dialog, const char* answers, int* states) {
+EXPORT int CheckStatus(int dialog, char* answers, int* states) {
     (void)answers;
     lastFlags = dialog;
     states[0] = 1;

@@ -37,10 +37,19 @@ DynamicLibrary DynamicLibrary::load(const std::string& path, std::string* error)
     return DynamicLibrary(handle);
 }
 
-void* DynamicLibrary::symbol(const char* name) const {
-    if (!handle_ || !name)
+void* DynamicLibrary::symbol(const char* name, std::string* error) const {
+    if (!handle_ || !name) {
+        if (error)
+            *error = "no library is loaded";
         return nullptr;
-    return ::dlsym(handle_, name);
+    }
+    ::dlerror(); // forget an earlier failure so that the text below is this look-up's
+    void* address = ::dlsym(handle_, name);
+    if (!address && error) {
+        const char* text = ::dlerror();
+        *error = text ? text : std::string("undefined symbol: ") + name;
+    }
+    return address;
 }
 
 void DynamicLibrary::unload() {

@@ -70,7 +70,9 @@ TEST(DynamicLibrary, LoadsASystemLibraryAndFindsItsExports) {
     auto cosine = libm.function<double (*)(double)>("cos");
     ASSERT_NE(cosine, nullptr);
     EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
-    EXPECT_EQ(libm.symbol("NoSuchExport"), nullptr);
+    std::string error;
+    EXPECT_EQ(libm.symbol("NoSuchExport", &error), nullptr);
+    EXPECT_NE(error.find("NoSuchExport"), std::string::npos) << error;
     libm.unload();
     EXPECT_FALSE(libm.isLoaded());
 }

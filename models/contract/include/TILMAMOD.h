@@ -140,10 +140,12 @@ typedef int (*ModelRulesFn)(int index, int* column, int* maxGapMinutes, int* kin
 typedef int (*ModelProcessFn)(int mode, char* outputStem, void* param, TRH_MetDataCallback callback);
 /* Stores an event of a type the model registered; nonzero when stored. */
 typedef int (*ModelAddEventFn)(int type, const char* answers);
-/* Checks a dialog's answers: nonzero accepts, 0 refuses with the reason in `message`. */
+/* Checks a dialog's answers: nonzero accepts, 0 refuses with the reason in `message` (256 bytes). */
 typedef int (*ModelCheckRangeFn)(int dialog, const char* answers, char* message);
-/* Sets MODEL_QUESTION_* bits per question in `states`; nonzero has them applied. */
-typedef int (*ModelCheckStatusFn)(int dialog, const char* answers, int* states);
+/* Sets MODEL_QUESTION_* bits per question in `states` (room for at most 50 questions); nonzero has
+ * them applied. `answers` is a writable copy of 1001 bytes: the model may rewrite items, and a
+ * question with MODEL_QUESTION_WRITE_ANSWER gets its rewritten item written into its cell. */
+typedef int (*ModelCheckStatusFn)(int dialog, char* answers, int* states);
 
 #ifdef TILMA_MODEL_PLUGIN
 #define MODEL_EXPORT __attribute__((visibility("default")))
@@ -159,7 +161,7 @@ MODEL_EXPORT int Rules(int index, int* column, int* maxGapMinutes, int* kind, ch
 MODEL_EXPORT int Process(int mode, char* outputStem, void* param, TRH_MetDataCallback callback);
 MODEL_EXPORT int AddEvent(int type, const char* answers);
 MODEL_EXPORT int CheckRange(int dialog, const char* answers, char* message);
-MODEL_EXPORT int CheckStatus(int dialog, const char* answers, int* states);
+MODEL_EXPORT int CheckStatus(int dialog, char* answers, int* states);
 #endif
 
 #ifdef __cplusplus

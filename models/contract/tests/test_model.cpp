@@ -258,7 +258,7 @@ int CheckRange(int /*dialog*/, const char* answers, char* message) {
     return 1;
 }
 
-int CheckStatus(int /*dialog*/, const char* /*answers*/, int* states) {
+int CheckStatus(int /*dialog*/, char* /*answers*/, int* states) {
     if (states)
         states[0] |= MODEL_QUESTION_DISABLE;
     return 1;

@@ -21,8 +21,9 @@ public:
     // kept local. On failure the result is empty and `error` (when given) holds the system's text.
     static DynamicLibrary load(const std::string& path, std::string* error = nullptr);
 
-    // The address of an exported symbol, or nullptr.
-    void* symbol(const char* name) const;
+    // The address of an exported symbol, or nullptr; then `error` (when given) holds the system's text
+    // for the failed look-up.
+    void* symbol(const char* name, std::string* error = nullptr) const;
 
     // Typed look-up of an exported function.
     template <typename Function> Function function(const char* name) const {

@@ -48,8 +48,10 @@ public:
     explicit operator bool() const { return isLoaded(); }
 
     const ModelExports& exports() const { return exports_; }
-    // Any exported symbol by name, or null.
-    void* symbol(const char* name) const { return library_.symbol(name); }
+    // Any exported symbol by name, or null; then `error` (when given) holds the system's text.
+    void* symbol(const char* name, std::string* error = nullptr) const {
+        return library_.symbol(name, error);
+    }
 
     // The names among `names` that the plug-in does not export, in the order given.
     std::vector<std::string> missingExports(std::span<const char* const> names = kModelExportNames) const;

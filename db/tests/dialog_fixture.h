@@ -1,0 +1,73 @@
+#pragma once
+
+#include "test_register.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+// The dialog tests drive the real dialogs on Qt's offscreen platform, with a test model plug-in as
+// the current model (see dialog_test_model.cpp).
+namespace tilma::db::test {
+
+// The QApplication of the test program, made on first use.
+void ensureApplication();
+
+// Runs `act` on the modal dialog of type D once it is shown. A dialog left open is closed after a
+// while, and the test fails.
+template <typename D, typename Act> void whenShown(Act act) {
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "the dialog is not shown";
+            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                other->done(QDialog::Rejected);
+            return;
+        }
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTimer::singleShot(20000, dialog, [dialog] {
+            ADD_FAILURE() << "the dialog was left open";
+            dialog->done(QDialog::Rejected);
+        });
+        act(dialog);
+    });
+}
+
+// Types `text` into a cell's editor and ends with `endKey` (Return commits, Tab commits and moves).
+void typeInto(QAbstractItemView* view, const QModelIndex& index, const QString& text,
+              Qt::Key endKey = Qt::Key_Return);
+// Picks a date from the calendar a double click on a date cell opens.
+void pickDate(QAbstractItemView* view, const QModelIndex& index, const QDate& date);
+// Clicks the middle of a cell.
+void clickCell(QAbstractItemView* view, const QModelIndex& index);
+
+class DialogTest : public RegisterTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The calls the test model recorded, one per line.
+    std::vector<std::string> modelCalls() const;
+    // The first recorded call that starts with `prefix`, or the empty text.
+    std::string firstCall(const std::string& prefix) const;
+    // A help page below the Help folder.
+    void writeHelpPage(const std::string& file, const std::string& text) const;
+
+    std::string field_;
+    std::string log_;
+};
+
+} // namespace tilma::db::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "export.h"
+
+#include <QStyledItemDelegate>
+
+// Paints and edits every kind of cell of the library's grids (see CellFormat): buttons, check boxes
+// and drop-down lists are drawn in the cell; texts, numbers, dates and times are typed into an
+// editor, and what was typed goes into the model in grid form.
+namespace tilma::db::ui {
+
+class TILMADB_INTERNAL AnswerDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+Q_SIGNALS:
+    // A help or form button was pressed.
+    void buttonClicked(const QModelIndex& index);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+};
+
+} // namespace tilma::db::ui

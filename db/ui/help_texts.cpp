@@ -1,0 +1,67 @@
+#include "help_texts.h"
+
+#include "MODSVC32.h"
+
+#include "tilma/platform/help_viewer.h"
+#include "tilma/platform/message_box.h"
+#include "tilma/platform/qt_bridge.h"
+
+#include <QRegularExpression>
+
+namespace tilma::db::ui {
+
+namespace {
+
+namespace p = tilma::platform;
+
+constexpr const char* kSuiteHelpFile = "TILMA4.CHM";
+constexpr size_t kStatusSearchStart = 6; // the status text's '@' follows the reference's six characters
+
+std::string helpFolder() {
+    char folder[1024] = {};
+    TRH_GetTILMADir(TRH_DIR_HELP, folder, sizeof folder);
+    return folder;
+}
+
+bool isOldHelpFile(const std::string& file) {
+    return file.size() >= 4 && QString::fromStdString(file.substr(file.size() - 4)).toUpper() == ".HLP";
+}
+
+bool show(QWidget* owner, const p::HelpReference& reference) {
+    return p::showHelp(owner, helpFolder(), reference.file, reference.topic).has_value();
+}
+
+} // namespace
+
+QString statusForHelp(const std::string& help) {
+    if (!help.empty() && help.front() == '@') {
+        const size_t second = help.find('@', kStatusSearchStart);
+        if (second == std::string::npos)
+            return QStringLiteral("Click info button for more help.");
+        return p::fromCp1252(help.substr(second + 1).c_str());
+    }
+    QString text = p::fromCp1252(help.c_str());
+    return text.replace(QRegularExpression("\r\n|\r|\n"), " ");
+}
+
+void showQuestionHelp(QWidget* owner, const std::string& help) {
+    if (const auto reference = p::parseHelpReference(help)) {
+        if (!show(owner, *reference))
+            p::messageBox(owner, "Unable to show help information.", "SpreadQuickHelp Error",
+                          p::MB_OK | p::MB_ICONEXCLAMATION);
+        return;
+    }
+    p::messageBox(owner, help.c_str(), "Question Help", p::MB_OK | p::MB_ICONINFORMATION);
+}
+
+void showDialogHelp(QWidget* owner, const char* helpReference, int defaultTopic) {
+    const auto reference = p::parseHelpReference(helpReference ? helpReference : "")
+                               .value_or(p::HelpReference{kSuiteHelpFile, defaultTopic});
+    if (!show(owner, reference))
+        p::messageBox(owner, "Unable to show help information.",
+                      isOldHelpFile(reference.file) ? "QuestionsHelp Error WinHelp"
+                                                    : "QuestionsHelp Error HTMLHelp",
+                      p::MB_OK | p::MB_ICONEXCLAMATION);
+}
+
+} // namespace tilma::db::ui

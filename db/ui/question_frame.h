@@ -1,0 +1,63 @@
+#pragma once
+
+#include "export.h"
+#include "question_grid_model.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The window of the question and block dialogs: the owner's label and name, the grid of questions,
+// a status line, OK, Cancel and Help, and Add and Delete for blocks.
+namespace tilma::db::ui {
+
+class AnswerGrid;
+
+class TILMADB_INTERNAL QuestionFrame : public QDialog {
+    Q_OBJECT
+public:
+    QuestionFrame(const QString& caption, const char* helpReference, int cellWidth, QWidget* owner);
+
+    AnswerGrid* grid() const { return grid_; }
+    QuestionGridModel* gridModel() const { return model_; }
+    QLabel* statusLine() const { return status_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* helpButton() const { return help_; }
+    QPushButton* addButton() const { return add_; }
+    QPushButton* deleteButton() const { return delete_; }
+
+protected:
+    void setOwner(const QString& label, const QString& name);
+    // Puts a new grid model in place (the frame takes it) and fits the grid around it.
+    void setGridModel(QuestionGridModel* model);
+    void showBlockButtons();
+    // Tells the user that an answer is missing and moves to its cell.
+    void reportMissingAnswer(const QuestionGridModel::Cell& cell);
+
+    // A form button of a block was pressed.
+    virtual void openForm(const QuestionGridModel::Cell& /*cell*/) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buttonClicked(const QModelIndex& index);
+    void currentCellChanged(const QModelIndex& current);
+    void fitGrid();
+
+    const char* helpReference_;
+    int cellWidth_;
+    QLabel* ownerLabel_;
+    QLabel* ownerName_;
+    AnswerGrid* grid_;
+    QuestionGridModel* model_ = nullptr;
+    QLabel* status_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+    QPushButton* help_;
+    QPushButton* add_;
+    QPushButton* delete_;
+};
+
+} // namespace tilma::db::ui

@@ -1,0 +1,97 @@
+#include "tilma/platform/help_viewer.h"
+
+#include "tilma/platform/file_lookup.h"
+#include "tilma/platform/locations.h"
+#include "tilma/platform/program_start.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace tilma::platform {
+
+namespace {
+
+constexpr int kTopicDigits = 3; // the second to fourth digit after the '@'
+
+// The help window: one browser over the pages of a help file.
+QPointer<QWidget>& helpWindow() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+QWidget* windowFor(QWidget* owner) {
+    QPointer<QWidget>& window = helpWindow();
+    if (window && window->parentWidget() != owner)
+        delete window.data();
+    if (!window) {
+        window = new QWidget(owner, Qt::Window);
+        window->setObjectName("TilmaHelpWindow");
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(720, 560);
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* browser = new QTextBrowser(window);
+        browser->setObjectName("helpBrowser");
+        browser->setOpenExternalLinks(true);
+        layout->addWidget(browser);
+    }
+    return window;
+}
+
+} // namespace
+
+std::optional<HelpReference> parseHelpReference(std::string_view text) {
+    if (text.empty() || text.front() != '@')
+        return std::nullopt;
+    text.remove_prefix(1);
+    text = text.substr(0, text.find('@'));
+    HelpReference reference;
+    size_t position = 1; // the first digit is not used
+    for (int digit = 0;
+         digit < kTopicDigits && position < text.size() && text[position] >= '0' && text[position] <= '9';
+         ++digit, ++position)
+        reference.topic = reference.topic * 10 + (text[position] - '0');
+    reference.file = std::string(text.substr(std::min(text.size(), size_t(1 + kTopicDigits))));
+    if (reference.file.empty())
+        return std::nullopt;
+    return reference;
+}
+
+std::optional<std::string> helpPage(const std::string& helpFolder, const std::string& file, int topic) {
+    const size_t dot = file.rfind('.');
+    const std::string stem = file.substr(0, dot);
+    if (stem.empty())
+        return std::nullopt;
+    const std::string folder = findPathNoCase(joinPath(helpFolder, stem));
+    if (folder.empty())
+        return std::nullopt;
+    for (const std::string& name : {std::to_string(topic) + ".html", std::string("index.html")})
+        if (std::string page = findPathNoCase(joinPath(folder, name)); !page.empty())
+            return page;
+    return std::nullopt;
+}
+
+std::optional<std::string> showHelp(QWidget* owner, const std::string& helpFolder, const std::string& file,
+                                    int topic) {
+    const auto page = helpPage(helpFolder, file, topic);
+    if (!page)
+        return std::nullopt;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (openWithDefaultApplication(*page) <= kStartNoAssociation)
+            return std::nullopt;
+        return page;
+    }
+    QWidget* window = windowFor(owner);
+    auto* browser = window->findChild<QTextBrowser*>("helpBrowser");
+    browser->setSource(QUrl::fromLocalFile(QString::fromStdString(*page)));
+    window->setWindowTitle(QString::fromStdString(file));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return page;
+}
+
+} // namespace tilma::platform
