@@ -11,6 +11,11 @@
 #include <QSvgRenderer>
 
 
+// The pictures are compiled into this static library; its resources are registered on first use.
+static void registerHostResources() {
+    Q_INIT_RESOURCE(host);
+}
+
 namespace tilma::host::ui {
 
 namespace {
@@ -30,6 +35,8 @@ QPixmap renderSvg(QSvgRenderer& renderer, QSize size) {
 }
 
 QPixmap renderResource(const char* name, QSize size) {
+    static const bool registered = (registerHostResources(), true);
+    (void)registered;
     QSvgRenderer renderer(QString::fromLatin1(name));
     return renderSvg(renderer, size);
 }

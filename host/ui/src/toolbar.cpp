@@ -92,7 +92,7 @@ QLabel* HostToolbar::shownTip() const {
 }
 
 bool HostToolbar::eventFilter(QObject* watched, QEvent* event) {
-    auto* button = qobject_cast<PictureButton*>(watched);
+    auto* button = dynamic_cast<PictureButton*>(watched);
     if (button) {
         switch (event->type()) {
         case QEvent::Enter:
