@@ -10,6 +10,7 @@
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -179,7 +180,7 @@ std::vector<std::string> archiveKeyVariants(std::string key) {
         const int tries = position == key.size() - 1 ? kTriesAtLast : kTriesEarlier;
         for (int t = 0; t < tries; ++t) {
             key[position] = static_cast<char>(key[position] - 1);
-            if (keyCharacter(key[position]))
+            if (std::all_of(key.begin(), key.end(), keyCharacter))
                 variants.push_back(key);
         }
     }
