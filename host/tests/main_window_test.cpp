@@ -146,8 +146,8 @@ TEST_F(HostWindowTest, DirectModelModeWorksWithOneModelAndShowsItsPicture) {
     const QImage shown = pane->grab().toImage();
     const QPoint corner = pane->pictureCorner();
     EXPECT_EQ(corner, QPoint(pane->width() / 2 - 184, pane->height() / 2 - 136));
-    EXPECT_EQ(shown.pixelColor(corner + QPoint(2, 2)), QColor(255, 0, 255));
-    EXPECT_NE(shown.pixelColor(corner - QPoint(2, 2)), QColor(255, 0, 255));
+    EXPECT_EQ(shown.pixelColor(corner + QPoint(2, 2)), QColor(0xe8, 0xf0, 0xe0));
+    EXPECT_NE(shown.pixelColor(corner - QPoint(2, 2)), QColor(0xe8, 0xf0, 0xe0));
 
     // Setup dialogs clear the selection but for the model's name.
     window->clearSelection();

@@ -128,6 +128,8 @@ void MainWindow::toggleWindowBar() {
     if (picturePane_) {
         setMinimumHeight(0);
         setMaximumHeight(QWIDGETSIZE_MAX);
+        // Room for the picture even where nothing maximises windows.
+        resize(width(), std::max(height(), sizeHint().height()));
         showMaximized();
     } else {
         if (isMaximized())
