@@ -68,7 +68,9 @@ protected:
     static void clickOk(QDialog* dialog) {
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     }
-    static void clickNamed(QDialog* dialog, const char* name) { dialog->findChild<QPushButton*>(name)->click(); }
+    static void clickNamed(QDialog* dialog, const char* name) {
+        dialog->findChild<QPushButton*>(name)->click();
+    }
     bool enabled(int button) const { return window_->toolbar()->button(button)->isEnabled(); }
 
     // A report compiler stand-in that ends the hand-shake with success.
@@ -191,8 +193,9 @@ TEST_F(HostRunTest, AFieldWithoutAnArchiveIsReportedBeforeTheRun) {
     test::onModal("selectFieldDialog", [](QDialog* dialog) { clickOk(dialog); });
     chooseModel("Test Model");
     choose(command::kRun);
-    EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{
-                                  "An archive must be attached to field 'North Block' before the 'Test Model' model "
-                                  "can be used.  Do you want more help?"}));
+    EXPECT_EQ(boxes_.texts(),
+              (std::vector<std::string>{
+                  "An archive must be attached to field 'North Block' before the 'Test Model' model "
+                  "can be used.  Do you want more help?"}));
     EXPECT_FALSE(enabled(kOutputButton));
 }

@@ -65,8 +65,10 @@ void demoRegister() {
     TDB_AttachClassToModel("TESTMOD", "Fruit");
     for (const char* farm : {"Orchard Farm", "Valley Farm"})
         TDB_AddFarm(farm);
-    const std::string orchard = firstLine(tilma::db::test::query(r.database, "SELECT ID FROM Farms WHERE NAME='Orchard Farm'"));
-    const std::string valley = firstLine(tilma::db::test::query(r.database, "SELECT ID FROM Farms WHERE NAME='Valley Farm'"));
+    const std::string orchard =
+        firstLine(tilma::db::test::query(r.database, "SELECT ID FROM Farms WHERE NAME='Orchard Farm'"));
+    const std::string valley =
+        firstLine(tilma::db::test::query(r.database, "SELECT ID FROM Farms WHERE NAME='Valley Farm'"));
     TDB_AddArchive("ORCHARD", "Orchard Station");
     TDB_AddArchive("VALLEY", "Valley Station");
     fs::create_directories(test::dir(TRH_DIR_SITES));
@@ -131,7 +133,6 @@ int main(int argc, char** argv) {
             item->trigger();
     QTest::qWait(2500);
     save(*window, "host-bar.png");
-
 
     {
         FieldSetup setup;

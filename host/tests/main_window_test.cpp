@@ -101,7 +101,8 @@ TEST_F(HostWindowTest, TheRememberedCropListsItsModelsWithoutAskingForAField) {
               (std::vector<std::string>{"&TILMA Help", "-", "About Model... (grey)", "&About TILMA..."}));
     // The desktop learns the suite's file types.
     EXPECT_TRUE(fs::exists(std::string(std::getenv("XDG_DATA_HOME")) + "/mime/packages/tilma.xml"));
-    EXPECT_TRUE(fs::exists(std::string(std::getenv("XDG_DATA_HOME")) + "/applications/tilma-weather.desktop"));
+    EXPECT_TRUE(
+        fs::exists(std::string(std::getenv("XDG_DATA_HOME")) + "/applications/tilma-weather.desktop"));
 }
 
 TEST_F(HostWindowTest, ACropOnTheCommandLineIsRememberedAndItsFirstModelChosen) {

@@ -21,7 +21,9 @@ namespace {
 
 class SetupDialogsTest : public test::HostTest {
 protected:
-    static QPushButton* button(QWidget* dialog, const char* name) { return dialog->findChild<QPushButton*>(name); }
+    static QPushButton* button(QWidget* dialog, const char* name) {
+        return dialog->findChild<QPushButton*>(name);
+    }
     static QPushButton* ok(QWidget* dialog) {
         return dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     }
@@ -45,7 +47,8 @@ TEST_F(SetupDialogsTest, SetupFarmsAddsRenamesAndRefusesToDeleteAFarmWithFields)
     EXPECT_EQ(items(dialog.list()), QStringList{"Hill Farm"});
 
     button(&dialog, "delete")->click();
-    EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"The farm is not empty!\r\n\r\nDelete the fields first."}));
+    EXPECT_EQ(boxes_.texts(),
+              (std::vector<std::string>{"The farm is not empty!\r\n\r\nDelete the fields first."}));
     EXPECT_EQ(items(dialog.list()), QStringList{"Hill Farm"});
 
     test::answerName("nameEntryDialog", "Valley Farm");
@@ -94,9 +97,10 @@ TEST_F(SetupDialogsTest, SetupFieldsEditsTheFieldsOfTheChosenFarm) {
 
     ok(&dialog)->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(sql("SELECT Farms.NAME || '/' || Fields.NAME || ':' || IFNULL(ARCHIVE, '') FROM Fields JOIN Farms "
-                  "ON Farms.ID = FARM_ID ORDER BY 1"),
-              "Hill Farm/Copy of North:\nHill Farm/East:HILL\nHill Farm/North:\nValley Farm/North:\n");
+    EXPECT_EQ(
+        sql("SELECT Farms.NAME || '/' || Fields.NAME || ':' || IFNULL(ARCHIVE, '') FROM Fields JOIN Farms "
+            "ON Farms.ID = FARM_ID ORDER BY 1"),
+        "Hill Farm/Copy of North:\nHill Farm/East:HILL\nHill Farm/North:\nValley Farm/North:\n");
 }
 
 TEST_F(SetupDialogsTest, SelectFieldTakesOneFieldOrFillsTheRunListWithSeveral) {

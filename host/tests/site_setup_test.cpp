@@ -22,7 +22,9 @@ namespace {
 
 class SiteSetupTest : public test::HostTest {
 protected:
-    std::string farmId(const std::string& name) { return firstLine(sql("SELECT ID FROM Farms WHERE NAME='" + name + "'")); }
+    std::string farmId(const std::string& name) {
+        return firstLine(sql("SELECT ID FROM Farms WHERE NAME='" + name + "'"));
+    }
     std::string fieldsOf(const std::string& farm) {
         return sql("SELECT NAME || ':' || IFNULL(ARCHIVE, '') FROM Fields WHERE FARM_ID=" + farmId(farm) +
                    " ORDER BY NAME");
@@ -46,7 +48,8 @@ TEST_F(SiteSetupTest, FarmsWithFieldsStayAndFarmsAddedInTheDialogGoWithoutTheDat
     ASSERT_EQ(farms.load(), SetupLoad::Ready);
     ASSERT_EQ(farms.entries().size(), 1u);
     EXPECT_FALSE(farms.remove(0));
-    EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"The farm is not empty!\r\n\r\nDelete the fields first."}));
+    EXPECT_EQ(boxes_.texts(),
+              (std::vector<std::string>{"The farm is not empty!\r\n\r\nDelete the fields first."}));
     EXPECT_EQ(farms.shown(), (std::vector<int>{0}));
 
     const int added = farms.add("Valley Farm");
@@ -78,7 +81,8 @@ TEST_F(SiteSetupTest, FieldNamesAreUniquePerFarmAndCopiesAreNamedAfterTheirField
     const int north = shownEntry(fields, "North");
     ASSERT_GE(north, 0);
 
-    const std::string duplicate = "Error: Multiple fields with the same name are not allowed in the same farm";
+    const std::string duplicate =
+        "Error: Multiple fields with the same name are not allowed in the same farm";
     EXPECT_FALSE(fields.add("North"));
     EXPECT_TRUE(fields.rename(north, "North")); // its own name is found at its own position
     fields.copy(north);
@@ -167,7 +171,8 @@ TEST_F(SiteSetupTest, OneChosenFieldBecomesCurrentAndSeveralFillTheRunList) {
 
     EXPECT_EQ(chooseFields(lists, {shownEntry(lists, "North Block"), south}), kFieldsForRunList);
     const RunList& runs = hostState().runList;
-    EXPECT_EQ(runs.fieldKeys, (std::vector<std::string>{north, lists.entries()[static_cast<std::size_t>(south)].key}));
+    EXPECT_EQ(runs.fieldKeys,
+              (std::vector<std::string>{north, lists.entries()[static_cast<std::size_t>(south)].key}));
     EXPECT_EQ(runs.modelName, "Test Model");
 
     const CurrentSelection& s = hostState().selection;
@@ -202,7 +207,8 @@ TEST(ArchiveKeys, KeysComeFromNamesAndVaryDownwardsWhenTaken) {
     // Characters that would not name a file are never tried.
     for (const auto& key : {shortKey, longKey})
         for (const std::string& variant : key)
-            EXPECT_EQ(variant.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), std::string::npos) << variant;
+            EXPECT_EQ(variant.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), std::string::npos)
+                << variant;
 }
 
 TEST_F(SiteSetupTest, ArchivesGetUniqueKeysAndLoseTheirFilesWithThem) {

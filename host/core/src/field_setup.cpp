@@ -176,8 +176,9 @@ bool FieldSetup::commit() {
     showWaitCursor(true);
     bool ok = true;
     for (const SetupRecord& entry : entries_) {
-        const std::string farmId =
-            entry.farm >= 0 && static_cast<std::size_t>(entry.farm) < farms_.size() ? farms_[entry.farm][0] : "";
+        const std::string farmId = entry.farm >= 0 && static_cast<std::size_t>(entry.farm) < farms_.size()
+                                       ? farms_[entry.farm][0]
+                                       : "";
         if (entry.deleted()) {
             // Entries added or pasted in this dialog and deleted again never reached the register.
             if (!unsaved(entry) && TDB_DeleteField(entry.key.c_str()) != 1) {
@@ -207,9 +208,10 @@ bool FieldSetup::commit() {
             TDB_GetFieldID(entry.name.c_str(), farmId.c_str(), id, sizeof id);
             fieldId = id;
         }
-        const std::string archiveId = entry.link >= 0 && static_cast<std::size_t>(entry.link) < archives_.size()
-                                          ? archives_[entry.link][0]
-                                          : "";
+        const std::string archiveId =
+            entry.link >= 0 && static_cast<std::size_t>(entry.link) < archives_.size()
+                ? archives_[entry.link][0]
+                : "";
         if (!fieldId.empty())
             TDB_AttachArchiveToField(fieldId.c_str(), archiveId.c_str());
     }
@@ -228,9 +230,10 @@ int chooseFields(const FieldLists& lists, const std::vector<int>& entries) {
         selection.fieldKey = selectionText(field.key);
         selection.fieldName = selectionText(field.name);
         selection.archiveKey = selectionText(archiveOfField(field.key));
-        selection.archiveName = selection.archiveKey.empty()
-                                    ? std::string()
-                                    : firstListedValue(kArchiveById, selection.archiveKey, 1, kArchiveNameCapacity);
+        selection.archiveName =
+            selection.archiveKey.empty()
+                ? std::string()
+                : firstListedValue(kArchiveById, selection.archiveKey, 1, kArchiveNameCapacity);
         return kOneFieldSelected;
     }
     host.runList.fieldKeys.clear();

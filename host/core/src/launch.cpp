@@ -5,7 +5,6 @@
 #include "tilma/platform/settings_file.h"
 #include "tilma/platform/text.h"
 
-
 namespace tilma::host {
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "host_support.h"
 #include "tilma/host/host_state.h"
-#include "tilma/host/register_lists.h"
 #include "tilma/host/met_data.h"
+#include "tilma/host/register_lists.h"
 #include "tilma/host/report_compiler.h"
 
 #include "MODSVC32.h"

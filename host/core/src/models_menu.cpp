@@ -47,7 +47,8 @@ ModelsMenu directModelsMenu() {
     return {{"Select Field", {}, {}, kFirstModelsCommand}};
 }
 
-std::pair<std::string, std::string> describeModelFile(const std::string& path, bool* loaded, std::string* error) {
+std::pair<std::string, std::string> describeModelFile(const std::string& path, bool* loaded,
+                                                      std::string* error) {
     const models::ModelPlugin plugin = models::ModelPlugin::load(path, error);
     if (loaded)
         *loaded = static_cast<bool>(plugin);

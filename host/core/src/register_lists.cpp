@@ -23,7 +23,8 @@ std::optional<std::vector<ListRow>> listRows(const Lister& lister, std::size_t c
     int count = 0;
     if (lister(nullptr, &count) != 1)
         return std::nullopt;
-    const std::size_t capacity = (static_cast<std::size_t>(std::max(count, 0)) + kSpareRows) * columns * (width + 1) + 1;
+    const std::size_t capacity =
+        (static_cast<std::size_t>(std::max(count, 0)) + kSpareRows) * columns * (width + 1) + 1;
     std::string buffer(capacity, '\0');
     if (lister(buffer.data(), &count) != 1)
         return std::nullopt;

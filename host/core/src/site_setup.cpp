@@ -202,7 +202,8 @@ SetupLoad ArchiveSetup::load() {
 bool ArchiveSetup::mayDelete(const SetupRecord& entry) {
     if (entry.key.empty() || !hasRows(kFieldsOfArchive, entry.key))
         return true;
-    hostMessage("Fields reference this archive!\r\n\r\nDisconnect the fields first.", platform::MB_ICONEXCLAMATION);
+    hostMessage("Fields reference this archive!\r\n\r\nDisconnect the fields first.",
+                platform::MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -241,7 +242,8 @@ bool ArchiveSetup::commit() {
                 errorWith("archive", entry.name);
                 ok = false;
             }
-        } else if ((entry.flags & kRenamed) && TDB_RenameArchive(entry.key.c_str(), entry.name.c_str()) != 1) {
+        } else if ((entry.flags & kRenamed) &&
+                   TDB_RenameArchive(entry.key.c_str(), entry.name.c_str()) != 1) {
             errorWith("archive", entry.name);
             ok = false;
         }
@@ -249,8 +251,9 @@ bool ArchiveSetup::commit() {
     for (const SetupRecord& entry : entries_) {
         if (!(entry.flags & kLinkChanged) || entry.deleted() || entry.key.empty())
             continue;
-        const std::string source =
-            entry.link >= 0 && static_cast<std::size_t>(entry.link) < links_.size() ? links_[entry.link][0] : "";
+        const std::string source = entry.link >= 0 && static_cast<std::size_t>(entry.link) < links_.size()
+                                       ? links_[entry.link][0]
+                                       : "";
         TDB_AttachLoggerToArchive(entry.key.c_str(), source.c_str());
     }
     return ok;

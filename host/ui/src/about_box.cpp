@@ -34,7 +34,8 @@ QLabel* pictureLabel(const QPixmap& picture, QWidget* parent) {
 
 // A classic help file has no separate pages: its index serves every request.
 bool classicHelp(const std::string& file) {
-    return file.size() >= 4 && QString::fromStdString(file.substr(file.size() - 4)).compare(".HLP", Qt::CaseInsensitive) == 0;
+    return file.size() >= 4 &&
+           QString::fromStdString(file.substr(file.size() - 4)).compare(".HLP", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -100,7 +101,8 @@ std::pair<QStringList, std::string> modelAbout(const std::string& modelStem, con
 void showAboutModel(QWidget* owner, const std::string& modelStem, const std::string& modelName,
                     const QPixmap& picture) {
     const auto [lines, helpFile] = modelAbout(modelStem, modelName);
-    AboutBox box(owner, QObject::tr("About ") + platform::fromCp1252(modelName.c_str()), picture, {}, lines, helpFile);
+    AboutBox box(owner, QObject::tr("About ") + platform::fromCp1252(modelName.c_str()), picture, {}, lines,
+                 helpFile);
     box.exec();
 }
 

@@ -85,7 +85,8 @@ QAction* HostMenus::addItem(QMenu* menu, const QString& text, int command) {
 }
 
 QAction* HostMenus::action(int command) const {
-    const std::function<QAction*(const QList<QAction*>&)> find = [&](const QList<QAction*>& actions) -> QAction* {
+    const std::function<QAction*(const QList<QAction*>&)> find =
+        [&](const QList<QAction*>& actions) -> QAction* {
         for (QAction* a : actions) {
             if (!a->isSeparator() && a->data().isValid() && a->data().toInt() == command)
                 return a;

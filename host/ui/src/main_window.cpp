@@ -74,8 +74,8 @@ bool MainWindow::create() {
     showSplash(pane_->picture());
     if (TDB_ConnectToDatabase() != 1) {
         delete splash_.data();
-        platform::messageBox(nullptr, "Can't open the TILMA database.  Check the ODBC connection.", kHostTitle,
-                             platform::MB_ICONHAND);
+        platform::messageBox(nullptr, "Can't open the TILMA database.  Check the ODBC connection.",
+                             kHostTitle, platform::MB_ICONHAND);
         return false;
     }
     if (const auto models = modelsMenuFor(hostState().launchArgument))
@@ -96,9 +96,15 @@ void MainWindow::installHooks() {
         while (!busy && QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     };
-    hooks.dispatchEvents = [] { QCoreApplication::processEvents(); };
-    hooks.openHelp = [this](const std::string& file, int topic) { openHelp(this, file, topic); };
-    hooks.showRunReport = [this] { notAvailable(tr("Showing the run's report")); };
+    hooks.dispatchEvents = [] {
+        QCoreApplication::processEvents();
+    };
+    hooks.openHelp = [this](const std::string& file, int topic) {
+        openHelp(this, file, topic);
+    };
+    hooks.showRunReport = [this] {
+        notAvailable(tr("Showing the run's report"));
+    };
     hooks.outputsAvailable = [this] {
         setOutputAvailable(true);
         menus_->rebuildReports();
@@ -117,7 +123,8 @@ void MainWindow::showAsPlaced() {
 void MainWindow::layOutBar() {
     if (picturePane_)
         return;
-    const int height = menuBar()->sizeHint().height() + toolbar_->sizeHint().height() + status_->sizeHint().height();
+    const int height =
+        menuBar()->sizeHint().height() + toolbar_->sizeHint().height() + status_->sizeHint().height();
     setFixedHeight(height);
 }
 

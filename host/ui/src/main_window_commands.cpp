@@ -154,7 +154,8 @@ void MainWindow::chooseModel(int id) {
         selectModel(chosen);
     } else if (result == kFieldsForRunList) {
         // The run list goes through the fields with the model chosen here.
-        host.runList.modelName = isDirectModelArgument(host.launchArgument) ? host.selection.modelName : chosen.name;
+        host.runList.modelName =
+            isDirectModelArgument(host.launchArgument) ? host.selection.modelName : chosen.name;
     }
     setOutputAvailable(false);
     refreshStatus();

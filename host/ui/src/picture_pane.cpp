@@ -33,7 +33,8 @@ void PicturePane::paintEvent(QPaintEvent*) {
 }
 
 SplashWindow::SplashWindow(const QPixmap& picture)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), picture_(picture) {
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      picture_(picture) {
     setObjectName("splashWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kPictureWidth, kPictureHeight);

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-
 // The pictures are compiled into this static library; its resources are registered on first use.
 static void registerHostResources() {
     Q_INIT_RESOURCE(host);
@@ -42,7 +41,8 @@ QPixmap renderResource(const char* name, QSize size) {
 }
 
 const QPixmap& toolbarStrip() {
-    static const QPixmap strip = renderResource(":/tilma/host/toolbar.svg", QSize(8 * kToolbarCell, 3 * kToolbarCell));
+    static const QPixmap strip =
+        renderResource(":/tilma/host/toolbar.svg", QSize(8 * kToolbarCell, 3 * kToolbarCell));
     return strip;
 }
 

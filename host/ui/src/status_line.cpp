@@ -46,7 +46,8 @@ QLabel* StatusLine::addPanel(const QString& caption, const char* name, int stret
     layout->addWidget(title);
     layout->addWidget(value, 1);
     panel->setObjectName(QString::fromLatin1(name) + "Panel");
-    panel->setStyleSheet(QString("#%1 { border: 1px solid palette(mid); border-radius: 2px; }").arg(panel->objectName()));
+    panel->setStyleSheet(
+        QString("#%1 { border: 1px solid palette(mid); border-radius: 2px; }").arg(panel->objectName()));
     static_cast<QHBoxLayout*>(this->layout())->addWidget(panel, stretch);
     return value;
 }

@@ -44,7 +44,9 @@ QSize PictureButton::sizeHint() const {
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {
-    const ButtonFace face = !isEnabled() ? ButtonFace::Disabled : isDown() ? ButtonFace::Pressed : ButtonFace::Normal;
+    const ButtonFace face = !isEnabled() ? ButtonFace::Disabled
+                            : isDown()   ? ButtonFace::Pressed
+                                         : ButtonFace::Normal;
     QPainter painter(this);
     painter.drawPixmap(0, 0, toolbarCell(column_, face));
 }

@@ -188,7 +188,8 @@ int Picture(char* buffer, int capacity) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"368\" height=\"272\">"
         "<rect width=\"368\" height=\"272\" fill=\"#e8f0e0\"/>"
         "<path d=\"M40 220L120 170L200 190L330 60\" stroke=\"#2e7d32\" stroke-width=\"8\" fill=\"none\"/>"
-        "<text x=\"40\" y=\"60\" font-family=\"sans-serif\" font-size=\"30\" fill=\"#1b5e20\">Test Model</text>"
+        "<text x=\"40\" y=\"60\" font-family=\"sans-serif\" font-size=\"30\" fill=\"#1b5e20\">Test "
+        "Model</text>"
         "</svg>";
     const int size = static_cast<int>(sizeof kPicture - 1);
     if (buffer && capacity >= size)

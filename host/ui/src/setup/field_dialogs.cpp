@@ -120,7 +120,8 @@ void SetupFieldsDialog::renameField() {
     const int entry = currentEntry();
     if (entry < 0)
         return;
-    const auto name = askRename(this, tr("Rename Field"), setup_.entries()[static_cast<std::size_t>(entry)].name);
+    const auto name =
+        askRename(this, tr("Rename Field"), setup_.entries()[static_cast<std::size_t>(entry)].name);
     if (!name || !setup_.rename(entry, *name))
         return;
     fields_->currentItem()->setText(platform::fromCp1252(name->c_str()));

@@ -2,10 +2,10 @@
 
 #include "tilma/host/ui/setup/list_setup_dialog.h"
 
+#include "setup_widgets.h"
 #include "tilma/host/host_services.h"
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/setup/name_dialogs.h"
-#include "setup_widgets.h"
 
 #include "tilma/platform/qt_bridge.h"
 
@@ -19,8 +19,9 @@ ListSetupForm farmsForm() {
     return {QObject::tr("Setup Farms"),
             QObject::tr("Farms:"),
             {},
-            QObject::tr("To add a farm, click 'New' and enter the farm name\nTo remove a farm, select the farm and "
-                        "click 'Delete'\nTo relabel a farm, select the farm and click 'Rename'"),
+            QObject::tr(
+                "To add a farm, click 'New' and enter the farm name\nTo remove a farm, select the farm and "
+                "click 'Delete'\nTo relabel a farm, select the farm and click 'Rename'"),
             QObject::tr("Add New Farm"),
             QObject::tr("Farm Name:"),
             QObject::tr("Rename Farm"),
@@ -28,15 +29,16 @@ ListSetupForm farmsForm() {
 }
 
 ListSetupForm archivesForm() {
-    return {QObject::tr("Setup Met Data Archives"),
-            QObject::tr("Met Data Archive:"),
-            QObject::tr("Data Source:"),
-            QObject::tr("To associate an archive with a datasource:-\n   Select the archive from the 'Met Data "
-                        "Archive' list box\n   Select the data source from the 'Data Source' combo box"),
-            QObject::tr("Add Archive"),
-            QObject::tr("Archive name:"),
-            QObject::tr("Rename Archive"),
-            topic::kDataTransfer};
+    return {
+        QObject::tr("Setup Met Data Archives"),
+        QObject::tr("Met Data Archive:"),
+        QObject::tr("Data Source:"),
+        QObject::tr("To associate an archive with a datasource:-\n   Select the archive from the 'Met Data "
+                    "Archive' list box\n   Select the data source from the 'Data Source' combo box"),
+        QObject::tr("Add Archive"),
+        QObject::tr("Archive name:"),
+        QObject::tr("Rename Archive"),
+        topic::kDataTransfer};
 }
 
 ListSetupDialog::ListSetupDialog(QWidget* owner, ListSetup& setup, ListSetupForm form)
@@ -115,7 +117,8 @@ void ListSetupDialog::renameEntry() {
     const int entry = currentEntry();
     if (entry < 0)
         return;
-    const auto name = askRename(this, form_.renameTitle, setup_.entries()[static_cast<std::size_t>(entry)].name);
+    const auto name =
+        askRename(this, form_.renameTitle, setup_.entries()[static_cast<std::size_t>(entry)].name);
     if (!name)
         return;
     setup_.rename(entry, *name);

@@ -18,8 +18,8 @@ QPushButton* addSetupButton(QWidget* dialog, QBoxLayout* column, const QString& 
 }
 
 QDialogButtonBox* setupButtonBox(QDialog* dialog, int helpTopic, std::function<void()> ok) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help,
-                                         dialog);
+    auto* buttons = new QDialogButtonBox(
+        QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, std::move(ok));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog,

@@ -40,7 +40,7 @@ inline constexpr int kAboutModel = 125;
 inline constexpr int kAboutHost = 111;
 
 // Private messages of the main window.
-inline constexpr int kReposition = 1174;     // toolbar "Reposition"
+inline constexpr int kReposition = 1174;      // toolbar "Reposition"
 inline constexpr int kToolbarTransfer = 1176; // toolbar "Transfer": as kTransfer
 inline constexpr int kRunFileStart = 1179;    // start-up with a multiple-run file
 
