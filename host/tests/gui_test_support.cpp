@@ -1,5 +1,9 @@
 #include "gui_test_support.h"
 
+#include "TILMADB32.h"
+
+#include "tilma/platform/settings_file.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -9,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace tilma::host::test {
 
@@ -68,6 +74,13 @@ void pickInCombo(QComboBox* combo, const QString& text) {
     for (int i = 0; i < target; ++i)
         QTest::keyClick(combo, Qt::Key_Down);
     ASSERT_EQ(combo->currentIndex(), target);
+}
+
+void prepareHostStart() {
+    setenv("XDG_DATA_HOME", (std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/xdg").c_str(), 1);
+    platform::deleteProfileSection("TILMA.INI", "Position");
+    platform::deleteProfileSection("TILMA.INI", "Defaults");
+    ASSERT_EQ(TDB_AttachClassToModel("TESTMOD", "Fruit"), 1);
 }
 
 void settle(int milliseconds) {

@@ -20,6 +20,10 @@ void answerName(const QString& dialogName, const QString& text);
 // Chooses the item `text` of a combo box with the keyboard, as a user would.
 void pickInCombo(QComboBox* combo, const QString& text);
 
+// Settings for a host start from scratch: no [Position] and no [Defaults] in TILMA.INI, the desktop's
+// file types in the test's own folder, and the test model offered for the crop "Fruit".
+void prepareHostStart();
+
 // Handles pending events for a moment.
 void settle(int milliseconds = 50);
 

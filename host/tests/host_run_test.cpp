@@ -35,12 +35,8 @@ class HostRunTest : public test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        setenv("XDG_DATA_HOME", (std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/xdg").c_str(), 1);
-        deleteProfileSection(kIni, "Position");
+        test::prepareHostStart();
         writeProfileString(kIni, "Defaults", "Crop", "Fruit");
-        writeProfileString(kIni, "Defaults", "Farm", std::nullopt);
-        writeProfileString(kIni, "Defaults", "ReportCompiler", std::nullopt);
-        ASSERT_EQ(TDB_AttachClassToModel("TESTMOD", "Fruit"), 1);
         session_ = std::make_unique<HostSession>();
         ASSERT_FALSE(session_->start(""));
         window_ = session_->window();

@@ -56,10 +56,7 @@ class HostWindowTest : public test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        setenv("XDG_DATA_HOME", (std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/xdg").c_str(), 1);
-        deleteProfileSection(kIni, "Position");
-        deleteProfileSection(kIni, "Defaults");
-        ASSERT_EQ(TDB_AttachClassToModel("TESTMOD", "Fruit"), 1);
+        test::prepareHostStart();
     }
     void TearDown() override {
         session_.reset();

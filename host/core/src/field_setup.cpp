@@ -13,10 +13,6 @@ namespace tilma::host {
 
 namespace {
 
-constexpr int kFarmsListing = 1;
-constexpr int kFieldsListing = 2;
-constexpr int kArchivesListing = 7;
-constexpr int kArchiveById = 7;
 constexpr int kIdCapacity = 50;
 constexpr int kArchiveNameCapacity = 50; // an archive name is taken up to 49 characters
 constexpr const char* kPastePrefix = "Copy of ";
@@ -45,7 +41,7 @@ void fieldError(const std::string& name) {
 } // namespace
 
 SetupLoad FieldLists::load(const std::string& currentFarm) {
-    const auto farms = listTable(kFarmsListing);
+    const auto farms = listTable(listing::kFarms);
     if (!farms) {
         hostMessage(kDatabaseErrorMessage, platform::MB_ICONHAND);
         return SetupLoad::Failed;
@@ -54,7 +50,7 @@ SetupLoad FieldLists::load(const std::string& currentFarm) {
         hostMessage("You must add a Farm, before you can add a field.", platform::MB_ICONEXCLAMATION);
         return SetupLoad::NoFarm;
     }
-    const auto fields = listAllTable(kFieldsListing);
+    const auto fields = listAllTable(listing::kFields);
     if (!fields) {
         hostMessage(kDatabaseErrorMessage, platform::MB_ICONHAND);
         return SetupLoad::Failed;
@@ -86,7 +82,7 @@ const std::string& FieldLists::farmKey() const {
 }
 
 SetupLoad FieldSetup::load(const std::string& currentFarm) {
-    const auto archives = listTable(kArchivesListing);
+    const auto archives = listTable(listing::kArchives);
     if (!archives) {
         hostMessage(kDatabaseErrorMessage, platform::MB_ICONHAND);
         return SetupLoad::Failed;
@@ -233,7 +229,7 @@ int chooseFields(const FieldLists& lists, const std::vector<int>& entries) {
         selection.archiveName =
             selection.archiveKey.empty()
                 ? std::string()
-                : firstListedValue(kArchiveById, selection.archiveKey, 1, kArchiveNameCapacity);
+                : firstListedValue(listing::kArchiveById, selection.archiveKey, 1, kArchiveNameCapacity);
         return kOneFieldSelected;
     }
     host.runList.fieldKeys.clear();

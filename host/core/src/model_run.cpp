@@ -179,21 +179,22 @@ int RunModelForField(const std::string& modelStem, const std::string& fieldKey) 
     selection.fieldKey = selectionText(fieldKey);
     selection.modelStem = selectionText(modelStem);
 
-    const auto farm = listConstrained(6, selection.fieldKey);
+    const auto farm = listConstrained(listing::kFarmOfField, selection.fieldKey);
     if (!farm || farm->empty()) {
         noteProblem("field " + selection.fieldKey + " is not in the register");
         return 0;
     }
     selection.farmKey = farm->front()[0].substr(0, kSelectionItemLimit - 1);
     selection.farmName = farm->front()[1];
-    selection.fieldName = firstListedValue(11, selection.fieldKey, 1, kSelectionItemLimit);
-    selection.modelName = firstListedValue(12, selection.modelStem, 1, kSelectionItemLimit);
+    selection.fieldName = firstListedValue(listing::kFieldById, selection.fieldKey, 1, kSelectionItemLimit);
+    selection.modelName = firstListedValue(listing::kModelById, selection.modelStem, 1, kSelectionItemLimit);
     char archive[kArchiveKeyCapacity] = "";
     TDB_WhichArchiveToField(selection.fieldKey.c_str(), archive, sizeof archive);
     selection.archiveKey = archive;
-    selection.archiveName = selection.archiveKey.empty()
-                                ? std::string()
-                                : firstListedValue(7, selection.archiveKey, 1, kListValueCapacity);
+    selection.archiveName =
+        selection.archiveKey.empty()
+            ? std::string()
+            : firstListedValue(listing::kArchiveById, selection.archiveKey, 1, kListValueCapacity);
 
     if (!selection.archiveKey.empty()) {
         char dataSource[kDataSourceNameCapacity] = "";

@@ -18,8 +18,6 @@ namespace tilma::host {
 
 namespace {
 
-constexpr int kModelsOfClass = 4;
-constexpr int kModelByName = 5;
 constexpr std::size_t kDescribeBuffer = 256;
 constexpr int kModelStemCapacity = 255;
 
@@ -33,7 +31,7 @@ void numberEntries(ModelsMenu& menu) {
 } // namespace
 
 std::optional<ModelsMenu> cropModelsMenu(const std::string& cropClass) {
-    const auto rows = listConstrained(kModelsOfClass, cropClass);
+    const auto rows = listConstrained(listing::kModelsOfClass, cropClass);
     if (!rows)
         return std::nullopt;
     ModelsMenu menu;
@@ -94,7 +92,7 @@ std::optional<ModelsMenu> modelsMenuFor(const std::string& launchArgument) {
 }
 
 std::string registeredModelStem(const std::string& modelName) {
-    return firstListedValue(kModelByName, modelName, 0, kModelStemCapacity);
+    return firstListedValue(listing::kModelByName, modelName, 0, kModelStemCapacity);
 }
 
 } // namespace tilma::host

@@ -19,11 +19,6 @@ namespace tilma::host {
 
 namespace {
 
-constexpr int kFarmsListing = 1;
-constexpr int kArchivesListing = 7;
-constexpr int kDataSourcesListing = 8;
-constexpr int kFieldsOfFarm = 1;
-constexpr int kFieldsOfArchive = 2;
 constexpr std::size_t kArchiveKeyLength = 30;
 constexpr std::size_t kShortestVariedKey = 8;
 constexpr int kTriesAtLast = 7;
@@ -119,7 +114,7 @@ void ListSetup::setEntries(const std::vector<ListRow>& rows) {
 }
 
 SetupLoad FarmSetup::load() {
-    const auto farms = listTable(kFarmsListing);
+    const auto farms = listTable(listing::kFarms);
     if (!farms) {
         hostMessage(kDatabaseErrorMessage, platform::MB_ICONHAND);
         return SetupLoad::Failed;
@@ -130,7 +125,7 @@ SetupLoad FarmSetup::load() {
 }
 
 bool FarmSetup::mayDelete(const SetupRecord& entry) {
-    if (entry.key.empty() || !hasRows(kFieldsOfFarm, entry.key))
+    if (entry.key.empty() || !hasRows(listing::kFieldsOfFarm, entry.key))
         return true;
     hostMessage("The farm is not empty!\r\n\r\nDelete the fields first.", platform::MB_ICONEXCLAMATION);
     return false;
@@ -188,8 +183,8 @@ std::vector<std::string> archiveKeyVariants(std::string key) {
 }
 
 SetupLoad ArchiveSetup::load() {
-    const auto archives = listTable(kArchivesListing);
-    const auto sources = archives ? listTable(kDataSourcesListing) : std::nullopt;
+    const auto archives = listTable(listing::kArchives);
+    const auto sources = archives ? listTable(listing::kDataSources) : std::nullopt;
     if (!sources) {
         hostMessage(kDatabaseErrorMessage, platform::MB_ICONHAND);
         return SetupLoad::Failed;
@@ -200,7 +195,7 @@ SetupLoad ArchiveSetup::load() {
 }
 
 bool ArchiveSetup::mayDelete(const SetupRecord& entry) {
-    if (entry.key.empty() || !hasRows(kFieldsOfArchive, entry.key))
+    if (entry.key.empty() || !hasRows(listing::kFieldsOfArchive, entry.key))
         return true;
     hostMessage("Fields reference this archive!\r\n\r\nDisconnect the fields first.",
                 platform::MB_ICONEXCLAMATION);

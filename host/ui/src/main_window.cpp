@@ -22,12 +22,6 @@
 
 namespace tilma::host::ui {
 
-namespace {
-
-constexpr int kHelpFilesListing = 14;
-
-} // namespace
-
 MainWindow::MainWindow(const WindowPlacement& placement, const QPixmap& picture)
     : hostPicture_(hostPicture()), picturePane_(placement.picturePane), startMaximised_(placement.maximised) {
     setObjectName("tilmaMainWindow");
@@ -81,7 +75,7 @@ bool MainWindow::create() {
     if (const auto models = modelsMenuFor(hostState().launchArgument))
         menus_->setModelsMenu(*models);
     menus_->rebuildReports();
-    if (const auto helpFiles = listAllTable(kHelpFilesListing))
+    if (const auto helpFiles = listAllTable(listing::kHelpFiles))
         menus_->setHelpFiles(*helpFiles);
     menus_->setWindowBarChecked(!picturePane_);
     timer1_.start(kSplashMilliseconds);

@@ -28,7 +28,6 @@ namespace tilma::host::ui {
 
 namespace {
 
-constexpr int kArchiveById = 7;
 constexpr int kArchiveNameCapacity = 50;
 
 bool isModelsCommand(int id) {
@@ -224,7 +223,8 @@ void MainWindow::viewArchive() {
                          sites);
         return;
     }
-    const std::string name = firstListedValue(kArchiveById, selection.archiveKey, 1, kArchiveNameCapacity);
+    const std::string name =
+        firstListedValue(listing::kArchiveById, selection.archiveKey, 1, kArchiveNameCapacity);
     if (hostMessage("No data in archive '" + name + "' to view.  Do you want more help?",
                     platform::MB_YESNO | platform::MB_ICONEXCLAMATION) == platform::IDYES)
         openHelp(this, kHelpFile, topic::kNoArchiveData);

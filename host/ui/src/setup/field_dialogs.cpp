@@ -97,9 +97,7 @@ void SetupFieldsDialog::fillFields() {
 }
 
 int SetupFieldsDialog::currentEntry() const {
-    const std::vector<int> shown = setup_.shown();
-    const int row = fields_->currentRow();
-    return row >= 0 && row < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(row)] : -1;
+    return ui::currentEntry(fields_, setup_.shown());
 }
 
 void SetupFieldsDialog::showArchive() {
@@ -160,12 +158,7 @@ void SetupFieldsDialog::duplicateField() {
 }
 
 void SetupFieldsDialog::commit() {
-    if (setup_.commit()) {
-        accept();
-        return;
-    }
-    if (!load())
-        reject();
+    finishCommit(this, setup_.commit(), [this] { return load(); });
 }
 
 SelectFieldDialog::SelectFieldDialog(QWidget* owner)

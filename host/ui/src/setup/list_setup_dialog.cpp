@@ -93,9 +93,7 @@ bool ListSetupDialog::load() {
 }
 
 int ListSetupDialog::currentEntry() const {
-    const std::vector<int> shown = setup_.shown();
-    const int row = list_->currentRow();
-    return row >= 0 && row < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(row)] : -1;
+    return ui::currentEntry(list_, setup_.shown());
 }
 
 void ListSetupDialog::showLink() {
@@ -134,12 +132,7 @@ void ListSetupDialog::deleteEntry() {
 }
 
 void ListSetupDialog::commit() {
-    if (setup_.commit()) {
-        accept();
-        return;
-    }
-    if (!load())
-        reject();
+    finishCommit(this, setup_.commit(), [this] { return load(); });
 }
 
 namespace {

@@ -50,4 +50,16 @@ void removeCurrentRow(QListWidget* list) {
     list->setCurrentRow(list->count() == 0 ? -1 : std::max(row - 1, 0));
 }
 
+int currentEntry(const QListWidget* list, const std::vector<int>& shown) {
+    const int row = list->currentRow();
+    return row >= 0 && row < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(row)] : -1;
+}
+
+void finishCommit(QDialog* dialog, bool committed, const std::function<bool()>& reload) {
+    if (committed)
+        dialog->accept();
+    else if (!reload())
+        dialog->reject();
+}
+
 } // namespace tilma::host::ui

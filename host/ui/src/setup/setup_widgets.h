@@ -29,4 +29,11 @@ int linkOfComboIndex(int index);
 // Removes the current item and makes the one before it current (the first when it was the first).
 void removeCurrentRow(QListWidget* list);
 
+// The entry shown in the list's current row (`shown`: the entries in list order), or -1.
+int currentEntry(const QListWidget* list, const std::vector<int>& shown);
+
+// After OK: closes the dialog when the commit went through; otherwise reads everything again with
+// `reload` and stays open (or closes when the lists cannot be read any more).
+void finishCommit(QDialog* dialog, bool committed, const std::function<bool()>& reload);
+
 } // namespace tilma::host::ui

@@ -9,6 +9,26 @@ namespace tilma::host {
 
 using ListRow = std::vector<std::string>; // the row's values in listing order
 
+// The listing codes the host uses.
+namespace listing {
+// listTable: ID and name.
+inline constexpr int kFarms = 1;
+inline constexpr int kArchives = 7;
+inline constexpr int kDataSources = 8;
+// listAllTable: three values.
+inline constexpr int kFields = 2;     // ID, name, farm ID
+inline constexpr int kHelpFiles = 14; // file, display name, file
+// listConstrained: two values of the rows that match the key.
+inline constexpr int kFieldsOfFarm = 1;
+inline constexpr int kFieldsOfArchive = 2;
+inline constexpr int kModelsOfClass = 4; // of the class or of class "All"
+inline constexpr int kModelByName = 5;
+inline constexpr int kFarmOfField = 6;
+inline constexpr int kArchiveById = 7;
+inline constexpr int kFieldById = 11;
+inline constexpr int kModelById = 12;
+} // namespace listing
+
 // Listing `code` of the database library (ID and name per row); nullopt when the listing fails.
 std::optional<std::vector<ListRow>> listTable(int code);
 
