@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <algorithm>
@@ -287,4 +288,29 @@ TEST(HostPictures, TheToolbarStripHasThreeFacesPerButton) {
     EXPECT_EQ(hostPicture().size(), QSize(368, 272));
     EXPECT_FALSE(aboutEmblem().isNull());
     EXPECT_TRUE(pictureFromBytes("not a picture").isNull());
+}
+
+TEST(HostToolbar, ATipShowsUnderTheButtonTheMouseRestsOn) {
+    std::vector<int> sent;
+    HostToolbar toolbar([&sent](int command) { sent.push_back(command); });
+    toolbar.move(300, 300); // away from where the pointer is
+    toolbar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
+    PictureButton* run = toolbar.button(kRunButton);
+    run->click();
+    toolbar.setButtonEnabled(kOutputButton, false);
+    toolbar.button(kOutputButton)->click();
+    EXPECT_EQ(sent, std::vector<int>{command::kRun}); // a disabled button sends nothing
+
+    run->setAttribute(Qt::WA_UnderMouse);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(run, &enter);
+    EXPECT_EQ(toolbar.shownTip(), nullptr); // not at once
+    test::settle(HostToolbar::kTipDelayMilliseconds + 100);
+    ASSERT_NE(toolbar.shownTip(), nullptr);
+    EXPECT_EQ(toolbar.shownTip()->text(), "Run");
+    EXPECT_EQ(toolbar.shownTip()->pos(), run->mapToGlobal(QPoint(0, run->height())));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(run, &leave);
+    EXPECT_EQ(toolbar.shownTip(), nullptr);
 }

@@ -5,6 +5,7 @@
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/pictures.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -75,6 +76,11 @@ HostToolbar::HostToolbar(std::function<void(int)> send, QWidget* parent) : QWidg
     tipTimer_.setInterval(kTipDelayMilliseconds);
     connect(&tipTimer_, &QTimer::timeout, this, &HostToolbar::showTip);
     connect(this, &QObject::destroyed, tip_, [tip = tip_] { delete tip; });
+    // The tip goes when the program loses the focus.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            hideTip();
+    });
 }
 
 PictureButton* HostToolbar::button(int id) const {
