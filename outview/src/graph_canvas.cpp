@@ -18,15 +18,9 @@ namespace {
 constexpr double kEmPerCellHeight = 0.87;
 constexpr double kCoordinateLimit = 1e6;
 
-QString fromSuiteText(const std::string& text) {
-    return QString::fromStdString(platform::cp1252ToUtf8(text));
-}
-
 // The font for a text `height` page units high, in device pixels of the painter's current mapping.
 QFont fontFor(const GraphCanvas& canvas, double height, double deviceUnitsPerPageUnit) {
-    QFont font(QString::fromStdString(canvas.context.look.graphicsFace));
-    font.setPixelSize(std::max(1, int(std::lround(height * deviceUnitsPerPageUnit * kEmPerCellHeight))));
-    return font;
+    return fontOfCellHeight(canvas.context.look.graphicsFace, height * deviceUnitsPerPageUnit);
 }
 
 bool finite(QPointF p) {
@@ -34,6 +28,17 @@ bool finite(QPointF p) {
 }
 
 } // namespace
+
+QFont fontOfCellHeight(const std::string& face, double cellHeight) {
+    QFont font(QString::fromStdString(face));
+    font.setPixelSize(
+        std::max(1, int(std::lround(std::min(cellHeight, kCoordinateLimit) * kEmPerCellHeight))));
+    return font;
+}
+
+QString fromSuiteText(const std::string& text) {
+    return QString::fromStdString(platform::cp1252ToUtf8(text));
+}
 
 QColor colourOf(std::uint32_t value) {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));

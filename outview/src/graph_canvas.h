@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -35,6 +36,11 @@ QPen penOf(int style, double width, std::uint32_t colour);
 // Brush styles 0 solid, 1 none, 2 hatched with hatch 0 horizontal, 1 vertical, 2 falling diagonal,
 // 3 rising diagonal, 4 cross, 5 diagonal cross.
 QBrush brushOf(int style, std::uint32_t colour, int hatch);
+
+// A font of `face` whose whole character cell is `cellHeight` device units high.
+QFont fontOfCellHeight(const std::string& face, double cellHeight);
+// A Windows-1252 text of a report as Qt shows it.
+QString fromSuiteText(const std::string& text);
 
 // Keeps coordinates handed to the device within a few pages of the page, whatever a damaged report
 // holds.

@@ -112,9 +112,12 @@ void OutputPainter::layOut(const DrawSettings& settings, const DrawContext& cont
 }
 
 void OutputPainter::draw(QPainter& painter, const DrawSettings& settings, const DrawContext& context) {
-    // Tables have a drawing of their own.
-    if (!output_ || output_->isTable())
+    if (!output_)
         return;
+    if (output_->isTable()) {
+        drawTableOutput(painter, settings, context);
+        return;
+    }
     layOut(settings, context);
     const COutput& out = *output_;
     const QTransform mapping = painter.combinedTransform();
@@ -141,7 +144,49 @@ void OutputPainter::draw(QPainter& painter, const DrawSettings& settings, const 
     painter.restore();
 }
 
+TableScreenLayout OutputPainter::layOutTable(const QRect& pageArea, const DrawSettings& settings) {
+    if (!output_ || !output_->isTable())
+        return {};
+    const TableScreenLayout layout =
+        layOutTableOnScreen(*output_, screenTableMetrics(settings.tableFontSizeIndex), pageArea);
+    scroll_.offset = std::clamp(scroll_.offset, 0, layout.horizontalMaximum);
+    scroll_.firstRow = std::clamp(scroll_.firstRow, 0, layout.verticalMaximum);
+    return layout;
+}
+
+void OutputPainter::drawTableOutput(QPainter& painter, const DrawSettings& settings,
+                                    const DrawContext& context) {
+    // The page area in device units: the table leaves the page mapping for sizes of its own.
+    const QRectF pageArea = painter.combinedTransform().mapRect(QRectF(0, 0, kPageUnits, kPageUnits));
+    const QTransform mapping = painter.worldTransform();
+    painter.resetTransform();
+    const COutput& out = *output_;
+    if (context.target == DrawTarget::Print) {
+        const int perSheet = context.landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet;
+        // A table with fewer sheets than the page has nothing on the later ones.
+        if (context.sheet >= 1 && context.sheet <= sheets(context.landscape)) {
+            const double dpi = painter.device() ? painter.device()->logicalDpiY() : 100;
+            outview::drawTable(painter, out, context.look, printTableMetrics(), pageArea, dpi / 100,
+                               TableSlice{(context.sheet - 1) * perSheet, perSheet, 0});
+        }
+    } else {
+        const TableMetrics metrics = screenTableMetrics(settings.tableFontSizeIndex);
+        if (context.target == DrawTarget::Screen) {
+            const TableScreenLayout layout = layOutTable(pageArea.toAlignedRect(), settings);
+            outview::drawTable(painter, out, context.look, metrics, QRectF(layout.area), 1,
+                               TableSlice{scroll_.firstRow, layout.rowsShown, scroll_.offset});
+        } else {
+            outview::drawTable(painter, out, context.look, metrics, pageArea, 1,
+                               TableSlice{0, out.rowCount, 0});
+        }
+    }
+    painter.setWorldTransform(mapping);
+}
+
 bool OutputPainter::contains(double x, double y) const {
+    // A table has no plot: it is chosen through its page tab, never by pointing at it.
+    if (output_ && output_->isTable())
+        return false;
     return plotLeft_ <= x && x <= plotLeft_ + plotWidth_ && plotBottom_ - plotHeight_ <= y &&
            y <= plotBottom_;
 }

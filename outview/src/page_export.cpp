@@ -2,8 +2,7 @@
 
 #include "tilma/outview/page_export.h"
 
-#include "tilma/outview/report_painters.h"
-#include "tilma/platform/cp1252.h"
+#include "graph_canvas.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -12,8 +11,12 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 
 namespace tilma::outview {
 
@@ -21,18 +24,38 @@ namespace {
 
 // A printed sheet holds the page on 95 % of its drawing area, 2.5 % in from each side.
 constexpr double kPrintMargin = 0.025;
+// Height of the header line's texts, in page units; their bottoms stand at the page's top edge.
+constexpr double kHeaderHeight = 300;
+constexpr const char* kHeaderLeft = "TILMA Report";
 
-void drawPageOn(QPainter& painter, const CViewerDoc& document, int page, const QRectF& target,
-                const PageExportOptions& options, DrawTarget drawTarget) {
+void drawPicture(QPainter& painter, ReportPainters& painters, int page, const QRectF& target,
+                 const PageExportOptions& options, int onlyOutput) {
     if (options.antialiasing)
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     mapPageOnto(painter, target);
-    ReportPainters painters;
-    painters.build(document);
-    DrawContext context{drawTarget, options.look};
+    DrawContext context{DrawTarget::Picture, options.look};
     context.look.pictureWidth = options.width;
     context.look.pictureHeight = options.height;
-    painters.drawPage(painter, page, options.settings, context);
+    painters.drawPage(painter, page, options.settings, context, onlyOutput);
+}
+
+// A header text at page x, its bottom at the page's top edge.
+void headerText(QPainter& painter, double x, const QString& text, Qt::Alignment align,
+                const ViewerLook& look) {
+    const QTransform mapping = painter.combinedTransform();
+    const QPointF device = mapping.map(QPointF(x, 0));
+    painter.save();
+    painter.resetTransform();
+    const QFont font = detail::fontOfCellHeight(look.graphicsFace, kHeaderHeight * std::abs(mapping.m22()));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(font, painter.device());
+    const double width = metrics.horizontalAdvance(text);
+    const double left = align == Qt::AlignLeft    ? device.x()
+                        : align == Qt::AlignRight ? device.x() - width
+                                                  : device.x() - width / 2;
+    painter.drawText(QPointF(left, device.y() - metrics.descent()), text);
+    painter.restore();
 }
 
 std::string lowerExtension(const std::string& path) {
@@ -51,30 +74,75 @@ bool fail(std::string* error, const std::string& why) {
 
 } // namespace
 
-QImage renderPageImage(const CViewerDoc& document, int page, const PageExportOptions& options) {
+QImage renderPageImage(ReportPainters& painters, int page, const PageExportOptions& options, int onlyOutput) {
     QImage image(std::max(options.width, 1), std::max(options.height, 1), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    drawPageOn(painter, document, page, QRectF(0, 0, image.width(), image.height()), options,
-               DrawTarget::Picture);
+    drawPicture(painter, painters, page, QRectF(0, 0, image.width(), image.height()), options, onlyOutput);
     return image;
 }
 
-QByteArray renderPageSvg(const CViewerDoc& document, int page, const PageExportOptions& options) {
+QByteArray renderPageSvg(ReportPainters& painters, const std::string& title, int page,
+                         const PageExportOptions& options, int onlyOutput) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
     svg.setSize(QSize(options.width, options.height));
     svg.setViewBox(QRect(0, 0, options.width, options.height));
-    svg.setTitle(QString::fromStdString(platform::cp1252ToUtf8(document.title())));
+    svg.setTitle(detail::fromSuiteText(title));
     {
         QPainter painter(&svg);
         painter.fillRect(QRect(0, 0, options.width, options.height), Qt::white);
-        drawPageOn(painter, document, page, QRectF(0, 0, options.width, options.height), options,
-                   DrawTarget::Picture);
+        drawPicture(painter, painters, page, QRectF(0, 0, options.width, options.height), options,
+                    onlyOutput);
     }
     return bytes;
+}
+
+QImage renderPageImage(const CViewerDoc& document, int page, const PageExportOptions& options) {
+    ReportPainters painters;
+    painters.build(document);
+    return renderPageImage(painters, page, options);
+}
+
+QByteArray renderPageSvg(const CViewerDoc& document, int page, const PageExportOptions& options) {
+    ReportPainters painters;
+    painters.build(document);
+    return renderPageSvg(painters, document.title(), page, options);
+}
+
+std::string printedStamp(std::time_t time) {
+    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm local{};
+    if (!localtime_r(&time, &local))
+        return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %04d", kDays[local.tm_wday % 7],
+                  kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  local.tm_year + 1900);
+    return text;
+}
+
+void drawPrintedSheet(QPainter& painter, const QRectF& sheet, ReportPainters& painters,
+                      const SheetRequest& request, const DrawSettings& settings, const ViewerLook& look) {
+    painter.save();
+    mapPageOnto(painter,
+                QRectF(sheet.left() + sheet.width() * kPrintMargin,
+                       sheet.top() + sheet.height() * kPrintMargin, sheet.width() * (1 - 2 * kPrintMargin),
+                       sheet.height() * (1 - 2 * kPrintMargin)));
+    headerText(painter, kPageUnits / 2, detail::fromSuiteText(request.title), Qt::AlignHCenter, look);
+    headerText(painter, 0, kHeaderLeft, Qt::AlignLeft, look);
+    headerText(painter, kPageUnits, QString::fromStdString("Printed " + printedStamp(request.printedAt)),
+               Qt::AlignRight, look);
+    DrawSettings printSettings = settings;
+    printSettings.fontSizeIndex = kFontPrint;
+    printSettings.tableFontSizeIndex = kFontPrint;
+    DrawContext context{DrawTarget::Print, look, request.sheet, request.landscape};
+    painters.drawPage(painter, request.page, printSettings, context, request.onlyOutput);
+    painter.restore();
 }
 
 bool writePage(const CViewerDoc& document, int page, const std::string& path,
@@ -96,19 +164,26 @@ bool writePage(const CViewerDoc& document, int page, const std::string& path,
         return true;
     }
     if (extension == "pdf") {
+        const bool landscape = options.width > options.height;
         QPdfWriter pdf(file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(options.width > options.height ? QPageLayout::Landscape
-                                                              : QPageLayout::Portrait);
-        pdf.setTitle(QString::fromStdString(platform::cp1252ToUtf8(document.title())));
+        pdf.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        pdf.setTitle(detail::fromSuiteText(document.title()));
         QPainter painter;
         if (!painter.begin(&pdf))
             return fail(error, "cannot write " + path);
-        const double w = pdf.width(), h = pdf.height();
-        drawPageOn(painter, document, page,
-                   QRectF(w * kPrintMargin, h * kPrintMargin, w * (1 - 2 * kPrintMargin),
-                          h * (1 - 2 * kPrintMargin)),
-                   options, DrawTarget::Print);
+        if (options.antialiasing)
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        ReportPainters painters;
+        painters.build(document);
+        SheetRequest request{page, 1, landscape, -1, document.title(), std::time(nullptr)};
+        const int sheets = painters.sheets(page, landscape);
+        for (request.sheet = 1; request.sheet <= sheets; ++request.sheet) {
+            if (request.sheet > 1)
+                pdf.newPage();
+            drawPrintedSheet(painter, QRectF(0, 0, pdf.width(), pdf.height()), painters, request,
+                             options.settings, options.look);
+        }
         return painter.end() || fail(error, "cannot write " + path);
     }
     return fail(error, "unknown picture type \"" + extension + "\" (use .png, .svg or .pdf)");

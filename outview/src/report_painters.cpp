@@ -2,6 +2,8 @@
 
 #include "tilma/outview/report_painters.h"
 
+#include <algorithm>
+
 namespace tilma::outview {
 
 namespace {
@@ -21,9 +23,29 @@ void ReportPainters::drawPage(QPainter& painter, int page, const DrawSettings& s
                               const DrawContext& context, int onlyOutput) {
     for (int i = 0; i < count(); ++i) {
         const COutput& out = *painters_[std::size_t(i)].output();
-        if (onlyOutput >= 0 ? i == onlyOutput : out.page == page)
+        const bool shown = onlyOutput >= 0 ? i == onlyOutput : out.page == page;
+        if (shown && (context.target != DrawTarget::Print || context.sheet <= 1 || out.isTable()))
             painters_[std::size_t(i)].draw(painter, settings, context);
     }
+}
+
+int ReportPainters::sheets(int page, bool landscape, int onlyOutput) const {
+    int most = 1;
+    for (int i = 0; i < count(); ++i) {
+        const OutputPainter& p = painters_[std::size_t(i)];
+        if (onlyOutput >= 0 ? i == onlyOutput : p.output()->page == page)
+            most = std::max(most, p.sheets(landscape));
+    }
+    return most;
+}
+
+int ReportPainters::firstTable(int page) const {
+    for (int i = 0; i < count(); ++i) {
+        const COutput& out = *painters_[std::size_t(i)].output();
+        if (out.page == page && out.isTable())
+            return i;
+    }
+    return -1;
 }
 
 int ReportPainters::outputAt(int page, QPointF point) const {

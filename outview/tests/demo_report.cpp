@@ -3,7 +3,11 @@
 #include "MODSVC32.h"
 #include "test_reports.h"
 
+#include "tilma/outview/table_painter.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace outview_test {
 
@@ -114,7 +118,91 @@ COutput climbHangGraph() {
     return placed(out, 50, 0, 50, 100, 1);
 }
 
+// Infection risk over the same four days, as a climb & hang graph of risk and dry hours.
+COutput riskGraph() {
+    std::vector<std::vector<double>> rows;
+    for (int h = 0; h < 96; ++h) {
+        const double risk = (h >= 30 && h < 52) ? 20 + (h - 30) * 3.5 : 5;
+        rows.push_back({risk, (h >= 30 && h < 52) ? 0.0 : 25.0});
+    }
+    COutput out = graphOutput(kClimbHangGraph, rows, 2);
+    out.title = "Infection Risk";
+    out.bottomTitle = "Date";
+    out.leftTitle = "Index";
+    out.xStyle = kStyleDateAxis;
+    fixY(out, 0, 100);
+    out.startMinutes = minutesOf("2005/04/20 00:00:00");
+    out.intervalMinutes = 60;
+    out.columns[0] = {kRed, 0, 0};
+    out.columns[1] = {kOrange, 0, 0};
+    return out;
+}
+
+COutput readingsTable() {
+    COutput out;
+    out.type = kTable;
+    out.title = "Daily Readings, Long Acre";
+    const std::vector<std::string> heads = {"Date",
+                                            "Rain mm",
+                                            "Wet hours",
+                                            "Mean \xB0"
+                                            "C",
+                                            "Risk",
+                                            "Action"};
+    out.columnCount = int(heads.size());
+    out.columnPositions = {12, 22, 33, 43, 52, 88};
+    const auto add = [&out](const std::string& text, int flags) {
+        out.cellTexts.push_back(text);
+        out.cellFlags.push_back(flags);
+    };
+    for (const auto& h : heads)
+        add(h, kCellBold | kCellCentred | kCellOpaque | kCellTopEdge | kCellBottomEdge);
+    for (int d = 0; d < 40; ++d) {
+        const int day = 1 + d % 30, month = 4 + d / 30;
+        char date[16];
+        std::snprintf(date, sizeof date, "%02d/%02d/2005", day, month);
+        const double rain = std::max(0.0, 8 * std::sin(d * 0.7) + 2);
+        const double wet = std::max(0.0, 6 + 5 * std::cos(d * 0.45));
+        const bool risk = wet > 9;
+        char numbers[3][16];
+        std::snprintf(numbers[0], 16, "%.1f", rain);
+        std::snprintf(numbers[1], 16, "%.0f", wet);
+        std::snprintf(numbers[2], 16, "%.1f", 10 + 4 * std::sin(d * 0.2));
+        add(date, kCellFixedFont | kCellItalic);
+        add(numbers[0], kCellAlignRight);
+        add(numbers[1], kCellAlignRight);
+        add(numbers[2], kCellAlignRight);
+        add(risk ? "High" : "Low", kCellCentred | (risk ? kCellBold : 0));
+        add(risk ? "Spray within 48 hours of the wet spell" : "", risk ? kCellItalic : 0);
+    }
+    out.rowCount = 41;
+    return placed(out, 0, 0, 100, 100, 1);
+}
+
 } // namespace
+
+CViewerDoc viewerDemoReport() {
+    CViewerDoc doc = demoReport();
+    std::vector<COutput> outputs = doc.outputs();
+    doc.clearOutputs();
+    COutput temperature = placed(outputs[0], 0, 0, 100, 36, 0);
+    temperature.attachMask = 0x6; // the graphs below follow this one's zoom
+    temperature.links = "Apple scab help\tH0123SCAB.HLP\tSpray leaflet\tF0001SCAB.DOC\tWeather "
+                        "service\thttps://example.org/weather";
+    COutput rain = placed(outputs[1], 0, 36, 100, 32, 0);
+    rain.links = "Rain gauge notes\tF0002GAUGE.DOC";
+    COutput risk = placed(riskGraph(), 0, 68, 100, 32, 0);
+    risk.links = "Infection periods\tH0045SCAB.HLP";
+    doc.addOutput(temperature);
+    doc.addOutput(rain);
+    doc.addOutput(risk);
+    doc.addOutput(readingsTable());
+    COutput spores = outputs[2], hang = outputs[3];
+    spores.page = hang.page = 2;
+    doc.addOutput(spores);
+    doc.addOutput(hang);
+    return doc;
+}
 
 CViewerDoc demoReport() {
     CViewerDoc doc;

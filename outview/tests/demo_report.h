@@ -9,4 +9,9 @@ namespace outview_test {
 // graph with row labels and a climb & hang graph over daily dates.
 tilma::outview::CViewerDoc demoReport();
 
+// The report the viewer's tests open: page 1 three graphs over the same hours whose x axes follow the
+// first one's zoom, each with links; page 2 a table of daily readings; page 3 the two graphs of page 2
+// of demoReport().
+tilma::outview::CViewerDoc viewerDemoReport();
+
 } // namespace outview_test

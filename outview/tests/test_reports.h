@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,22 @@ inline Annotation keyNote(double x, double y, const std::string& text, std::uint
     a.x1 = x, a.y1 = y, a.text = text;
     a.brushStyle = brushStyle, a.brushColour = fill, a.brushHatch = hatch, a.lineOffset = lineOffset;
     return a;
+}
+
+// The whole of a file, empty when it cannot be read.
+inline std::string fileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Pages of a PDF file written by Qt.
+inline int pdfPageCount(const std::string& path) {
+    const std::string bytes = fileText(path);
+    int pages = 0;
+    for (auto at = bytes.find("/Type /Page\n"); at != std::string::npos;
+         at = bytes.find("/Type /Page\n", at + 1))
+        ++pages;
+    return pages;
 }
 
 // A fresh folder for one test below the test program's scratch area.

@@ -6,7 +6,11 @@
  * and keeps no state between calls. No exception may leave an export.
  *
  * A plug-in compiled with TILMA_MODEL_PLUGIN defined (tilma_add_model does so) gets the export
- * prototypes, marked visible; the host and the database library use the function types. */
+ * prototypes, marked visible; the host and the database library use the function types.
+ *
+ * Debug dumps: the orchard models write theirs when the marker "\TILMA-DE.BUG" exists, which here
+ * means a file TILMA-DE.BUG (any case) in the root folder of the file system that holds the current
+ * folder, or the environment variable TILMA_DEBUG set to a non-empty value. */
 #ifndef TILMAMOD_H
 #define TILMAMOD_H
 

@@ -216,7 +216,9 @@ TEST(ModelPlugin, RunReadsTheArchiveThroughTheCallback) {
 
 // Every plug-in the build puts into MODELS loads and exports what the host requires of a model.
 TEST(ModelPlugin, EveryBuiltModelLoadsWithTheRequiredExports) {
-    std::vector<std::string> files = tilma::platform::filesWithSuffix(TILMA_STAGE_DIR "/MODELS", ".DLL");
+    std::vector<std::string> files;
+    for (const std::string& name : tilma::platform::filesWithSuffix(TILMA_STAGE_DIR "/MODELS", ".DLL"))
+        files.push_back(TILMA_STAGE_DIR "/MODELS/" + name);
     files.push_back(TEST_MODEL_FILE);
     const char* required[] = {"Describe", "About",         "TotalColumns", "Columns", "NumberOfOutputs",
                               "Outputs",  "NumberOfRules", "Rules",        "Process"};

@@ -61,8 +61,10 @@ std::optional<HelpReference> parseHelpReference(std::string_view text) {
 }
 
 std::optional<std::string> helpPage(const std::string& helpFolder, const std::string& file, int topic) {
-    const size_t dot = file.rfind('.');
-    const std::string stem = file.substr(0, dot);
+    // A reference may name the file with a folder ("C:\HELP\SCAB.HLP"): only its name counts.
+    const size_t slash = file.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    const std::string stem = name.substr(0, name.rfind('.'));
     if (stem.empty())
         return std::nullopt;
     const std::string folder = findPathNoCase(joinPath(helpFolder, stem));

@@ -46,6 +46,10 @@ struct ViewerLook {
 struct DrawContext {
     DrawTarget target = DrawTarget::Screen;
     ViewerLook look;
+    // Printing: the sheet of the page being printed (1 = first; later sheets carry only the further
+    // rows of tables) and the paper's orientation.
+    int sheet = 1;
+    bool landscape = false;
 };
 
 } // namespace tilma::outview

@@ -3,6 +3,7 @@
 #include "tilma/outview/axis_steps.h"
 #include "tilma/outview/draw_settings.h"
 #include "tilma/outview/output.h"
+#include "tilma/outview/table_painter.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -37,8 +38,9 @@ public:
     // Places the output on the page, in percent of the page.
     void setRegion(int leftPercent, int topPercent, int widthPercent, int heightPercent);
 
-    // Draws the whole output: background and titles, axes, data, annotations and frame. Table outputs
-    // are not drawn here.
+    // Draws the whole output. A graph: background and titles, axes, data, annotations and frame, in its
+    // region. A table fills the page area from its top-left corner in its own sizes: on screen from its
+    // scroll position, in print the rows of the context's sheet, in pictures from its first row.
     void draw(QPainter& painter, const DrawSettings& settings, const DrawContext& context);
 
     // True when the page point lies inside the plot as last laid out.
@@ -51,7 +53,18 @@ public:
     // Takes another painter's x range and steps (linked x axes).
     void followXAxis(const OutputPainter& leader);
     // Sheets the output needs when printed.
-    int sheets() const { return 1; }
+    int sheets(bool landscape = false) const { return output_ ? tableSheets(*output_, landscape) : 1; }
+
+    // A table's scroll position in a view: horizontal in pixels, vertical in rows.
+    struct TableScroll {
+        int offset = 0;
+        int firstRow = 0;
+    };
+    const TableScroll& tableScroll() const { return scroll_; }
+    void setTableScroll(TableScroll scroll) { scroll_ = scroll; }
+    // A table's scroll bars and area on a view's page area (pixels); the scroll position is brought
+    // within the bars' ranges, and to 0 where there is no bar.
+    TableScreenLayout layOutTable(const QRect& pageArea, const DrawSettings& settings);
 
     // Lays out the plot for these settings (drawing does this itself).
     void layOut(const DrawSettings& settings, const DrawContext& context);
@@ -69,11 +82,13 @@ public:
 
 private:
     void setDefaultRanges();
+    void drawTableOutput(QPainter& painter, const DrawSettings& settings, const DrawContext& context);
 
     const COutput* output_ = nullptr;
     int index_ = 0;
     AxisRange x_, y_;
     Region region_;
+    TableScroll scroll_;
     double plotLeft_ = 0, plotBottom_ = 0, plotWidth_ = 0, plotHeight_ = 0;
 };
 

@@ -24,9 +24,15 @@ public:
     const OutputPainter& painter(int index) const { return painters_.at(std::size_t(index)); }
 
     // Draws every output on `page` in document order onto a painter already mapped to page units,
-    // or with `onlyOutput` >= 0 just that output (its region should then be the whole page).
+    // or with `onlyOutput` >= 0 just that output (its region should then be the whole page). Printed
+    // sheets after the first carry the tables alone.
     void drawPage(QPainter& painter, int page, const DrawSettings& settings, const DrawContext& context,
                   int onlyOutput = -1);
+
+    // Sheets a printed page needs: the most that one of its outputs (or the one output) needs, at least 1.
+    int sheets(int page, bool landscape, int onlyOutput = -1) const;
+    // The first table output on `page` in document order, or -1.
+    int firstTable(int page) const;
 
     // The first output on `page` whose plot contains the page point, or -1.
     int outputAt(int page, QPointF point) const;

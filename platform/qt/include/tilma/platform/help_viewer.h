@@ -23,7 +23,7 @@ struct HelpReference {
 // nullopt when `text` does not start with '@' or names no file.
 TILMA_PLATFORM_QT_HELP_API std::optional<HelpReference> parseHelpReference(std::string_view text);
 
-// The page that shows `topic` of help file `file` (its name less the extension is the folder): the
+// The page that shows `topic` of help file `file` (its name less folder and extension is the folder): the
 // topic's page, else the file's index.html; folder and page names are matched without regard to case.
 // nullopt when neither exists.
 TILMA_PLATFORM_QT_HELP_API std::optional<std::string> helpPage(const std::string& helpFolder,

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// The models' data files (".ODD"): plain text, one table row or graph point per line, written in
+// the current folder and read by the report compiler.
+namespace tilma::orchard {
+
+class TextFile {
+public:
+    TextFile() = default;
+    ~TextFile() { close(); }
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Creates (or empties) the file; false when it cannot be created.
+    bool create(const std::string& name);
+    // Writes one line and its line break; nothing when the file is not open.
+    void line(std::string_view text);
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// Item `index` (from 0) of a tab-separated list such as the database library's answers and event
+// rows; empty when the list has fewer items.
+std::string tabItem(const char* list, int index);
+
+// printf into a std::string.
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
+// A number in scientific notation with `decimals` digits after the point and an exponent of at least
+// `exponentDigits` digits, right-aligned in `width` characters: 12.5 with 14 decimals, four exponent
+// digits and width 23 gives " 1.25000000000000e+0001".
+std::string scientific(double value, int width, int decimals, int exponentDigits);
+
+} // namespace tilma::orchard

@@ -1,0 +1,48 @@
+#include "tilma/orchard/date_text.h"
+
+#include "MODSVC32.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tilma::orchard {
+
+namespace {
+
+// A date text in a buffer long enough for every position the readers look at.
+struct DateBuffer {
+    char text[32] = {};
+    explicit DateBuffer(std::string_view date) {
+        std::memcpy(text, date.data(), std::min(date.size(), sizeof text - 1));
+    }
+};
+
+constexpr std::size_t kDateAndTime = 16; // "YYYY/MM/DD HH:MM"
+
+} // namespace
+
+int minutesOf(std::string_view dateText) {
+    if (dateText.size() < kDateAndTime)
+        return -1;
+    return TRH_DateToMinutes(DateBuffer(dateText).text);
+}
+
+std::string formattedDate(std::string_view dateText) {
+    char out[32] = "";
+    TRH_GetFormattedDate(out, DateBuffer(dateText).text);
+    return out;
+}
+
+std::string dateTextOf(int minutes) {
+    char text[32] = "";
+    TRH_MinutesToDate(text, minutes);
+    return text;
+}
+
+ModelAxis ModelAxis::forYear(int year) {
+    char januaryFirst[20];
+    TRH_SetDate(januaryFirst, year, 1, 1, 0, 0, 0);
+    return {year, TRH_DateToMinutes(januaryFirst) - 1440};
+}
+
+} // namespace tilma::orchard

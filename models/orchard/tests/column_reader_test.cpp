@@ -1,0 +1,70 @@
+#include "tilma/orchard/column_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace tilma::orchard;
+
+namespace {
+
+// A met-data callback serving a few fixed values: day "2005/04/02" has no data, "Rainfall" has no
+// value at 12:00, every request is noted.
+std::vector<std::string> requests;
+std::map<std::string, double> values = {
+    {"Air Temp", 11.5}, {"Humidity", 93}, {"Leaf wet", 99}, {"Rainfall", 0.4}};
+
+int fakeMetData(char* dateTime, const char* column, const char*, char* value, char* status) {
+    requests.push_back(std::string(status) + " " + column + " " + dateTime);
+    if (std::strncmp(dateTime, "2005/04/02", 10) == 0) {
+        std::strcpy(status, "XD");
+        return 1;
+    }
+    if (status[0] == 'S') {
+        if (std::strcmp(column, "Rainfall") == 0 && std::strcmp(dateTime + 11, "12:00:00") == 0) {
+            std::strcpy(status, "XC");
+            return 1;
+        }
+        const double v = values.at(column);
+        std::memcpy(value, &v, sizeof v);
+    }
+    std::strcpy(dateTime, "scribbled over");
+    status[0] = '\0';
+    return 1;
+}
+
+} // namespace
+
+TEST(ColumnReader, ReadsTheFourColumnsAndTurnsLeafWetnessIntoAFlag) {
+    requests.clear();
+    char date[20] = "2005/04/01 10:12:00";
+    Reading r;
+    ASSERT_TRUE(readColumns(date, fakeMetData, r));
+    EXPECT_STREQ(date, "2005/04/01 10:12:00");
+    EXPECT_DOUBLE_EQ(r.temperature, 11.5);
+    EXPECT_DOUBLE_EQ(r.humidity, 93);
+    EXPECT_DOUBLE_EQ(r.rainfall, 0.4);
+    EXPECT_DOUBLE_EQ(r.leafWetness, 0.0); // 99 is not above 99
+    EXPECT_EQ(requests,
+              (std::vector<std::string>{" Air Temp 2005/04/01 10:12:00", "S Air Temp 2005/04/01 10:12:00",
+                                        "S Humidity 2005/04/01 10:12:00", "S Rainfall 2005/04/01 10:12:00",
+                                        "S Leaf wet 2005/04/01 10:12:00"}));
+
+    values["Leaf wet"] = 99.5;
+    ASSERT_TRUE(readColumns(date, fakeMetData, r));
+    EXPECT_DOUBLE_EQ(r.leafWetness, 1.0);
+}
+
+TEST(ColumnReader, DayWithoutDataJumpsToTheDaysLastSlotAndMissingValueMeansNoReading) {
+    char noDay[20] = "2005/04/02 00:12:00";
+    Reading r;
+    EXPECT_FALSE(readColumns(noDay, fakeMetData, r));
+    EXPECT_STREQ(noDay, "2005/04/02 23:48:00");
+
+    char noRain[20] = "2005/04/01 12:00:00";
+    EXPECT_FALSE(readColumns(noRain, fakeMetData, r));
+    EXPECT_STREQ(noRain, "2005/04/01 12:00:00");
+}

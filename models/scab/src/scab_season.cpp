@@ -1,0 +1,65 @@
+#include "scab_season.h"
+
+#include "tilma/orchard/text_file.h"
+
+#include <cmath>
+
+namespace tilma::scab {
+
+namespace {
+
+constexpr int kStepsPerDay = 480;
+constexpr int kStepsPerHour = 20;
+constexpr double kWetLeaf = 0.5;
+
+} // namespace
+
+HourlyGraphs::HourlyGraphs(SporeSelection selection)
+    : on_{selection.conidia, selection.ascospores, selection.ascospores} {}
+
+GraphLines HourlyGraphs::missing() {
+    return {"-99,-99,-99", "-99", "-99"};
+}
+
+GraphLines HourlyGraphs::hour(const ScabModel& model, const StepWeather& weather) {
+    GraphLines lines;
+    for (int type = kConidia; type <= kAscosporeNight; ++type) {
+        const std::size_t i = static_cast<std::size_t>(type - 1);
+        double value = kMissingValue;
+        if (on_[i]) {
+            value = model.spore(type).infection;
+            if (type != kConidia)
+                value = std::floor(value + 0.5);
+            if (value < previous_[i])
+                value = kFallenValue;
+            previous_[i] = value;
+        }
+        if (type != kConidia)
+            lines.leafScab += ',';
+        lines.leafScab += orchard::format("%8.2f", value);
+    }
+    lines.temperature = orchard::scientific(weather.temperature, 23, 14, 4);
+    lines.wetness = weather.leafWetness > kWetLeaf ? "1" : "0";
+    return lines;
+}
+
+ScabSeason::ScabSeason(ScabModel& model, SporeSelection selection, LineSink sink)
+    : model_(model), graphs_(selection), sink_(std::move(sink)),
+      buffer_([this](const orchard::WeatherBuffer& buffer, int day) { stepDay(buffer, day); }) {}
+
+void ScabSeason::stepDay(const orchard::WeatherBuffer& buffer, int day) {
+    for (int i = 0; i < kStepsPerDay; ++i) {
+        const double t = day + i * 3 * orchard::kMinuteStep;
+        orchard::Sample sample;
+        if (!buffer.sample(t, sample)) {
+            missing_ = true;
+            continue;
+        }
+        model_.step(t, sample);
+        if (i % kStepsPerHour == 0)
+            sink_(missing_ ? HourlyGraphs::missing() : graphs_.hour(model_, sample));
+        missing_ = false;
+    }
+}
+
+} // namespace tilma::scab

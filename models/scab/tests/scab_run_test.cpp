@@ -1,0 +1,344 @@
+// SCABMOD run by the host core over a small archive (season.csv): 10 April 2005 dry until 08:00,
+// twelve hours of rain (0.6 mm a reading, wet leaves, 14 deg C) and a wet evening; no data on
+// 11 April; a dry morning on 12 April. Readings every 12 minutes, so the archive answers exactly
+// what it holds. The hourly lines expected in data/*.expected were worked out independently of this
+// code from the same readings: the temperature and wetness lines follow from the readings alone;
+// the infection percentages from a separate implementation of the model's arithmetic.
+#include "host_test_support.h"
+
+#include "MODSVC32.h"
+#include "TILMADB32.h"
+#include "TILMAMOD.h"
+#include "tilma/archive/csv.h"
+#include "tilma/host/batch_run.h"
+#include "tilma/host/model_run.h"
+#include "tilma/platform/dynamic_library.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using tilma::host::test::fileBytes;
+using tilma::host::test::fileLines;
+
+namespace {
+
+std::int32_t int32At(const std::string& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + static_cast<std::size_t>(i)));
+    return static_cast<std::int32_t>(value);
+}
+
+int int16At(const std::string& bytes, std::size_t offset) {
+    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes.at(offset)) |
+                                     static_cast<unsigned char>(bytes.at(offset + 1)) << 8);
+}
+
+double doubleAt(const std::string& bytes, std::size_t offset) {
+    double value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Header offsets of an output data set file (the version word comes first).
+constexpr std::size_t kPoints = 4 + 1064, kXStyle = 4 + 1084, kStart = 4 + 1120, kInterval = 4 + 1124,
+                      kYStyle = 4 + 1128, kYMax = 4 + 1136, kFlags = 4 + 1168, kSets = 4 + 1172,
+                      kAttach = 4 + 1176, kSetRecords = 1188;
+
+class ScabRun : public tilma::host::test::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        fs::copy_file(SCAB_MODEL_FILE, tilma::host::test::dir(TRH_DIR_MODELS) + "/SCABMOD.DLL",
+                      fs::copy_options::overwrite_existing);
+        field_ = addFarmAndField("Orchard Farm", "North Block", "SCABMOD");
+        tilma::archive::Archive weather;
+        std::string error;
+        ASSERT_TRUE(tilma::archive::readCsv(readText(TEST_DATA_DIR "/season.csv"), {}, weather, error))
+            << error;
+        ASSERT_TRUE(weather.save(sites() + "/21.SMF"));
+        ASSERT_EQ(TDB_AddArchive("21", "Orchard Archive"), 1);
+        ASSERT_EQ(TDB_AttachArchiveToField(field_.c_str(), "21"), 1);
+    }
+
+    int run() {
+        std::ostringstream errors;
+        const int code = tilma::host::runModelInBatch("SCABMOD", field_, errors);
+        errors_ = errors.str();
+        return code;
+    }
+
+    // The answers and the orchard: block A of variety Cox (in the variety table, full bloom on
+    // 1 April), block B of variety Gala (not in the table, no conidial dose answered).
+    void configure() {
+        const char* answers[][2] = {{"Start Date", "2005/04/10 00:00:00"},
+                                    {"Finish Date", "2005/04/12 00:00:00"},
+                                    {"AutoFinishDate", "0"},
+                                    {"ScabSpore", "Both"},
+                                    {"SummerStart Date", "2005/03/27 00:00:00"},
+                                    {"SummerFinish Date", "2005/10/30 00:00:00"},
+                                    {"ScabAscospore", "1.High"}};
+        for (const auto& answer : answers)
+            ASSERT_EQ(TDB_SetInfo(2, answer[0], answer[1]), 1) << answer[0];
+        sql("INSERT INTO [Field Blocks] (FIELD_ID, NAME) VALUES (" + field_ + ", 'A'), (" + field_ +
+            ", 'B')");
+        sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
+            "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
+        ASSERT_EQ(TDB_GetNumberOfBlocks(), 2);
+        ASSERT_EQ(TDB_SetActiveBlock(0), 1);
+        ASSERT_EQ(TDB_SetInfo(3, "AppleVariety", "Cox"), 1);
+        ASSERT_EQ(TDB_SetInfo(3, "ScabConidia", "2.Moderate"), 1);
+        ASSERT_EQ(TDB_SetActiveBlock(1), 1);
+        ASSERT_EQ(TDB_SetInfo(3, "AppleVariety", "Gala"), 1);
+        ASSERT_EQ(TDB_AddEvent(2, 0, "2005/04/01 00:00:00", "ORVA", "Full Bloom - Cox", 5, "Cox"), 1);
+    }
+
+    // Files the run leaves in Sites, apart from the archive and the model's working folder.
+    std::vector<std::string> outputFiles() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(sites()))
+            if (entry.is_regular_file() && entry.path().filename() != "21.SMF")
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string field_;
+    std::string errors_;
+};
+
+// Days and hours from an infection time to today's noon, as the summary writes them.
+std::string sinceText(double infection) {
+    char today[32] = "";
+    TRH_CurrentTime(today);
+    const int minutes = TRH_DateToMinutes(today) / 1440 * 1440;
+    const double now = (minutes - (TRH_DateToMinutes("2005/01/01 00:00:00") - 1440)) / 1440.0 + 0.5;
+    const double since = now - infection;
+    char text[64];
+    std::snprintf(text, sizeof text, "%8d Days %2d Hours", static_cast<int>(std::trunc(since)),
+                  static_cast<int>(24 * (since - std::trunc(since))));
+    return text;
+}
+
+} // namespace
+
+TEST_F(ScabRun, WithoutAnswersTheRunStopsAndWritesNothing) {
+    EXPECT_EQ(run(), tilma::host::kBatchRunNoOutputs) << errors_;
+    EXPECT_EQ(outputFiles(), std::vector<std::string>{});
+    // The questions were registered on the way: the field table has their columns.
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM [Fields Columns] WHERE [Column] IN ('Start Date','ScabAscospore')"),
+              "2\n");
+}
+
+TEST_F(ScabRun, CancelledConfigurationDialogStopsTheRunBeforeAnythingIsWritten) {
+    // Outside silent mode the missing answers open the question dialog, which a process without a
+    // window system answers as cancelled.
+    EXPECT_EQ(tilma::host::RunModelForField("SCABMOD", field_), MODEL_RESULT_STOPPED);
+    EXPECT_EQ(outputFiles(), std::vector<std::string>{});
+}
+
+TEST_F(ScabRun, DescribesItselfAndRegistersItsMenu) {
+    const auto plugin = tilma::platform::DynamicLibrary::load(SCAB_MODEL_FILE);
+    ASSERT_TRUE(plugin);
+    char group[30] = "", name[30] = "";
+    plugin.function<ModelDescribeFn>("Describe")(group, name);
+    EXPECT_STREQ(group, "Fruit");
+    EXPECT_STREQ(name, "Scab");
+    EXPECT_EQ(plugin.function<ModelTotalColumnsFn>("TotalColumns")(), 4);
+    const char* columns[] = {"Air Temp", "Humidity", "Leaf wet", "Rainfall"};
+    for (int i = 0; i < 4; ++i) {
+        char column[30] = "";
+        EXPECT_EQ(plugin.function<ModelColumnsFn>("Columns")(column, i), i);
+        EXPECT_STREQ(column, columns[i]);
+        int guarded = -1, gap = 0, kind = -1;
+        char text[100] = "x";
+        EXPECT_EQ(plugin.function<ModelRulesFn>("Rules")(i, &guarded, &gap, &kind, text), i);
+        EXPECT_EQ(guarded, i);
+        EXPECT_EQ(gap, 720);
+        EXPECT_EQ(kind, MODEL_RULE_INTERPOLATE);
+        EXPECT_STREQ(text, "");
+    }
+    ASSERT_EQ(plugin.function<ModelNumberOfOutputsFn>("NumberOfOutputs")(), 6);
+    const struct {
+        const char* name;
+        int kind, group, top, height;
+    } outputs[] = {{"ORVA Leaf Scab", 0, 1, 0, 60},
+                   {"Temperature", 0, 1, 60, 25},
+                   {"Wetness", 8, 1, 85, 15},
+                   {"Scab Summary Table", 100, 2, 0, 100},
+                   {"Phenology Report", 100, 1, 0, 100},
+                   {"Severe Weather Report", 100, 1, 0, 100}};
+    for (int i = 0; i < 6; ++i) {
+        char output[80] = "";
+        int kind = -1, group = -1, left = -1, top = -1, width = -1, height = -1, on = 0;
+        EXPECT_EQ(plugin.function<ModelOutputsFn>("Outputs")(i, output, &kind, &group, &left, &top, &width,
+                                                             &height, &on),
+                  i);
+        EXPECT_STREQ(output, outputs[i].name);
+        EXPECT_EQ(kind, outputs[i].kind);
+        EXPECT_EQ(group, outputs[i].group);
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(top, outputs[i].top);
+        EXPECT_EQ(width, 100);
+        EXPECT_EQ(height, outputs[i].height);
+        EXPECT_EQ(on, 1);
+    }
+
+    const auto process = plugin.function<ModelProcessFn>("Process");
+    ModelMenuRecord record{};
+    char stem[] = "1";
+    EXPECT_EQ(process(0, stem, &record, nullptr), 1);
+    EXPECT_EQ(record.flags, 0);
+    EXPECT_STREQ(record.title, "ORVA");
+    EXPECT_EQ(record.items[0].kind, '@');
+    EXPECT_STREQ(record.items[0].text, "Configure...");
+    EXPECT_STREQ(record.items[8].text, "Report");
+    EXPECT_EQ(record.items[9].kind, 0);
+    EXPECT_EQ(sql("SELECT ITEM FROM [_ScabSpore] ORDER BY ITEM"), "Ascospore\nBoth\nConidia\n");
+    for (int mode : {5, 8, 11, 99, -1})
+        EXPECT_EQ(process(mode, stem, nullptr, nullptr), 0) << mode;
+    EXPECT_EQ(plugin.function<ModelAddEventFn>("AddEvent")(3, "2005/04/01 00:00:00"), 0);
+}
+
+TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
+    run(); // registers the questions
+    configure();
+    setenv("TILMA_DEBUG", "1", 1);
+    const int code = run();
+    unsetenv("TILMA_DEBUG");
+    ASSERT_EQ(code, tilma::host::kBatchRunOutputs) << errors_;
+
+    // Output records in the order written.
+    const std::string records = fileBytes(sites() + "/" + field_ + ".ODM");
+    ASSERT_EQ(records.size(), 4 * 36u);
+    const char* names[] = {"ScabA", "ScabB", "ScabC", "SCABTAB"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_STREQ(records.c_str() + 36 * i, names[i]);
+        EXPECT_EQ(int32At(records, 36 * i + 20), 0);
+        EXPECT_EQ(int32At(records, 36 * i + 32), 100);
+    }
+
+    // Hourly lines: 24 on 10 April, none on 11 April (no data), 13 on 12 April (data until noon).
+    for (const char* graph : {"ScabA", "ScabB", "ScabC"})
+        EXPECT_EQ(fileLines(sites() + "/" + graph + ".ODD"),
+                  fileLines(std::string(TEST_DATA_DIR "/") + graph + ".expected"))
+            << graph;
+
+    // Graph descriptions: 3 days of 24 points from 10 April 00:00, hourly.
+    const struct {
+        const char* name;
+        int sets, attach, yStyle;
+    } graphs[] = {{"ScabA", 3, 6, 204}, {"ScabB", 1, 5, 192}, {"ScabC", 1, 3, 195}};
+    for (const auto& g : graphs) {
+        const std::string ods = fileBytes(sites() + "/" + g.name + ".ODS");
+        ASSERT_EQ(ods.size(), kSetRecords + 12u * g.sets) << g.name;
+        EXPECT_EQ(std::string(ods.c_str() + 4), field_);
+        EXPECT_EQ(int32At(ods, kPoints), 72);
+        EXPECT_EQ(int32At(ods, kXStyle), 256);
+        EXPECT_EQ(int32At(ods, kStart), TRH_DateToMinutes("2005/04/10 00:00:00"));
+        EXPECT_EQ(int32At(ods, kInterval), 60);
+        EXPECT_EQ(int32At(ods, kYStyle), g.yStyle);
+        EXPECT_EQ(int32At(ods, kSets), g.sets);
+        EXPECT_EQ(int32At(ods, kAttach), g.attach);
+    }
+    const std::string a = fileBytes(sites() + "/ScabA.ODS");
+    EXPECT_EQ(std::string(a.c_str() + 4 + 150), "ORVA Leaf Scab");
+    EXPECT_EQ(doubleAt(a, kYMax), 100);
+    EXPECT_EQ(int32At(a, kFlags), 2);
+    const int colours[] = {0x020000FF, 0x02008000, 0x02FF0000};
+    for (std::size_t set = 0; set < 3; ++set) {
+        EXPECT_EQ(int32At(a, kSetRecords + 12 * set), colours[set]);
+        EXPECT_EQ(int32At(a, kSetRecords + 12 * set + 4), 75);
+        EXPECT_EQ(int32At(a, kSetRecords + 12 * set + 8), 1);
+    }
+    EXPECT_EQ(int32At(fileBytes(sites() + "/ScabC.ODS"), kSetRecords), 0x02808000);
+
+    // The legend: three text records stacked by their line offset.
+    const std::string legend = fileBytes(sites() + "/ScabA.ODA");
+    std::size_t at = 0;
+    const char* texts[] = {" Conidia", " Ascospore Light", " Ascospore Night"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_LT(at + 30, legend.size());
+        EXPECT_EQ(int16At(legend, at), 3);
+        const int length = int16At(legend, at + 2);
+        EXPECT_EQ(length, 30 + static_cast<int>(std::strlen(texts[i])));
+        EXPECT_EQ(doubleAt(legend, at + 4), -1E-80);
+        EXPECT_EQ(int32At(legend, at + 22), colours[i]);
+        EXPECT_EQ(int16At(legend, at + 26), i);
+        EXPECT_EQ(legend.substr(at + 30, static_cast<std::size_t>(length - 30)), texts[i]);
+        at += static_cast<std::size_t>(length);
+    }
+    EXPECT_EQ(at, legend.size());
+
+    // The summary. One conidia period (severity 91.79) and one night ascospore period (99.50), both
+    // landed at 08:00 (still night with summer time), merged per block: Cox 36.72 and 79.60 give
+    // 87.09, Gala (unknown: the High row, conidial dose taken as high) 73.44 and 79.60 give 94.58. One
+    // fruit period (severity 42, landed 9.33 days after full bloom) gives 17.10.
+    const std::vector<std::string> summary = {
+        "Forecast of Leaf Scab: North Block - High Scab Ascospore,1024,,0,,0,,0",
+        ",0,,0,,0,,0",
+        "Cox - High Susceptibility - 2.Moderate Scab Conidia,1037,,12,,12,,14",
+        "Time When,135,Time Elaped Since,134,Forcast % of,134,Accumulated,134",
+        "Spores Landed,139,Earliest Infection,138,Scabbed Leaves,138,Scab Forecast,138",
+        "10 Apr 2005 08:00,131," + sinceText(100.5875047) + ",131,   87.09,131,   87.09,131,",
+        ",4,,4,,4,,4",
+        "Gala -  Unknown Susceptibility - Error Scab Conidia,1037,,12,,12,,14",
+        "Time When,135,Time Elaped Since,134,Forcast % of,134,Accumulated,134",
+        "Spores Landed,139,Earliest Infection,138,Scabbed Leaves,138,Scab Forecast,138",
+        "10 Apr 2005 08:00,131," + sinceText(100.5875047) + ",131,   94.58,131,   94.58,131,",
+        ",4,,4,,4,,4",
+        "Forecast of Fruit Scab: North Block - High Scab Ascospore,1024,,0,,0,,0",
+        ",0,,0,,0,,0",
+        "Cox (Full Bloom 1 Apr 2005),1037,,12,,12,,14",
+        "Time When,135,Time Elapsed Since,135,Forecast % of,135,Accumulated,135",
+        "Spores Landed,139,Earliest Infection,139,Scabbed Fruits,139,Scab Forecast,139",
+        "10 Apr 2005 08:00,131," + sinceText(102.03958365) + ",131,   17.10,131,   17.10,131,",
+        ",4,,4,,4,,4",
+        "Gala (Full Bloom Date Not Available),1037,,12,,12,,14",
+    };
+    EXPECT_EQ(fileLines(sites() + "/SCABTAB.ODD"), summary);
+    const std::string table = fileBytes(sites() + "/SCABTAB.ODS");
+    EXPECT_EQ(std::string(table.c_str() + 4 + 150), "Scab Summary Table");
+    EXPECT_EQ(int32At(table, kSets), 4);
+    EXPECT_EQ(int32At(table, kPoints), 20);
+
+    // The debug dump lists every record of each spore type.
+    const std::vector<std::string> dump = fileLines(sites() + "/KESTIN.$$$");
+    ASSERT_GE(dump.size(), 6u);
+    EXPECT_EQ(dump[0], "           ********** KESTIN Version 4.0 Scab Dump **********");
+    EXPECT_EQ(dump[3], "   Maximum memory is 2147483647");
+    const std::vector<std::string> records4(dump.begin() + 6, dump.end());
+    EXPECT_EQ(records4, (std::vector<std::string>{
+                            "Conidia had 1 infections.", "   1= 100.333  100.588   91.794", "",
+                            "Ascospore Light had 0 infections.", "", "Ascospore Night had 1 infections.",
+                            "   1= 100.333  100.529   99.501", "", "Fruit Scab had 1 infections.",
+                            "   1= 100.333  102.040   42.000"}));
+}
+
+TEST_F(ScabRun, ProgramRunOfAConfiguredFieldExitsWithZero) {
+    run();
+    configure();
+    const std::string command =
+        std::string("'") + TILMA32_PROGRAM + "' --run SCABMOD " + field_ + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fileLines(sites() + "/ScabA.ODD"), fileLines(TEST_DATA_DIR "/ScabA.expected"));
+    EXPECT_EQ(fileBytes(sites() + "/" + field_ + ".ODM").size(), 4 * 36u);
+}

@@ -1,0 +1,99 @@
+// OUTVIEW32.INI: reading the "Setup" keys with their defaults and writing back what changes.
+
+#include "viewer_settings.h"
+
+#include "tilma/platform/settings_file.h"
+
+#include <algorithm>
+
+namespace tilma::outview::app {
+
+namespace {
+
+// Face names keep at most 99 characters.
+constexpr int kFaceCapacity = 100;
+
+int readSetup(const char* key, int defaultValue) {
+    return platform::readProfileInt(kViewerProfile, kSetupSection, key, defaultValue);
+}
+
+void writeSetup(const char* key, int value) {
+    platform::writeProfileString(kViewerProfile, kSetupSection, key, std::to_string(value));
+}
+
+std::string readFace(const char* key, const char* defaultFace) {
+    char face[kFaceCapacity];
+    platform::readProfileString(kViewerProfile, kSetupSection, key, defaultFace, face, kFaceCapacity);
+    return face;
+}
+
+std::string recentKey(int n) {
+    return "File" + std::to_string(n);
+}
+
+} // namespace
+
+void ViewerSettings::load() {
+    draw_.fontSizeIndex = readSetup("FontSize", kFontMedium);
+    draw_.tableFontSizeIndex = readSetup("TableFontSize", kFontMedium);
+    draw_.gridStyle = readSetup("GridStyle", 1);
+    draw_.axisStyle = readSetup("AxisStyle", 1);
+    look_ = ViewerLook{};
+    look_.graphicsFace = readFace("GraphicsFont", "Arial");
+    look_.fixedFace = readFace("FixedFont", "Courier New");
+    look_.pictureWidth = readSetup("MetaFileX", 800);
+    look_.pictureHeight = readSetup("MetaFileY", 600);
+    look_.fontUnits = {readSetup("FontPrintSize", 70), readSetup("FontSmallSize", 90),
+                       readSetup("FontNormalSize", 110), readSetup("FontLargeSize", 140),
+                       readSetup("MetaFontSize", 110)};
+    writeSetup("MetaFileX", look_.pictureWidth);
+    writeSetup("MetaFileY", look_.pictureHeight);
+}
+
+void ViewerSettings::setFontSize(int index) {
+    draw_.fontSizeIndex = index;
+    writeSetup("FontSize", index);
+}
+
+void ViewerSettings::setTableFontSize(int index) {
+    draw_.tableFontSizeIndex = index;
+    writeSetup("TableFontSize", index);
+}
+
+void ViewerSettings::setGridStyle(int style) {
+    draw_.gridStyle = style;
+    writeSetup("GridStyle", style);
+}
+
+void ViewerSettings::setAxisStyle(int style) {
+    draw_.axisStyle = style;
+    writeSetup("AxisStyle", style);
+}
+
+bool ViewerSettings::pictureFont() const {
+    return platform::readProfileInt(kSystemProfile, kSetupSection, "MetaFontSize", 0) != 0;
+}
+
+std::vector<std::string> ViewerSettings::recentFiles() const {
+    std::vector<std::string> files;
+    for (int n = 1; n <= kRecentFiles; ++n) {
+        std::string file = platform::readProfileString(kViewerProfile, kRecentSection, recentKey(n), "");
+        if (!file.empty())
+            files.push_back(std::move(file));
+    }
+    return files;
+}
+
+void ViewerSettings::addRecentFile(const std::string& path) {
+    std::vector<std::string> files = recentFiles();
+    files.erase(std::remove(files.begin(), files.end(), path), files.end());
+    files.insert(files.begin(), path);
+    for (int n = 1; n <= kRecentFiles; ++n) {
+        const std::size_t i = std::size_t(n - 1);
+        platform::writeProfileString(kViewerProfile, kRecentSection, recentKey(n),
+                                     i < files.size() ? std::optional<std::string_view>(files[i])
+                                                      : std::nullopt);
+    }
+}
+
+} // namespace tilma::outview::app

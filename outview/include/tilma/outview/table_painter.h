@@ -1,0 +1,105 @@
+#pragma once
+
+#include "tilma/outview/draw_settings.h"
+#include "tilma/outview/output.h"
+
+#include <QFont>
+#include <QRect>
+
+#include <string>
+
+class QPainter;
+
+// Table outputs: their sizes on screen and on paper, the scroll bars a table needs in a view, the
+// sheets it prints on, its drawing and its text for the clipboard.
+namespace tilma::outview {
+
+// Bits of a table cell's flags.
+inline constexpr int kCellLeftEdge = 0x1;
+inline constexpr int kCellRightEdge = 0x2;
+inline constexpr int kCellTopEdge = 0x4;
+inline constexpr int kCellBottomEdge = 0x8;
+inline constexpr int kCellFontMask = 0x30; // 0x10 bold, 0x20 italic, 0x30 heavy italic
+inline constexpr int kCellBold = 0x10;
+inline constexpr int kCellItalic = 0x20;
+inline constexpr int kCellHeavyItalic = 0x30;
+inline constexpr int kCellAlignRight = 0x40;
+inline constexpr int kCellCentred = 0x80; // wins over kCellAlignRight
+inline constexpr int kCellFixedFont = 0x100;
+inline constexpr int kCellOpaque = 0x200; // grey box behind the text
+inline constexpr int kCellNoClip = 0x400;
+
+// Grey of opaque cells (0xRRGGBB).
+inline constexpr unsigned kOpaqueCellGrey = 0xD0D0D0;
+// Thickness of a table's scroll bars, in pixels.
+inline constexpr int kScrollBarPixels = 16;
+// Rows of a printed sheet.
+inline constexpr int kRowsPerPortraitSheet = 62;
+inline constexpr int kRowsPerLandscapeSheet = 48;
+
+// Sizes of a table drawing, in its own units: pixels on screen and in pictures, hundredths of an inch
+// on paper.
+struct TableMetrics {
+    int rowHeight = 16;
+    int columnUnit = 10;  // one unit of the stored column positions
+    int headingBand = 36; // room above the first row
+    int headingFont = 30;
+    int cellFont = 12;
+    bool operator==(const TableMetrics&) const = default;
+};
+
+// Screen sizes for a table font size index (1 small, 2 medium, 3 large; others medium), from a font
+// of s = 12, 16 or 20 pixels.
+TableMetrics screenTableMetrics(int tableFontSizeIndex);
+// Paper sizes, in hundredths of an inch.
+TableMetrics printTableMetrics();
+
+// Sheets a table prints on: a sheet holds 62 rows upright and 48 rows on its side, and the sheet
+// after the last full one is printed too. Other outputs take one sheet.
+int tableSheets(const COutput& output, bool landscape);
+
+// Where a view shows a table: the scroll bars it needs and the area left for the table, in the
+// view's pixels.
+struct TableScreenLayout {
+    QRect area; // the table's drawing area (the page area less the bars)
+    bool horizontalBar = false;
+    QRect horizontalBarRect;
+    int horizontalMaximum = 0; // range 0 .. maximum, in pixels
+    bool verticalBar = false;
+    QRect verticalBarRect;
+    int verticalMaximum = 0; // range 0 .. maximum, in rows
+    int rowsShown = 0;       // rows that fit below the heading
+};
+
+// Lays out a table on a page area of a view: a horizontal bar when the table is wider than the area
+// (range up to the overhang plus 30 pixels), then a vertical bar when not all rows fit.
+TableScreenLayout layOutTableOnScreen(const COutput& output, const TableMetrics& metrics,
+                                      const QRect& pageArea);
+
+// The part of a table to draw.
+struct TableSlice {
+    int firstRow = 0;
+    int rows = 0;   // at most this many rows from firstRow
+    int offset = 0; // horizontal scroll, in table units
+};
+
+// Draws the heading and the cells of `slice` into `area` (device coordinates of a painter without
+// any transform), where one table unit is `deviceUnitsPerUnit` device units. Drawing is clipped to
+// the area, which is filled with white first.
+void drawTable(QPainter& painter, const COutput& output, const ViewerLook& look, const TableMetrics& metrics,
+               const QRectF& area, double deviceUnitsPerUnit, const TableSlice& slice);
+
+// The font of a cell with these flags, its whole cell `height` device units high: bold, italic or
+// heavy italic from the two-bit field, the fixed face with 0x100 (bold when the field is 0), the
+// graphics face at normal weight otherwise.
+QFont tableCellFont(int flags, const ViewerLook& look, double height);
+
+// The table as text: the heading and CR LF, then each row's cell texts separated by TAB and ended by
+// CR LF (Windows-1252, as stored).
+std::string tableText(const COutput& output);
+
+// True when the table's arrays match its column and row counts (documents read from a file always
+// do; outputs built in memory may not).
+bool tableIsWhole(const COutput& output);
+
+} // namespace tilma::outview

@@ -1,0 +1,201 @@
+// Sizes, scroll ranges, sheets, drawing and clipboard text of table outputs.
+
+#include "tilma/outview/table_painter.h"
+
+#include "graph_canvas.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+
+namespace tilma::outview {
+
+namespace {
+
+// Room kept beyond the right edge of the widest table when it is scrolled to its end.
+constexpr std::int64_t kScrollOverhang = 30;
+// Texts keep this distance from the cell edge they are aligned to.
+constexpr double kTextInset = 4;
+constexpr double kEdgePen = 2;
+
+int clampToInt(std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, 0, INT_MAX / 2));
+}
+
+// Total width of a table in its own units.
+std::int64_t tableWidth(const COutput& out, const TableMetrics& m) {
+    const std::int64_t last = out.columnPositions.empty() ? 0 : out.columnPositions.back();
+    return std::max<std::int64_t>(last, 0) * m.columnUnit;
+}
+
+struct CellPlace {
+    const COutput& out;
+    const ViewerLook& look;
+    const TableMetrics& m;
+    QPointF origin; // device position of the table's top-left corner
+    double scale;   // device units per table unit
+};
+
+void drawCell(QPainter& painter, const CellPlace& at, int row, int column, int shownRow, int offset) {
+    const COutput& out = at.out;
+    const int flags = out.cellFlag(row, column);
+    const double s = at.scale;
+    const double left =
+        double(column == 0 ? 0 : out.columnPositions[std::size_t(column) - 1]) * at.m.columnUnit - offset;
+    const double right = double(out.columnPositions[std::size_t(column)]) * at.m.columnUnit - offset;
+    const double top = at.m.headingBand + double(shownRow) * at.m.rowHeight;
+    const QRectF cell(at.origin.x() + left * s, at.origin.y() + top * s, (right - left) * s,
+                      at.m.rowHeight * s);
+
+    if (flags & kCellOpaque)
+        painter.fillRect(cell, QColor(QRgb(kOpaqueCellGrey)));
+    const std::string& text = out.cellText(row, column);
+    if (!text.empty()) {
+        painter.save();
+        if ((flags & (kCellLeftEdge | kCellRightEdge)) && !(flags & kCellNoClip))
+            painter.setClipRect(cell, Qt::IntersectClip);
+        const QFont font = tableCellFont(flags, at.look, at.m.cellFont * s);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QString shown = detail::fromSuiteText(text);
+        const QFontMetricsF metrics(font, painter.device());
+        const double width = metrics.horizontalAdvance(shown);
+        double x = cell.left() + kTextInset * s;
+        if (flags & kCellCentred)
+            x = cell.center().x() - width / 2;
+        else if (flags & kCellAlignRight)
+            x = cell.right() - kTextInset * s - width;
+        const double textTop = cell.top() + (at.m.rowHeight - at.m.cellFont) / 2.0 * s;
+        painter.drawText(QPointF(x, textTop + metrics.ascent()), shown);
+        painter.restore();
+    }
+    if (flags & (kCellLeftEdge | kCellRightEdge | kCellTopEdge | kCellBottomEdge)) {
+        painter.setPen(QPen(Qt::black, kEdgePen * s, Qt::SolidLine, Qt::SquareCap));
+        if (flags & kCellLeftEdge)
+            painter.drawLine(cell.topLeft(), cell.bottomLeft());
+        if (flags & kCellRightEdge)
+            painter.drawLine(cell.topRight(), cell.bottomRight());
+        if (flags & kCellTopEdge)
+            painter.drawLine(cell.topLeft(), cell.topRight());
+        if (flags & kCellBottomEdge)
+            painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+    }
+}
+
+} // namespace
+
+QFont tableCellFont(int flags, const ViewerLook& look, double height) {
+    if (!(flags & (kCellBold | kCellItalic | kCellFixedFont)))
+        return detail::fontOfCellHeight(look.graphicsFace, height);
+    QFont font =
+        detail::fontOfCellHeight((flags & kCellFixedFont) ? look.fixedFace : look.graphicsFace, height);
+    switch (flags & kCellFontMask) {
+    case kCellBold:
+        font.setWeight(QFont::Bold);
+        break;
+    case kCellItalic:
+        font.setItalic(true);
+        break;
+    case kCellHeavyItalic:
+        font.setWeight(QFont::Black);
+        font.setItalic(true);
+        break;
+    default: // the fixed face alone is bold
+        font.setWeight(QFont::Bold);
+        break;
+    }
+    return font;
+}
+
+TableMetrics screenTableMetrics(int tableFontSizeIndex) {
+    const int s = tableFontSizeIndex == kFontSmall ? 12 : tableFontSizeIndex == kFontLarge ? 20 : 16;
+    return {s, 2 * s / 3, 2 * s + 4, 2 * s, s};
+}
+
+TableMetrics printTableMetrics() {
+    return {16, 10, 36, 30, 12};
+}
+
+int tableSheets(const COutput& output, bool landscape) {
+    if (!output.isTable())
+        return 1;
+    return std::max(output.rowCount, 0) / (landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet) + 1;
+}
+
+bool tableIsWhole(const COutput& out) {
+    const std::size_t cells =
+        std::size_t(std::max(out.columnCount, 0)) * std::size_t(std::max(out.rowCount, 0));
+    return out.isTable() && out.columnPositions.size() == std::size_t(std::max(out.columnCount, 0)) &&
+           out.cellFlags.size() == cells && out.cellTexts.size() == cells;
+}
+
+TableScreenLayout layOutTableOnScreen(const COutput& out, const TableMetrics& m, const QRect& pageArea) {
+    TableScreenLayout layout;
+    QRect area = pageArea;
+    const std::int64_t width = tableWidth(out, m);
+    if (width > area.width()) {
+        layout.horizontalBar = true;
+        layout.horizontalMaximum = clampToInt(width - area.width() + kScrollOverhang);
+        layout.horizontalBarRect = QRect(area.left(), area.bottom() + 1 - kScrollBarPixels,
+                                         std::max(area.width() - kScrollBarPixels, 0), kScrollBarPixels);
+        area.setHeight(std::max(area.height() - kScrollBarPixels, 0));
+    }
+    const int fit = std::max((area.height() - m.headingBand) / std::max(m.rowHeight, 1), 0);
+    const int rows = std::max(out.rowCount, 0);
+    if (fit < rows) {
+        layout.verticalBar = true;
+        layout.verticalMaximum = rows - fit;
+        layout.verticalBarRect =
+            QRect(area.right() + 1 - kScrollBarPixels, area.top(), kScrollBarPixels, area.height());
+        area.setWidth(std::max(area.width() - kScrollBarPixels, 0));
+    }
+    layout.rowsShown = std::min(fit, rows);
+    layout.area = area;
+    return layout;
+}
+
+void drawTable(QPainter& painter, const COutput& out, const ViewerLook& look, const TableMetrics& m,
+               const QRectF& area, double scale, const TableSlice& slice) {
+    if (!(scale > 0) || area.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.fillRect(area, Qt::white);
+    painter.setBackgroundMode(Qt::TransparentMode);
+
+    const QFont heading = detail::fontOfCellHeight(look.graphicsFace, m.headingFont * scale);
+    painter.setFont(heading);
+    painter.setPen(Qt::black);
+    const QFontMetricsF headingMetrics(heading, painter.device());
+    painter.drawText(QPointF(area.left() + kTextInset * scale, area.top() + headingMetrics.ascent()),
+                     detail::fromSuiteText(out.title));
+
+    if (tableIsWhole(out)) {
+        const CellPlace at{out, look, m, area.topLeft(), scale};
+        const int first = std::max(slice.firstRow, 0);
+        const int last = std::min(out.rowCount, first + std::max(slice.rows, 0));
+        for (int row = first; row < last; ++row)
+            for (int column = 0; column < out.columnCount; ++column)
+                drawCell(painter, at, row, column, row - first, slice.offset);
+    }
+    painter.restore();
+}
+
+std::string tableText(const COutput& out) {
+    std::string text = out.title + "\r\n";
+    if (!tableIsWhole(out))
+        return text;
+    for (int row = 0; row < out.rowCount; ++row) {
+        for (int column = 0; column < out.columnCount; ++column) {
+            if (column > 0)
+                text += '\t';
+            text += out.cellText(row, column);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+} // namespace tilma::outview

@@ -1,0 +1,147 @@
+// OUTVIEW32 as a program: printing and picture runs that end by themselves, and a second viewer
+// handing its file to the first.
+
+#include "demo_report.h"
+#include "test_reports.h"
+
+#include "instance_channel.h"
+#include "main_frame.h"
+#include "report_view.h"
+#include "viewer_app.h"
+
+#include "MODSVC32.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace outview_test;
+using namespace tilma::outview::app;
+
+namespace {
+
+// Runs OUTVIEW32 and lets this process's own event loop run meanwhile (a viewer in this process may
+// have to answer it). The exit code, or -1 when it did not end in time.
+int runViewer(const QStringList& arguments, int timeoutMs = 30000) {
+    QProcess viewer;
+    viewer.setProgram(QString(TILMA_STAGE_DIR) + "/OUTVIEW32");
+    viewer.setArguments(arguments);
+    // No printer: printing writes a PDF file. A viewer name of its own keeps the user's viewer out.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("CUPS_SERVER", "/nonexistent/cups.sock");
+    viewer.setProcessEnvironment(environment);
+    viewer.start();
+    if (!viewer.waitForStarted())
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (viewer.state() != QProcess::NotRunning && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        viewer.waitForFinished(20);
+    }
+    if (viewer.state() != QProcess::NotRunning) {
+        viewer.kill();
+        viewer.waitForFinished();
+        return -1;
+    }
+    return viewer.exitStatus() == QProcess::NormalExit ? viewer.exitCode() : -1;
+}
+
+class ViewerProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("TILMA_VIEWER_INSTANCE",
+                QByteArray("tilma-viewer-test-") + QByteArray::number(qint64(getpid())));
+        ASSERT_TRUE(viewerDemoReport().save(report_));
+    }
+
+    std::string folder_ = scratchFolder("viewer-process");
+    std::string report_ = folder_ + "/00000042.MPR";
+};
+
+} // namespace
+
+TEST_F(ViewerProcessTest, APrintSuffixPrintsThatPageAndEnds) {
+    // Page 2 holds the table: upright. Page 1 holds graphs: on its side.
+    ASSERT_EQ(runViewer({QString::fromStdString(report_ + " P2")}), 0);
+    const std::string table = fileText(folder_ + "/00000042-page2.pdf");
+    ASSERT_FALSE(table.empty());
+    EXPECT_NE(table.find("/MediaBox [0 0 595"), std::string::npos);
+    ASSERT_EQ(runViewer({QString::fromStdString(report_ + " P1")}), 0);
+    const std::string graphs = fileText(folder_ + "/00000042-page1.pdf");
+    ASSERT_FALSE(graphs.empty());
+    EXPECT_NE(graphs.find("/MediaBox [0 0 842"), std::string::npos);
+    // The suffix only counts inside the file argument.
+    EXPECT_EQ(runViewer({QString::fromStdString(folder_ + "/missing.MPR P2")}), 2);
+}
+
+TEST_F(ViewerProcessTest, APictureSuffixWritesPagesWithoutTablesAndEnds) {
+    char sites[1024];
+    TRH_GetTILMADir(TRH_DIR_SITES, sites, sizeof sites);
+    std::filesystem::remove_all(sites);
+    ASSERT_EQ(runViewer({QString::fromStdString(report_ + " B")}), 0);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(sites))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"PAGE0.SVG", "PAGE2.SVG"}));
+    const std::string svg = fileText(std::string(sites) + "/PAGE0.SVG");
+    EXPECT_NE(svg.find("width=\"800\""), std::string::npos);
+    EXPECT_NE(svg.find("height=\"600\""), std::string::npos);
+}
+
+TEST_F(ViewerProcessTest, ASecondViewerHandsItsFileToTheFirst) {
+    CViewerApp first;
+    InstanceServer server;
+    ASSERT_TRUE(server.listen());
+    QObject::connect(&server, &InstanceServer::openRequested, &first, &CViewerApp::openHandedOver);
+    first.start({});
+    ASSERT_NE(first.openFile(report_), nullptr);
+
+    const std::string second = folder_ + "/00000043.MPR";
+    ASSERT_TRUE(viewerDemoReport().save(second));
+    // Relative to the second viewer's own folder: the first one gets the whole path.
+    const QString relative = QDir(QDir::currentPath()).relativeFilePath(QString::fromStdString(second));
+    EXPECT_EQ(runViewer({"-x0", "-y0", "-w400", "-h300", relative}), 0);
+    QCoreApplication::processEvents();
+    ASSERT_NE(first.mainFrame()->findView(second), nullptr);
+    EXPECT_EQ(first.mainFrame()->views().size(), 2);
+
+    // The first file, recreated meanwhile, is read again when handed over once more.
+    CViewerView* view = first.mainFrame()->findView(report_);
+    QSignalSpy rereads(&view->report(), &OpenReport::reread);
+    CViewerDoc changed = viewerDemoReport();
+    changed.setHeaderText(1, "Other Farm");
+    ASSERT_TRUE(changed.save(report_));
+    EXPECT_EQ(runViewer({QString::fromStdString(report_)}), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rereads.count(), 1);
+    EXPECT_EQ(first.mainFrame()->views().size(), 2);
+}
+
+TEST_F(ViewerProcessTest, AHandedOverPrintRequestPrintsAndTheViewerStaysOpen) {
+    CViewerApp first;
+    InstanceServer server;
+    ASSERT_TRUE(server.listen());
+    QObject::connect(&server, &InstanceServer::openRequested, &first, &CViewerApp::openHandedOver);
+    QSignalSpy exits(&first, &CViewerApp::exitRequested);
+    first.start({});
+    std::filesystem::remove(folder_ + "/00000042-page3.pdf");
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+    EXPECT_EQ(runViewer({QString::fromStdString(report_ + " P3")}), 0);
+    QCoreApplication::processEvents();
+    qunsetenv("CUPS_SERVER");
+    EXPECT_FALSE(fileText(folder_ + "/00000042-page3.pdf").empty());
+    EXPECT_EQ(first.runMode(), kRunInteractive);
+    EXPECT_EQ(exits.count(), 0);
+}
