@@ -94,6 +94,7 @@ TEST_F(HostWindowTest, TheRememberedCropListsItsModelsWithoutAskingForAField) {
                                         "Test Model"}));
     EXPECT_TRUE(boxes_.texts().empty());
     EXPECT_EQ(window->windowTitle(), "TILMA");
+    EXPECT_EQ(readProfileString(kIni, "TILMA", "AutoCheckLoggers", ""), "60");
     EXPECT_FALSE(window->menus().runMenu()->menuAction()->isEnabled());
     EXPECT_EQ(menuTexts(window->menus().helpMenu()),
               (std::vector<std::string>{"&TILMA Help", "-", "About Model... (grey)", "&About TILMA..."}));

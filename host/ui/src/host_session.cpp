@@ -90,6 +90,11 @@ std::optional<int> HostSession::start(const std::string& commandLine) {
     registerFileTypes(tilmaDirectory(TRH_DIR_HOME));
     window_->showAsPlaced();
     registerProgressWindow();
+    // The automatic data collection's interval is written back as read, so that the key is there to
+    // be changed.
+    platform::writeProfileString(
+        kSettingsFile, "TILMA", "AutoCheckLoggers",
+        platform::readProfileString(kSettingsFile, "TILMA", "AutoCheckLoggers", "60"));
 
     MainWindow* window = window_.get();
     if (launch->mode == StartMode::RunFile) {
