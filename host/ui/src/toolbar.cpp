@@ -14,7 +14,7 @@ namespace tilma::host::ui {
 
 namespace {
 
-struct ButtonSpec {
+struct ToolbarEntry {
     int id;
     const char* tip;
     int column; // the button's column in the toolbar strip
@@ -22,7 +22,7 @@ struct ButtonSpec {
 };
 
 // In the order the toolbar shows them.
-constexpr ButtonSpec kButtons[] = {
+constexpr ToolbarEntry kButtons[] = {
     {kExitButton, "Exit", 0, command::kExit},
     {kRepositionButton, "Reposition", 1, command::kReposition},
     {kTransferButton, "Transfer", 2, command::kToolbarTransfer},
@@ -56,13 +56,13 @@ HostToolbar::HostToolbar(std::function<void(int)> send, QWidget* parent) : QWidg
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 2);
     layout->setSpacing(2);
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new PictureButton(spec.column, this);
-        button->setObjectName(QString::number(spec.id));
-        button->setProperty("tip", QString::fromLatin1(spec.tip));
-        button->setAccessibleName(QString::fromLatin1(spec.tip));
+    for (const ToolbarEntry& entry : kButtons) {
+        auto* button = new PictureButton(entry.column, this);
+        button->setObjectName(QString::number(entry.id));
+        button->setProperty("tip", QString::fromLatin1(entry.tip));
+        button->setAccessibleName(QString::fromLatin1(entry.tip));
         button->installEventFilter(this);
-        connect(button, &QAbstractButton::clicked, this, [send, command = spec.command] { send(command); });
+        connect(button, &QAbstractButton::clicked, this, [send, command = entry.command] { send(command); });
         layout->addWidget(button);
         buttons_.push_back(button);
     }
