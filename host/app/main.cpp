@@ -1,14 +1,27 @@
 // TILMA32: the host program.
 
 #include "tilma/host/batch_run.h"
+#include "tilma/host/ui/host_session.h"
+
+#include <QApplication>
 
 #include <cstring>
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv) {
     // TILMA32 --run MODEL FIELDKEY: one model run for one field, without a window.
-    if (argc == 4 && std::strcmp(argv[1], "--run") == 0)
-        return tilma::host::runModelInBatch(argv[2], argv[3], std::cerr);
-    std::cerr << "usage: TILMA32 --run MODEL FIELDKEY\n";
-    return tilma::host::kBatchRunNoDatabase;
+    if (argc >= 2 && std::strcmp(argv[1], "--run") == 0) {
+        if (argc == 4)
+            return tilma::host::runModelInBatch(argv[2], argv[3], std::cerr);
+        std::cerr << "usage: TILMA32 --run MODEL FIELDKEY\n";
+        return tilma::host::kBatchRunNoDatabase;
+    }
+    QApplication app(argc, argv);
+    // The rest of the command line, as one text: a crop class, "group", a model plug-in or a
+    // multiple-run file.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    return tilma::host::ui::runHostProgram(commandLine);
 }

@@ -1,3 +1,4 @@
+#include "gui_test_support.h"
 #include "tilma/host/ui/progress_window.h"
 
 #include "MODSVC32_host.h"
@@ -23,20 +24,6 @@ int greenLength(GaugeBar* bar) {
         green += image.pixelColor(x, area.center().y()) == GaugeBar::kFilled ? 1 : 0;
     return green;
 }
-
-// The application lives from before the first test to after the last, and ends before the program.
-class QtApplication : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "host_ui_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-const auto* const qtApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
 
 class ProgressWindowTest : public ::testing::Test {
 protected:

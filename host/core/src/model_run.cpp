@@ -5,6 +5,7 @@
 #include "host_support.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/met_data.h"
+#include "tilma/host/register_lists.h"
 #include "tilma/host/report_compiler.h"
 
 #include "MODSVC32.h"
@@ -35,7 +36,7 @@ constexpr int kReportCompilerLength = 199;
 constexpr int kSelectionItemLimit = 10; // the database items of a field run are read with this limit
 constexpr int kArchiveKeyCapacity = 100;
 constexpr int kDataSourceNameCapacity = 12;
-constexpr std::size_t kListValueLength = 254;
+constexpr int kListValueCapacity = 255;
 
 void deleteFilesWithSuffix(const std::string& folder, const char* suffix) {
     for (const std::string& name : platform::filesWithSuffix(folder, suffix))
@@ -69,29 +70,6 @@ void compileReport() {
         host.hooks.showRunReport();
     if (host.hooks.outputsAvailable)
         host.hooks.outputsAvailable();
-}
-
-// The first row of a constrained register listing, or nothing when it has none.
-std::optional<std::string> firstListedRow(int code, const std::string& key) {
-    int rows = 0;
-    if (TDB_ListConstrainTable(code, key.c_str(), nullptr, &rows) != 1 || rows < 1)
-        return std::nullopt;
-    // Every row is two values of at most 254 characters, each followed by a tab.
-    std::vector<char> list(static_cast<std::size_t>(rows) * 2 * (kListValueLength + 1) + 1, '\0');
-    if (TDB_ListConstrainTable(code, key.c_str(), list.data(), &rows) != 1 || rows < 1)
-        return std::nullopt;
-    return std::string(list.data());
-}
-
-std::string listItem(const std::string& row, int index, int capacity) {
-    std::vector<char> item(static_cast<std::size_t>(capacity), '\0');
-    TRH_GetTabDelimitedItem(item.data(), capacity, row.c_str(), index);
-    return item.data();
-}
-
-std::string listedItem(int code, const std::string& key, int index, int capacity) {
-    const auto row = firstListedRow(code, key);
-    return row ? listItem(*row, index, capacity) : std::string();
 }
 
 } // namespace
@@ -201,21 +179,22 @@ int RunModelForField(const std::string& modelStem, const std::string& fieldKey) 
     selection.fieldKey = selectionText(fieldKey);
     selection.modelStem = selectionText(modelStem);
 
-    const auto farm = firstListedRow(6, selection.fieldKey);
-    if (!farm) {
+    const auto farm = listConstrained(listing::kFarmOfField, selection.fieldKey);
+    if (!farm || farm->empty()) {
         noteProblem("field " + selection.fieldKey + " is not in the register");
         return 0;
     }
-    selection.farmKey = listItem(*farm, 0, kSelectionItemLimit);
-    selection.farmName = listItem(*farm, 1, kListValueLength + 1);
-    selection.fieldName = listedItem(11, selection.fieldKey, 1, kSelectionItemLimit);
-    selection.modelName = listedItem(12, selection.modelStem, 1, kSelectionItemLimit);
+    selection.farmKey = farm->front()[0].substr(0, kSelectionItemLimit - 1);
+    selection.farmName = farm->front()[1];
+    selection.fieldName = firstListedValue(listing::kFieldById, selection.fieldKey, 1, kSelectionItemLimit);
+    selection.modelName = firstListedValue(listing::kModelById, selection.modelStem, 1, kSelectionItemLimit);
     char archive[kArchiveKeyCapacity] = "";
     TDB_WhichArchiveToField(selection.fieldKey.c_str(), archive, sizeof archive);
     selection.archiveKey = archive;
-    selection.archiveName = selection.archiveKey.empty()
-                                ? std::string()
-                                : listedItem(7, selection.archiveKey, 1, kListValueLength + 1);
+    selection.archiveName =
+        selection.archiveKey.empty()
+            ? std::string()
+            : firstListedValue(listing::kArchiveById, selection.archiveKey, 1, kListValueCapacity);
 
     if (!selection.archiveKey.empty()) {
         char dataSource[kDataSourceNameCapacity] = "";

@@ -77,6 +77,19 @@ enum {
     MODEL_MENU_MAX_ENTRIES = 20 /* commands 300 to 319 */
 };
 
+/* ---- Optional picture -------------------------------------------------------------------------- */
+
+/* A model may export Picture to give the host the picture it shows for the model (the main window's
+ * picture pane, the splash window when the model is chosen, the model's About box), drawn for a
+ * 368 x 272 area. Picture(buffer, capacity) copies the picture's bytes, an SVG document or a PNG
+ * file, into the caller's buffer when capacity holds them all, and writes nothing otherwise; it
+ * returns their number either way, 0 when the model has no picture. The host asks with (NULL, 0)
+ * first for the size. A model without the export shows the host's own picture. */
+typedef int (*ModelPictureFn)(char* buffer, int capacity);
+#ifdef TILMA_MODEL_PLUGIN
+__attribute__((visibility("default"))) int Picture(char* buffer, int capacity);
+#endif
+
 /* ---- Codes ---------------------------------------------------------------------------------- */
 
 /* Modes of Process: 0 register, 1 run, 2 and up the menu entries in order. */

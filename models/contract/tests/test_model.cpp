@@ -4,6 +4,8 @@
 // table "TESTTAB": data files, data set descriptions and the run's output records), and the menu
 // modes note their call in TESTMOD.TXT.
 //
+// It also exports a Picture.
+//
 // Environment knobs: TESTMOD_FLAGS (the registration flags, default 0), TESTMOD_REGISTER_RESULT (what
 // mode 0 returns, default 1), TESTMOD_STEPS (12-minute readings of a run, default 120: one day).
 #include "TILMAMOD.h"
@@ -177,6 +179,22 @@ int About(int item, char* text) {
         return 0;
     std::strcpy(text, kAbout[item]);
     return 1;
+}
+
+// A small picture, so that the host's model pictures can be seen working: a pale green card with a
+// rising line.
+int Picture(char* buffer, int capacity) {
+    static constexpr char kPicture[] =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"368\" height=\"272\">"
+        "<rect width=\"368\" height=\"272\" fill=\"#e8f0e0\"/>"
+        "<path d=\"M40 220L120 170L200 190L330 60\" stroke=\"#2e7d32\" stroke-width=\"8\" fill=\"none\"/>"
+        "<text x=\"40\" y=\"60\" font-family=\"sans-serif\" font-size=\"30\" fill=\"#1b5e20\">Test "
+        "Model</text>"
+        "</svg>";
+    const int size = static_cast<int>(sizeof kPicture - 1);
+    if (buffer && capacity >= size)
+        std::memcpy(buffer, kPicture, sizeof kPicture - 1);
+    return size;
 }
 
 int TotalColumns(void) {

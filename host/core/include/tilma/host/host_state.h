@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the host keeps about the current selection and the window services the run needs. The model
 // run and the met-data supply work without a window; the main window fills in the hooks.
@@ -22,6 +23,15 @@ struct CurrentSelection {
     std::string archiveName;
 
     void clear() { *this = CurrentSelection(); }
+};
+
+// The fields a multiple run goes through with one model, and the file they were loaded from.
+struct RunList {
+    std::string modelName;
+    std::vector<std::string> fieldKeys;
+    std::string fileName; // the multiple-run file; empty when none is loaded
+
+    void clear() { *this = RunList(); }
 };
 
 // The size of the screen's work area, in pixels.
@@ -51,6 +61,9 @@ struct HostState {
     int modelFlags = 0;          // ModelFlags of the current model (MODEL_FLAG_*)
     bool collectingData = false; // a data source's automatic collection is running
     HostHooks hooks;
+    RunList runList;
+    // The crop class of the Models menu, "group", or "#" and the model stem in direct model mode.
+    std::string launchArgument;
     std::string lastRunProblem; // why the last run produced no outputs, for batch users; empty after outputs
 };
 

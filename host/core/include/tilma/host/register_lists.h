@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The register's tab-separated listings as rows of values, for the host's dialogs and menus.
+namespace tilma::host {
+
+using ListRow = std::vector<std::string>; // the row's values in listing order
+
+// The listing codes the host uses.
+namespace listing {
+// listTable: ID and name.
+inline constexpr int kFarms = 1;
+inline constexpr int kArchives = 7;
+inline constexpr int kDataSources = 8;
+// listAllTable: three values.
+inline constexpr int kFields = 2;     // ID, name, farm ID
+inline constexpr int kHelpFiles = 14; // file, display name, file
+// listConstrained: two values of the rows that match the key.
+inline constexpr int kFieldsOfFarm = 1;
+inline constexpr int kFieldsOfArchive = 2;
+inline constexpr int kModelsOfClass = 4; // of the class or of class "All"
+inline constexpr int kModelByName = 5;
+inline constexpr int kFarmOfField = 6;
+inline constexpr int kArchiveById = 7;
+inline constexpr int kFieldById = 11;
+inline constexpr int kModelById = 12;
+} // namespace listing
+
+// Listing `code` of the database library (ID and name per row); nullopt when the listing fails.
+std::optional<std::vector<ListRow>> listTable(int code);
+
+// Full listing `code` (three values per row); nullopt when it fails.
+std::optional<std::vector<ListRow>> listAllTable(int code);
+
+// Constrained listing `code` for `key` (two values per row); nullopt when it fails.
+std::optional<std::vector<ListRow>> listConstrained(int code, const std::string& key);
+
+// Value `index` of the first row of a constrained listing, cut to `capacity` - 1 characters; empty
+// when the listing fails or has no row.
+std::string firstListedValue(int code, const std::string& key, int index, int capacity);
+
+// The position of the row whose value `column` equals `value`, or -1.
+int rowWith(const std::vector<ListRow>& rows, const std::string& value, std::size_t column = 0);
+
+} // namespace tilma::host

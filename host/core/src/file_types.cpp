@@ -1,0 +1,112 @@
+// Registering the suite's file types with the desktop.
+
+#include "tilma/host/file_types.h"
+
+#include "tilma/platform/locations.h"
+#include "tilma/platform/program_start.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace tilma::host {
+
+namespace {
+
+struct FileType {
+    const char* mimeType;
+    const char* description;
+    const char* pattern;
+    const char* program; // in the Home folder
+    const char* desktopFile;
+};
+
+constexpr FileType kFileTypes[] = {
+    {"application/x-tilma-script", "TILMA Script File", "*.mrp", "TILMA32", "tilma-script.desktop"},
+    {"application/x-tilma-weather", "TILMA Weather Data", "*.smf", "SMFSHOW", "tilma-weather.desktop"},
+    {"application/x-tilma-match", "TILMA Logger Config Data", "*.mch", "PAIRVIEW", "tilma-match.desktop"},
+};
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes the file when its text differs. False when it cannot be written; `changed` notes a write.
+bool writeWhenDifferent(const std::string& path, const std::string& text, bool& changed) {
+    if (fileText(path) == text)
+        return true;
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!(out << text))
+            return false;
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+        std::remove(partial.c_str());
+        return false;
+    }
+    changed = true;
+    return true;
+}
+
+std::string mimePackage() {
+    std::ostringstream xml;
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    for (const FileType& type : kFileTypes)
+        xml << "  <mime-type type=\"" << type.mimeType << "\">\n"
+            << "    <comment>" << type.description << "</comment>\n"
+            << "    <glob pattern=\"" << type.pattern << "\"/>\n"
+            << "  </mime-type>\n";
+    xml << "</mime-info>\n";
+    return xml.str();
+}
+
+// A desktop entry's Exec path: quoted, with the characters the entry format escapes inside quotes.
+std::string execPath(const std::string& path) {
+    std::string quoted = "\"";
+    for (const char c : path) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += "\\\\";
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string desktopEntry(const FileType& type, const std::string& home) {
+    return std::string("[Desktop Entry]\nType=Application\nName=") + type.description +
+           "\nExec=" + execPath(platform::joinPath(home, type.program)) + " %f\nMimeType=" + type.mimeType +
+           ";\nNoDisplay=true\n";
+}
+
+} // namespace
+
+std::string desktopDataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return data;
+    const char* user = std::getenv("HOME");
+    return platform::joinPath(user ? user : "", ".local/share");
+}
+
+bool registerFileTypes(const std::string& home, const std::string& dataFolder) {
+    const std::string mime = platform::joinPath(dataFolder, "mime");
+    const std::string packages = platform::joinPath(mime, "packages");
+    const std::string applications = platform::joinPath(dataFolder, "applications");
+    if (!platform::makeDirectories(packages) || !platform::makeDirectories(applications))
+        return false;
+    bool changed = false;
+    bool ok = writeWhenDifferent(platform::joinPath(packages, "tilma.xml"), mimePackage(), changed);
+    for (const FileType& type : kFileTypes)
+        ok = writeWhenDifferent(platform::joinPath(applications, type.desktopFile), desktopEntry(type, home),
+                                changed) &&
+             ok;
+    // The desktop reads new types only from its compiled database; without the tool they wait for it.
+    if (changed)
+        platform::startProgram("update-mime-database \"" + mime + "\"");
+    return ok;
+}
+
+} // namespace tilma::host

@@ -1,0 +1,76 @@
+// The register's listings taken apart into rows.
+
+#include "tilma/host/register_lists.h"
+
+#include "TILMADB32.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace tilma::host {
+
+namespace {
+
+// Rows added by someone else between counting and listing still fit.
+constexpr int kSpareRows = 16;
+
+using Lister = std::function<int(char* out, int* count)>;
+
+// Asks for the row count first, then for the list into a buffer that holds that many rows of
+// `columns` values of at most `width` characters, each followed by a tab.
+std::optional<std::vector<ListRow>> listRows(const Lister& lister, std::size_t columns, std::size_t width) {
+    int count = 0;
+    if (lister(nullptr, &count) != 1)
+        return std::nullopt;
+    const std::size_t capacity =
+        (static_cast<std::size_t>(std::max(count, 0)) + kSpareRows) * columns * (width + 1) + 1;
+    std::string buffer(capacity, '\0');
+    if (lister(buffer.data(), &count) != 1)
+        return std::nullopt;
+    buffer.resize(buffer.find('\0'));
+
+    std::vector<ListRow> rows;
+    ListRow row;
+    std::size_t start = 0;
+    for (std::size_t tab = buffer.find('\t'); tab != std::string::npos; tab = buffer.find('\t', start)) {
+        row.push_back(buffer.substr(start, tab - start));
+        start = tab + 1;
+        if (row.size() == columns)
+            rows.push_back(std::exchange(row, {}));
+    }
+    return rows;
+}
+
+} // namespace
+
+std::optional<std::vector<ListRow>> listTable(int code) {
+    return listRows([code](char* out, int* count) { return TDB_ListTable(code, out, count); }, 2, 49);
+}
+
+std::optional<std::vector<ListRow>> listAllTable(int code) {
+    return listRows([code](char* out, int* count) { return TDB_ListAllTable(code, out, count); }, 3, 254);
+}
+
+std::optional<std::vector<ListRow>> listConstrained(int code, const std::string& key) {
+    return listRows(
+        [code, &key](char* out, int* count) { return TDB_ListConstrainTable(code, key.c_str(), out, count); },
+        2, 254);
+}
+
+std::string firstListedValue(int code, const std::string& key, int index, int capacity) {
+    const auto rows = listConstrained(code, key);
+    if (!rows || rows->empty() || index < 0 || static_cast<std::size_t>(index) >= rows->front().size() ||
+        capacity < 1)
+        return {};
+    return rows->front()[static_cast<std::size_t>(index)].substr(0, static_cast<std::size_t>(capacity - 1));
+}
+
+int rowWith(const std::vector<ListRow>& rows, const std::string& value, std::size_t column) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (column < rows[i].size() && rows[i][column] == value)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace tilma::host

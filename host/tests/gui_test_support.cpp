@@ -1,0 +1,90 @@
+#include "gui_test_support.h"
+
+#include "TILMADB32.h"
+
+#include "tilma/platform/settings_file.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace tilma::host::test {
+
+namespace {
+
+constexpr int kPollMilliseconds = 10;
+constexpr int kPolls = 500;
+
+// The application lives from before the first test to after the last, and ends before the program.
+class QtApplication : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "host_gui_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+const auto* const qtApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
+
+} // namespace
+
+void onModal(const QString& name, std::function<void(QDialog*)> act) {
+    auto* poll = new QTimer(qApp);
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, polls, name, act = std::move(act)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->objectName() == name) {
+            poll->deleteLater();
+            poll->stop();
+            act(dialog);
+        } else if (++*polls > kPolls) {
+            poll->deleteLater();
+            poll->stop();
+            ADD_FAILURE() << "the dialog " << name.toStdString() << " did not open";
+        }
+    });
+    poll->start(kPollMilliseconds);
+}
+
+void answerName(const QString& dialogName, const QString& text) {
+    onModal(dialogName, [text](QDialog* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+void pickInCombo(QComboBox* combo, const QString& text) {
+    const int target = combo->findText(text);
+    ASSERT_GE(target, 0) << text.toStdString();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < target; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), target);
+}
+
+void prepareHostStart() {
+    setenv("XDG_DATA_HOME", (std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/xdg").c_str(), 1);
+    platform::deleteProfileSection("TILMA.INI", "Position");
+    platform::deleteProfileSection("TILMA.INI", "Defaults");
+    ASSERT_EQ(TDB_AttachClassToModel("TESTMOD", "Fruit"), 1);
+}
+
+void settle(int milliseconds) {
+    QTest::qWait(milliseconds);
+}
+
+} // namespace tilma::host::test

@@ -1,0 +1,197 @@
+// From an empty register to a model run, through the main window's menus and dialogs only.
+
+#include "gui_test_support.h"
+#include "host_test_support.h"
+
+#include "tilma/host/host_state.h"
+#include "tilma/host/models_menu.h"
+#include "tilma/host/ui/commands.h"
+#include "tilma/host/ui/host_session.h"
+
+#include "MODSVC32.h"
+#include "TILMADB32.h"
+
+#include "tilma/platform/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace tilma::host;
+using namespace tilma::host::ui;
+using namespace tilma::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kIni = "TILMA.INI";
+
+class HostRunTest : public test::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        test::prepareHostStart();
+        writeProfileString(kIni, "Defaults", "Crop", "Fruit");
+        session_ = std::make_unique<HostSession>();
+        ASSERT_FALSE(session_->start(""));
+        window_ = session_->window();
+    }
+    void TearDown() override {
+        session_.reset();
+        HostTest::TearDown();
+    }
+
+    // Chooses a menu item as the user would.
+    void choose(int command) {
+        QAction* item = window_->menus().action(command);
+        ASSERT_NE(item, nullptr) << command;
+        ASSERT_TRUE(item->isEnabled()) << command;
+        item->trigger();
+    }
+    void chooseModel(const QString& name) {
+        for (QAction* item : window_->menus().modelsMenu()->actions())
+            if (item->text() == name) {
+                item->trigger();
+                return;
+            }
+        FAIL() << "no model " << name.toStdString();
+    }
+    static void clickOk(QDialog* dialog) {
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    }
+    static void clickNamed(QDialog* dialog, const char* name) {
+        dialog->findChild<QPushButton*>(name)->click();
+    }
+    bool enabled(int button) const { return window_->toolbar()->button(button)->isEnabled(); }
+
+    // A report compiler stand-in that ends the hand-shake with success.
+    void installCompiler() {
+        const std::string outputs = test::dir(TRH_DIR_OUTPUTS);
+        fs::create_directories(outputs);
+        std::ofstream(outputs + "/CHARTBOOK32")
+            << "#!/bin/sh\nsed -i 's/^Compiler=1/Compiler=0/' \"$TILMA_CONFIG/TILMA.INI\"\n";
+        fs::permissions(outputs + "/CHARTBOOK32", fs::perms::owner_all);
+    }
+
+    std::unique_ptr<HostSession> session_;
+    MainWindow* window_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(HostRunTest, FromAnEmptyRegisterToARunOfTheTestModel) {
+    ASSERT_NE(window_, nullptr);
+    test::writeArchive(sites() + "/NORTHARCHIVE.SMF");
+    installCompiler();
+
+    test::onModal("listSetupDialog", [](QDialog* dialog) {
+        test::answerName("nameEntryDialog", "Orchard Farm");
+        clickNamed(dialog, "new");
+        clickOk(dialog);
+    });
+    choose(command::kSetupFarms);
+
+    test::onModal("listSetupDialog", [](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Setup Met Data Archives");
+        test::answerName("nameEntryDialog", "North Archive");
+        clickNamed(dialog, "new");
+        clickOk(dialog);
+    });
+    choose(command::kSetupArchives);
+
+    test::onModal("setupFieldsDialog", [](QDialog* dialog) {
+        test::answerName("nameEntryDialog", "North Block");
+        clickNamed(dialog, "new");
+        test::pickInCombo(dialog->findChild<QComboBox*>("archives"), "North Archive");
+        clickOk(dialog);
+    });
+    choose(command::kSetupFields);
+    EXPECT_EQ(sql("SELECT NAME || ':' || ARCHIVE FROM Fields"), "North Block:NORTHARCHIVE\n");
+
+    EXPECT_FALSE(enabled(kRunButton));
+    test::onModal("selectFieldDialog", [](QDialog* dialog) { clickOk(dialog); });
+    chooseModel("Test Model");
+
+    // The model's Run menu, built from what it registered.
+    QMenu* run = window_->menus().runMenu();
+    EXPECT_TRUE(run->menuAction()->isEnabled());
+    EXPECT_EQ(run->title(), "Test Model");
+    QStringList texts;
+    for (const QAction* item : run->actions())
+        texts << (item->isSeparator() ? "-" : item->text()) + (item->menu() ? ">" : "") +
+                     (item->isEnabled() ? "" : " (grey)");
+    EXPECT_EQ(texts, (QStringList{"&Run", "&Select New Field...", "&Output (grey)", "&Add To Schedule", "-",
+                                  "Settings...", "-", "Reports>", "Greyed Entry (grey)", "-",
+                                  "Model &Configuration...", "&Weather Configuration..."}));
+    QMenu* reports = run->actions()[7]->menu();
+    ASSERT_EQ(reports->actions().size(), 2);
+    EXPECT_EQ(reports->actions()[1]->text(), "Season Report");
+    EXPECT_EQ(reports->actions()[1]->data().toInt(), 304);
+    EXPECT_EQ(window_->menus().action(command::kAboutModel)->text(), "About Test Model...");
+    for (const int button : {kViewDataButton, kRunButton, kModelConfigButton, kTransferButton})
+        EXPECT_TRUE(enabled(button)) << button;
+    EXPECT_FALSE(enabled(kOutputButton));
+    EXPECT_TRUE(fs::is_directory(sites() + "/TESTMOD"));
+
+    StatusLine* status = window_->statusLine();
+    EXPECT_EQ(status->farm(), "Orchard Farm");
+    EXPECT_EQ(status->field(), "North Block");
+    EXPECT_EQ(status->archive(), "North Archive");
+    EXPECT_EQ(status->model(), "Test Model");
+
+    window_->toolbar()->button(kRunButton)->click();
+    EXPECT_TRUE(boxes_.texts().empty()) << ::testing::PrintToString(boxes_.texts());
+    const auto notes = test::fileLines(sites() + "/TESTMOD.TXT");
+    ASSERT_GE(notes.size(), 2u);
+    EXPECT_EQ(notes[1], "first\t2004/03/01 00:00:00");
+    EXPECT_TRUE(fs::exists(sites() + "/" + hostState().selection.fieldKey + ".ODM"));
+    EXPECT_EQ(readProfileInt(kIni, "TILMA", "Compiler", -1), 0);
+    EXPECT_TRUE(enabled(kOutputButton));
+    EXPECT_TRUE(window_->menus().action(command::kOutput)->isEnabled());
+    EXPECT_TRUE(window_->isEnabled()); // the progress window gave the window back
+
+    // A model menu entry runs its mode; choosing a new field greys Output again.
+    choose(304);
+    EXPECT_EQ(test::fileLines(sites() + "/TESTMOD.TXT").back(), "mode\t6");
+    test::onModal("selectFieldDialog", [](QDialog* dialog) { dialog->reject(); });
+    choose(command::kSelectNewField);
+    EXPECT_FALSE(enabled(kOutputButton));
+}
+
+TEST_F(HostRunTest, AModelThatDoesNotRegisterLeavesTheRunMenuAsItWas) {
+    addField(true);
+    test::onModal("selectFieldDialog", [](QDialog* dialog) { clickOk(dialog); });
+    chooseModel("Test Model");
+    const int entries = static_cast<int>(window_->menus().runMenu()->actions().size());
+
+    setenv("TESTMOD_REGISTER_RESULT", "0", 1);
+    ASSERT_EQ(TDB_AddModel("OTHER", "Other Model"), 1);
+    ASSERT_EQ(TDB_AttachClassToModel("OTHER", "Fruit"), 1);
+    fs::copy_file(test::dir(TRH_DIR_MODELS) + "/TESTMOD.DLL", test::dir(TRH_DIR_MODELS) + "/OTHER.DLL",
+                  fs::copy_options::overwrite_existing);
+    window_->menus().setModelsMenu(*modelsMenuFor("Fruit"));
+    test::onModal("selectFieldDialog", [](QDialog* dialog) { clickOk(dialog); });
+    chooseModel("Other Model");
+    EXPECT_EQ(window_->menus().runMenu()->actions().size(), entries);
+    EXPECT_EQ(window_->menus().runMenu()->title(), "Test Model");
+    EXPECT_EQ(hostState().selection.modelStem, "OTHER");
+    EXPECT_EQ(window_->statusLine()->model(), "Other Model");
+    fs::remove(test::dir(TRH_DIR_MODELS) + "/OTHER.DLL");
+}
+
+TEST_F(HostRunTest, AFieldWithoutAnArchiveIsReportedBeforeTheRun) {
+    addField(false);
+    test::onModal("selectFieldDialog", [](QDialog* dialog) { clickOk(dialog); });
+    chooseModel("Test Model");
+    choose(command::kRun);
+    EXPECT_EQ(boxes_.texts(),
+              (std::vector<std::string>{
+                  "An archive must be attached to field 'North Block' before the 'Test Model' model "
+                  "can be used.  Do you want more help?"}));
+    EXPECT_FALSE(enabled(kOutputButton));
+}

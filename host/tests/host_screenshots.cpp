@@ -1,0 +1,156 @@
+// Starts the host over a demo register, chooses the test model for a field and saves pictures of the
+// main window and the field dialogs:
+//
+//   host_screenshots <folder>
+//
+// Run it through scripts/host-screenshots, which gives it a scratch Home and settings folder and a
+// display. The pictures: host-bar.png, host-picture-pane.png, setup-fields.png, select-field.png.
+#include "host_test_support.h"
+
+#include "tilma/host/host_state.h"
+#include "tilma/host/ui/commands.h"
+#include "tilma/host/ui/host_session.h"
+#include "tilma/host/ui/setup/field_dialogs.h"
+
+#include "MODSVC32.h"
+#include "TILMADB32.h"
+
+#include "tilma/platform/message_box.h"
+#include "tilma/platform/settings_file.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace tilma::host;
+using namespace tilma::host::ui;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string folder;
+bool failed = false;
+
+// What the display shows of the window.
+void save(QWidget& window, const char* name) {
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "%s: the window was not shown\n", name);
+        failed = true;
+    }
+    QTest::qWait(300);
+    const QPixmap shot = window.screen()->grabWindow(window.winId());
+    const std::string path = folder + "/" + name;
+    if (!shot.save(QString::fromStdString(path))) {
+        std::fprintf(stderr, "%s: not saved\n", path.c_str());
+        failed = true;
+    }
+}
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+// Farms, fields and an archive for the pictures; the test model is offered for fruit.
+void demoRegister() {
+    const auto r = tilma::db::test::freshRegister("screenshots");
+    TDB_ConnectToDatabase();
+    test::installPlugins();
+    TDB_AddModel("TESTMOD", "Test Model");
+    TDB_AttachClassToModel("TESTMOD", "Fruit");
+    for (const char* farm : {"Orchard Farm", "Valley Farm"})
+        TDB_AddFarm(farm);
+    const std::string orchard =
+        firstLine(tilma::db::test::query(r.database, "SELECT ID FROM Farms WHERE NAME='Orchard Farm'"));
+    const std::string valley =
+        firstLine(tilma::db::test::query(r.database, "SELECT ID FROM Farms WHERE NAME='Valley Farm'"));
+    TDB_AddArchive("ORCHARD", "Orchard Station");
+    TDB_AddArchive("VALLEY", "Valley Station");
+    fs::create_directories(test::dir(TRH_DIR_SITES));
+    test::writeArchive(test::dir(TRH_DIR_SITES) + "/ORCHARD.SMF");
+    for (const char* field : {"North Block", "South Block", "Cider Block"}) {
+        TDB_AddField(field, orchard.c_str());
+        char id[20] = "";
+        TDB_GetFieldID(field, orchard.c_str(), id, sizeof id);
+        TDB_AttachArchiveToField(id, "ORCHARD");
+    }
+    TDB_AddField("River Field", valley.c_str());
+    tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
+    tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Farm", orchard);
+    // The picture pane first, in a window of its own size (no window manager maximises it).
+    tilma::platform::writeProfileString("TILMA.INI", "Position", "WindowBar", "0");
+    tilma::platform::writeProfileString("TILMA.INI", "Position", "Width", "900");
+    tilma::platform::writeProfileString("TILMA.INI", "Position", "Height", "600");
+    tilma::platform::deleteProfileSection("TILMA.INI", "MaxPosition");
+}
+
+// Runs `act` on the modal dialog named `name` once it is open.
+void whenOpen(const char* name, std::function<void(QDialog*)> act) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, name, act = std::move(act)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->objectName() == name) {
+            poll->stop();
+            poll->deleteLater();
+            act(dialog);
+        }
+    });
+    poll->start(20);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: host_screenshots <folder>\n");
+        return 2;
+    }
+    folder = argv[1];
+    QApplication app(argc, argv);
+    tilma::platform::ScriptedMessageBoxes boxes; // nothing should be asked; anything that is is noted
+    demoRegister();
+
+    HostSession session;
+    if (session.start("")) {
+        std::fprintf(stderr, "the host did not start\n");
+        return 1;
+    }
+    MainWindow* window = session.window();
+    QTest::qWait(2500); // the splash window closes
+    save(*window, "host-picture-pane.png");
+    window->command(command::kWindowBar);
+
+    whenOpen("selectFieldDialog", [](QDialog* dialog) {
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    for (QAction* item : window->menus().modelsMenu()->actions())
+        if (item->text() == "Test Model")
+            item->trigger();
+    QTest::qWait(2500);
+    save(*window, "host-bar.png");
+
+    {
+        FieldSetup setup;
+        SetupFieldsDialog fields(window, setup);
+        fields.load();
+        fields.show();
+        save(fields, "setup-fields.png");
+    }
+    {
+        SelectFieldDialog select(window);
+        select.load();
+        select.fields()->item(2)->setSelected(true);
+        select.show();
+        save(select, "select-field.png");
+    }
+    for (const std::string& text : boxes.texts())
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+    window->close();
+    session.finish();
+    return failed || !boxes.texts().empty() ? 1 : 0;
+}

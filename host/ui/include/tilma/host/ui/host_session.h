@@ -1,0 +1,44 @@
+#pragma once
+
+#include "tilma/host/ui/main_window.h"
+
+#include "tilma/models/model_plugin.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// The host program from start to end: the command line, the main window and everything set up
+// around it, and the tidying up afterwards. Needs a QApplication.
+namespace tilma::host::ui {
+
+class HostSession {
+public:
+    HostSession() = default;
+    ~HostSession();
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    // Starts up to the message loop: interprets the command line, loads the model of direct model
+    // mode, creates and shows the main window, registers the progress window and the file types,
+    // and queues what the start mode does first. nullopt when the window is up; otherwise the
+    // program's exit code after the failure's messages.
+    std::optional<int> start(const std::string& commandLine);
+
+    MainWindow* window() const { return window_.get(); }
+
+    // Everything after the message loop: the progress window unregistered, the database
+    // disconnected, the run files and text files of the Sites folder deleted, [Defaults] Farm
+    // written. Returns the exit code. Does nothing when start did not bring the window up.
+    int finish();
+
+private:
+    std::unique_ptr<MainWindow> window_;
+    models::ModelPlugin directModel_; // loaded for the whole run in direct model mode
+    bool started_ = false;
+};
+
+// The program: installs the message boxes, starts, runs the message loop, finishes.
+int runHostProgram(const std::string& commandLine);
+
+} // namespace tilma::host::ui

@@ -1,0 +1,135 @@
+// Start-up and shutdown of the host program.
+
+#include "tilma/host/ui/host_session.h"
+
+#include "tilma/host/file_types.h"
+#include "tilma/host/host_services.h"
+#include "tilma/host/host_state.h"
+#include "tilma/host/launch.h"
+#include "tilma/host/model_run.h"
+#include "tilma/host/ui/commands.h"
+#include "tilma/host/ui/pictures.h"
+#include "tilma/host/ui/progress_window.h"
+#include "tilma/host/ui/window_settings.h"
+
+#include "MODSVC32.h"
+#include "MODSVC32_host.h"
+#include "TILMADB32.h"
+
+#include "tilma/platform/locations.h"
+#include "tilma/platform/message_box.h"
+#include "tilma/platform/qt_bridge.h"
+#include "tilma/platform/settings_file.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace tilma::host::ui {
+
+namespace {
+
+constexpr const char* kSettingsFile = "TILMA.INI";
+constexpr int kFarmKeyCapacity = 10; // [Defaults] Farm is read up to 9 characters
+constexpr std::size_t kDescribeBuffer = 256;
+
+int screenWidth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 1024;
+}
+
+} // namespace
+
+HostSession::~HostSession() {
+    finish();
+}
+
+std::optional<int> HostSession::start(const std::string& commandLine) {
+    HostState& host = hostState();
+    const WindowPlacement placement = readWindowPlacement(screenWidth());
+
+    const auto launch = interpretCommandLine(commandLine);
+    if (!launch) {
+        platform::messageBox(nullptr, kMissingParameterMessage, kHostTitle, platform::MB_ICONHAND);
+        return 0;
+    }
+    host.launchArgument = launch->argument;
+
+    QPixmap picture;
+    if (launch->mode == StartMode::DirectModel) {
+        const std::string path =
+            platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), launch->modelStem + ".DLL");
+        std::string error;
+        directModel_ = models::ModelPlugin::load(path, &error);
+        if (!directModel_) {
+            platform::messageBox(nullptr, error.c_str(), "Error", platform::MB_ICONINFORMATION);
+            return 0;
+        }
+        if (const ModelDescribeFn describe = directModel_.exports().describe) {
+            char group[kDescribeBuffer] = "";
+            char name[kDescribeBuffer] = "";
+            describe(group, name);
+            name[kDescribeBuffer - 1] = '\0';
+            host.selection.modelName = selectionText(name);
+        }
+        picture = modelPicture(path);
+    }
+
+    window_ = std::make_unique<MainWindow>(placement, picture);
+    if (!window_->create()) {
+        window_.reset();
+        platform::messageBox(nullptr, "TILMA Window can not be created", kHostTitle, platform::MB_ICONHAND);
+        TDB_DisconnectFromDatabase(); // a failed connection still counts as a user
+        return 0;
+    }
+    started_ = true;
+    TRH_SetMainWindow(window_.get());
+    char farm[kFarmKeyCapacity] = "";
+    platform::readProfileString(kSettingsFile, "Defaults", "Farm", "", farm, sizeof farm);
+    host.selection.farmKey = farm;
+    registerFileTypes(tilmaDirectory(TRH_DIR_HOME));
+    window_->showAsPlaced();
+    registerProgressWindow();
+    // The automatic data collection's interval is written back as read, so that the key is there to
+    // be changed.
+    platform::writeProfileString(
+        kSettingsFile, "TILMA", "AutoCheckLoggers",
+        platform::readProfileString(kSettingsFile, "TILMA", "AutoCheckLoggers", "60"));
+
+    MainWindow* window = window_.get();
+    if (launch->mode == StartMode::RunFile) {
+        host.runList.fileName = launch->runFile;
+        window->refreshTitle();
+        QTimer::singleShot(0, window, [window] { window->command(command::kRunFileStart); });
+    } else if (launch->selectFirstModel) {
+        QTimer::singleShot(0, window, [window] { window->command(kFirstModelsCommand); });
+    }
+    return std::nullopt;
+}
+
+int HostSession::finish() {
+    if (!started_)
+        return 0;
+    started_ = false;
+    if (window_)
+        window_->timer1().stop();
+    unregisterProgressWindow();
+    TRH_SetMainWindow(nullptr);
+    window_.reset();
+    directModel_.unload();
+    TDB_DisconnectFromDatabase();
+    deleteRunFiles(true);
+    platform::writeProfileString(kSettingsFile, "Defaults", "Farm", hostState().selection.farmKey);
+    return 0;
+}
+
+int runHostProgram(const std::string& commandLine) {
+    platform::installQtMessageBoxHandler();
+    HostSession session;
+    if (const auto failed = session.start(commandLine))
+        return *failed;
+    QApplication::exec();
+    return session.finish();
+}
+
+} // namespace tilma::host::ui
