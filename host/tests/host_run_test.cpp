@@ -5,18 +5,22 @@
 
 #include "tilma/host/host_state.h"
 #include "tilma/host/models_menu.h"
+#include "tilma/host/reports.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_session.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
 
+#include "tilma/platform/program_start.h"
 #include "tilma/platform/settings_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,17 +73,44 @@ protected:
     }
     bool enabled(int button) const { return window_->toolbar()->button(button)->isEnabled(); }
 
-    // A report compiler stand-in that ends the hand-shake with success.
-    void installCompiler() {
+    // The standard report compiler in the Outputs folder, and a viewer stand-in in the Home folder
+    // that notes its arguments in viewer-arguments.txt.
+    void installCompilerAndViewer() {
         const std::string outputs = test::dir(TRH_DIR_OUTPUTS);
         fs::create_directories(outputs);
-        std::ofstream(outputs + "/CHARTBOOK32")
-            << "#!/bin/sh\nsed -i 's/^Compiler=1/Compiler=0/' \"$TILMA_CONFIG/TILMA.INI\"\n";
-        fs::permissions(outputs + "/CHARTBOOK32", fs::perms::owner_all);
+        fs::copy_file(CHARTBOOK32_PROGRAM, outputs + "/CHARTBOOK32", fs::copy_options::overwrite_existing);
+        fs::remove(viewerArguments());
+        const std::string viewer = test::dir(TRH_DIR_HOME) + "/OUTVIEW32";
+        std::ofstream(viewer) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << viewerArguments()
+                              << ".tmp' && mv '" << viewerArguments() << ".tmp' '" << viewerArguments()
+                              << "'\n";
+        fs::permissions(viewer, fs::perms::owner_all);
+    }
+    static std::string viewerArguments() {
+        return std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/viewer-arguments.txt";
+    }
+    // The viewer's arguments once it has started (it runs on its own).
+    static std::vector<std::string> startedViewer() {
+        for (int i = 0; i < 200 && !fs::exists(viewerArguments()); ++i)
+            test::settle(25);
+        return test::fileLines(viewerArguments());
+    }
+
+    // Programs started and documents opened, recorded instead of done.
+    void recordStarts() {
+        hostState().hooks.startProgram = [this](const std::string& commandLine, const std::string&) {
+            started_.push_back(commandLine);
+            return kStartSucceeded;
+        };
+        hostState().hooks.openDocument = [this](const std::string& path, const std::string&) {
+            opened_.push_back(path);
+            return kStartSucceeded;
+        };
     }
 
     std::unique_ptr<HostSession> session_;
     MainWindow* window_ = nullptr;
+    std::vector<std::string> started_, opened_;
 };
 
 } // namespace
@@ -87,7 +118,7 @@ protected:
 TEST_F(HostRunTest, FromAnEmptyRegisterToARunOfTheTestModel) {
     ASSERT_NE(window_, nullptr);
     test::writeArchive(sites() + "/NORTHARCHIVE.SMF");
-    installCompiler();
+    installCompilerAndViewer();
 
     test::onModal("listSetupDialog", [](QDialog* dialog) {
         test::answerName("nameEntryDialog", "Orchard Farm");
@@ -155,6 +186,17 @@ TEST_F(HostRunTest, FromAnEmptyRegisterToARunOfTheTestModel) {
     EXPECT_TRUE(window_->menus().action(command::kOutput)->isEnabled());
     EXPECT_TRUE(window_->isEnabled()); // the progress window gave the window back
 
+    // The report the compiler wrote opens in the viewer below the window, which is now a bar along
+    // the top of the screen.
+    const QRect screen = window_->screen()->availableGeometry();
+    const std::string report = reportPath(reportNumber(hostState().selection.fieldKey, "TESTMOD"), ".MPR");
+    EXPECT_TRUE(fs::exists(report));
+    EXPECT_EQ(startedViewer(),
+              (std::vector<std::string>{"-x0", "-y101", "-w" + std::to_string(screen.width()),
+                                        "-h" + std::to_string(screen.height() - 101), report}));
+    EXPECT_EQ(window_->frameGeometry().topLeft(), screen.topLeft());
+    EXPECT_EQ(window_->width(), screen.width());
+
     // A model menu entry runs its mode; choosing a new field greys Output again.
     choose(304);
     EXPECT_EQ(test::fileLines(sites() + "/TESTMOD.TXT").back(), "mode\t6");
@@ -194,4 +236,58 @@ TEST_F(HostRunTest, AFieldWithoutAnArchiveIsReportedBeforeTheRun) {
                   "An archive must be attached to field 'North Block' before the 'Test Model' model "
                   "can be used.  Do you want more help?"}));
     EXPECT_FALSE(enabled(kOutputButton));
+}
+
+TEST_F(HostRunTest, TheReportsMenuListsTheRegistersReportsAndOpensThemInTheChosenMedium) {
+    recordStarts();
+    const std::string north = addFarmAndField("Home", "North");
+    const std::string south = addFarmAndField("Home", "South");
+    ASSERT_EQ(TDB_AttachClassToModel("TESTMOD", "Fruit"), 1);
+    const int northReport = reportNumber(north, "TESTMOD");
+    reportNumber(south, "TESTMOD");
+    window_->menus().rebuildReports();
+
+    QMenu* menu = window_->menus().reportsMenu();
+    QStringList texts;
+    for (const QAction* item : menu->actions())
+        texts << (item->isSeparator() ? "-" : item->text());
+    EXPECT_EQ(texts, (QStringList{"Report &Media...", "&All Reports", "-", "Home"}));
+    QMenu* farm = menu->actions()[3]->menu();
+    ASSERT_EQ(farm->actions().size(), 2);
+    EXPECT_EQ(farm->actions()[1]->text(), "South");
+    QAction* entry = farm->actions()[0]->menu()->actions()[0];
+    EXPECT_EQ(entry->text(), "Test Model");
+    EXPECT_EQ(entry->data().toInt(), 5001);
+
+    entry->trigger();
+    ASSERT_EQ(started_.size(), 1u);
+    EXPECT_EQ(splitCommandLine(started_[0]).back(), reportPath(northReport, ".MPR"));
+
+    // HTML chosen in the Report Media dialog: the same entry opens the report's page.
+    test::onModal("reportMediaDialog", [](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("media");
+        EXPECT_EQ(list->currentItem()->text(), "TILMA Standard Report Viewer");
+        list->setCurrentRow(1);
+        clickNamed(dialog, "ok");
+    });
+    choose(command::kReportMedia);
+    EXPECT_EQ(readProfileString(kIni, "Defaults", "ReportCompiler", ""), "WEBREPORT32.EXE");
+    test::onModal("reportMediaDialog", [](QDialog* dialog) {
+        dialog->findChild<QListWidget*>("media")->setCurrentRow(0);
+        dialog->reject();
+    });
+    choose(command::kReportMedia);
+    EXPECT_EQ(readProfileString(kIni, "Defaults", "ReportCompiler", ""), "WEBREPORT32.EXE") << "cancelled";
+    entry->trigger();
+    EXPECT_EQ(opened_, (std::vector<std::string>{reportPath(northReport, "\\INDEX.HTM")}));
+
+    // All Reports: the HTML compiler makes the index, which then opens.
+    hostState().hooks.startProgram = [this](const std::string& commandLine, const std::string&) {
+        started_.push_back(commandLine);
+        writeProfileString(kIni, "TILMA", "Compiler", "0");
+        return kStartSucceeded;
+    };
+    choose(command::kAllReports);
+    EXPECT_EQ(started_.back(), test::dir(TRH_DIR_OUTPUTS) + "/WEBREPORT32.EXE --index");
+    EXPECT_EQ(opened_.back(), allReportsPath());
 }

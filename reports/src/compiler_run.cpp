@@ -7,7 +7,9 @@
 #include "tilma/reports/report_builder.h"
 #include "tilma/reports/run_outputs.h"
 
+#include "tilma/host/host_services.h"
 #include "tilma/host/model_config.h"
+#include "tilma/host/register_lists.h"
 #include "tilma/host/reports.h"
 
 #include "MODSVC32.h"
@@ -28,16 +30,11 @@ namespace tilma::reports {
 
 namespace {
 
-constexpr int kListValueLength = 254;
+constexpr int kListValueCapacity = 255; // listed values hold at most 254 characters
 constexpr int kClassCapacity = 50;
 
 const char* programName(CompilerKind kind) {
     return kind == CompilerKind::Html ? "WEBREPORT32" : "CHARTBOOK32";
-}
-
-std::string directory(int code) {
-    char buffer[200];
-    return TRH_GetTILMADir(code, buffer, sizeof buffer);
 }
 
 // The register for the length of a run.
@@ -52,20 +49,6 @@ public:
 private:
     bool connected_;
 };
-
-// Item `index` of the first row of a constrained register listing; empty when there is none.
-std::string listedItem(int code, const std::string& key, int index) {
-    int rows = 0;
-    if (TDB_ListConstrainTable(code, key.c_str(), nullptr, &rows) != 1 || rows < 1)
-        return {};
-    std::string list(std::size_t(rows) * 2 * (kListValueLength + 1) + 1, '\0');
-    if (TDB_ListConstrainTable(code, key.c_str(), list.data(), &rows) != 1)
-        return {};
-    std::string value(kListValueLength + 1, '\0');
-    TRH_GetTabDelimitedItem(value.data(), kListValueLength + 1, list.c_str(), index);
-    value.resize(value.find('\0'));
-    return value;
-}
 
 // The time the run's output file was written, as a date text.
 std::string runTimeOf(const std::string& path) {
@@ -84,9 +67,9 @@ std::string runTimeOf(const std::string& path) {
 ReportHeader headerFor(const std::string& fieldKey, const std::string& modelStem,
                        const std::string& outputFile) {
     ReportHeader header;
-    header.field = listedItem(11, fieldKey, 1);
-    header.farm = listedItem(6, fieldKey, 1);
-    header.model = listedItem(12, modelStem, 1);
+    header.field = host::firstListedValue(host::listing::kFieldById, fieldKey, 1, kListValueCapacity);
+    header.farm = host::firstListedValue(host::listing::kFarmOfField, fieldKey, 1, kListValueCapacity);
+    header.model = host::firstListedValue(host::listing::kModelById, modelStem, 1, kListValueCapacity);
     char crop[kClassCapacity] = "";
     TDB_WhichClassToModel(modelStem.c_str(), crop, sizeof crop);
     header.crop = crop;
@@ -115,19 +98,12 @@ host::ModelConfig outputConfiguration(const std::string& path, const std::string
     return config;
 }
 
-std::vector<ListedReport> listReports() {
+std::vector<ListedReport> listedReports() {
     std::vector<ListedReport> reports;
-    char row[TDB_REPORT_ROW_CAPACITY] = "";
-    for (int result = TDB_ReportsOpen(row, 1, 0); result == 1; result = TDB_ReportsGetNext(row)) {
-        std::string items[8];
-        for (int i = 0; i < 8; ++i) {
-            char item[64] = "";
-            TRH_GetTabDelimitedItem(item, sizeof item, row, i);
-            items[i] = item;
-        }
-        reports.push_back({items[0], items[1], items[2], items[3], std::atoi(items[7].c_str())});
-    }
-    TDB_ReportsClose();
+    for (const host::ListRow& row : host::listReports())
+        reports.push_back({row[host::reportItem::kFarmName], row[host::reportItem::kFieldName],
+                           row[host::reportItem::kModelName], row[host::reportItem::kModelClass],
+                           std::atoi(row[host::reportItem::kNumber].c_str())});
     return reports;
 }
 
@@ -154,11 +130,11 @@ int fail(std::ostream& errors, CompilerKind kind, int code, const std::string& r
 
 bool writeIndex(const std::string& reports) {
     return platform::makeDirectories(reports) &&
-           writeTextFile(host::allReportsPath(), htmlReportIndex(listReports(), reports));
+           writeTextFile(host::allReportsPath(), htmlReportIndex(listedReports(), reports));
 }
 
 int compile(CompilerKind kind, const std::vector<std::string>& arguments, std::ostream& errors) {
-    const std::string reports = directory(TRH_DIR_REPORTS);
+    const std::string reports = host::tilmaDirectory(TRH_DIR_REPORTS);
     if (kind == CompilerKind::Html && arguments.size() == 1 && arguments[0] == "--index") {
         const RegisterConnection connection;
         if (!connection.connected())

@@ -17,6 +17,18 @@ constexpr int kSpareRows = 16;
 
 using Lister = std::function<int(char* out, int* count)>;
 
+// A row of tab-separated values.
+ListRow splitRow(const std::string& text) {
+    ListRow row;
+    std::size_t start = 0;
+    for (std::size_t tab = text.find('\t'); tab != std::string::npos; tab = text.find('\t', start)) {
+        row.push_back(text.substr(start, tab - start));
+        start = tab + 1;
+    }
+    row.push_back(text.substr(start));
+    return row;
+}
+
 // Asks for the row count first, then for the list into a buffer that holds that many rows of
 // `columns` values of at most `width` characters, each followed by a tab.
 std::optional<std::vector<ListRow>> listRows(const Lister& lister, std::size_t columns, std::size_t width) {
@@ -64,6 +76,17 @@ std::string firstListedValue(int code, const std::string& key, int index, int ca
         capacity < 1)
         return {};
     return rows->front()[static_cast<std::size_t>(index)].substr(0, static_cast<std::size_t>(capacity - 1));
+}
+
+std::vector<ListRow> listReports() {
+    std::vector<ListRow> rows;
+    char row[TDB_REPORT_ROW_CAPACITY] = "";
+    for (int result = TDB_ReportsOpen(row, 1, 0); result == 1; result = TDB_ReportsGetNext(row)) {
+        rows.push_back(splitRow(row));
+        rows.back().resize(reportItem::kCount);
+    }
+    TDB_ReportsClose();
+    return rows;
 }
 
 int rowWith(const std::vector<ListRow>& rows, const std::string& value, std::size_t column) {

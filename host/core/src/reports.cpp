@@ -4,6 +4,7 @@
 
 #include "host_support.h"
 #include "tilma/host/host_state.h"
+#include "tilma/host/register_lists.h"
 #include "tilma/host/report_compiler.h"
 
 #include "MODSVC32.h"
@@ -26,7 +27,6 @@ constexpr const char* kViewerProgram = "OUTVIEW32.EXE";
 constexpr std::size_t kExtensionLength = 49;
 constexpr std::size_t kMenuTextLength = 49;
 constexpr int kBarHeight = 101; // the host's bar and the pixel below it
-constexpr int kReportColumnOfNumber = 7;
 
 constexpr ReportMedium kMedia[] = {
     {"TILMA Standard Report Viewer", "CHARTBOOK32.EXE", ".MPR"},
@@ -37,11 +37,9 @@ std::string viewerProgram() {
     return platform::commandLineWord(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), kViewerProgram));
 }
 
-std::string item(const std::string& row, int index, std::size_t capacity) {
-    std::string value(capacity + 1, '\0');
-    TRH_GetTabDelimitedItem(value.data(), int(capacity + 1), row.c_str(), index);
-    value.resize(value.find('\0'));
-    return value;
+// A listed value as a menu text: at most 49 characters.
+std::string menuText(const std::string& value) {
+    return value.substr(0, kMenuTextLength);
 }
 
 int openDocument(const std::string& path, const std::string& workingDirectory) {
@@ -130,19 +128,17 @@ void PrintReportPage(const std::string& modelKey, const std::string& fieldKey, i
 
 std::vector<ReportsMenuFarm> listReportsMenu() {
     std::vector<ReportsMenuFarm> farms;
-    char row[TDB_REPORT_ROW_CAPACITY] = "";
     int command = kFirstReportCommand;
-    for (int result = TDB_ReportsOpen(row, 1, 0); result == 1; result = TDB_ReportsGetNext(row)) {
-        const std::string farm = item(row, 0, kMenuTextLength);
-        const std::string field = item(row, 1, kMenuTextLength);
+    for (const ListRow& row : listReports()) {
+        const std::string farm = menuText(row[reportItem::kFarmName]);
+        const std::string field = menuText(row[reportItem::kFieldName]);
         if (farms.empty() || farms.back().text != farm)
             farms.push_back({farm, {}});
         auto& fields = farms.back().fields;
         if (fields.empty() || fields.back().text != field)
             fields.push_back({field, {}});
-        fields.back().entries.push_back({item(row, 2, kMenuTextLength), command++});
+        fields.back().entries.push_back({menuText(row[reportItem::kModelName]), command++});
     }
-    TDB_ReportsClose();
     return farms;
 }
 
@@ -151,8 +147,9 @@ bool openListedReport(int command) {
     char row[TDB_REPORT_ROW_CAPACITY] = "";
     if (position < 1 || TDB_ReportsOpen(row, position, 1) != 1)
         return false;
-    const std::string number = item(row, kReportColumnOfNumber, kMenuTextLength);
-    OpenReport(reportPath(std::atoi(number.c_str()), reportExtension()));
+    char number[kMenuTextLength + 1] = "";
+    TRH_GetTabDelimitedItem(number, sizeof number, row, int(reportItem::kNumber));
+    OpenReport(reportPath(std::atoi(number), reportExtension()));
     return true;
 }
 

@@ -211,6 +211,16 @@ void HostMenus::rebuildReports() {
     reports_->clear();
     addItem(reports_, QObject::tr("Report &Media..."), command::kReportMedia);
     addItem(reports_, QObject::tr("&All Reports"), command::kAllReports);
+    reports_->addSeparator();
+    // A pop-up per farm, in it one per field, in that an entry per model.
+    for (const ReportsMenuFarm& farm : listReportsMenu()) {
+        QMenu* farmMenu = reports_->addMenu(menuText(farm.text));
+        for (const ReportsMenuField& field : farm.fields) {
+            QMenu* fieldMenu = farmMenu->addMenu(menuText(field.text));
+            for (const ReportsMenuEntry& entry : field.entries)
+                addItem(fieldMenu, menuText(entry.text), entry.command);
+        }
+    }
 }
 
 void HostMenus::setOutputEnabled(bool enabled) {

@@ -6,6 +6,7 @@
 #include "tilma/host/host_state.h"
 #include "tilma/host/launch.h"
 #include "tilma/host/register_lists.h"
+#include "tilma/host/reports.h"
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/pictures.h"
 
@@ -18,6 +19,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace tilma::host::ui {
@@ -96,8 +98,11 @@ void MainWindow::installHooks() {
     hooks.openHelp = [this](const std::string& file, int topic) {
         openHelp(this, file, topic);
     };
-    hooks.showRunReport = [this] {
-        notAvailable(tr("Showing the run's report"));
+    hooks.showRunReport = [] {
+        ShowRunReport();
+    };
+    hooks.placeWindowAsBar = [this] {
+        return placeAsBar();
     };
     hooks.outputsAvailable = [this] {
         setOutputAvailable(true);
@@ -148,6 +153,16 @@ void MainWindow::reposition() {
     move(rect.topLeft());
     resize(rect.width(), height());
     layOutBar();
+}
+
+ScreenSize MainWindow::placeAsBar() {
+    const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (isMaximized() || isMinimized())
+        showNormal();
+    move(area.topLeft());
+    // Without the picture pane the window is a bar already, as high as its parts need.
+    resize(area.width(), picturePane_ ? kReportBarHeight : height());
+    return {area.width(), area.height()};
 }
 
 void MainWindow::refreshTitle() {

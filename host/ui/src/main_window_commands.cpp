@@ -8,11 +8,13 @@
 #include "tilma/host/model_run.h"
 #include "tilma/host/register_lists.h"
 #include "tilma/host/report_compiler.h"
+#include "tilma/host/reports.h"
 #include "tilma/host/site_setup.h"
 #include "tilma/host/ui/about_box.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/pictures.h"
+#include "tilma/host/ui/report_media_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
 
@@ -121,13 +123,18 @@ void MainWindow::command(int id) {
         notAvailable(tr("Weather transfer"));
         break;
     case kOutput:
+        ShowRunReport();
+        break;
     case kReportMedia:
+        selectReportMedium(this);
+        break;
     case kAllReports:
-        notAvailable(tr("Reports"));
+        if (!openAllReports())
+            status_->showNote(tr("The index of all reports could not be made"));
         break;
     default:
         if (id >= kFirstReport && id <= kLastReport)
-            notAvailable(tr("Reports"));
+            openListedReport(id);
         break;
     }
 }

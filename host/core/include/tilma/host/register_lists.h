@@ -42,6 +42,18 @@ std::optional<std::vector<ListRow>> listConstrained(int code, const std::string&
 // when the listing fails or has no row.
 std::string firstListedValue(int code, const std::string& key, int index, int capacity);
 
+// The register's report listing, one row per report ordered by farm, field and model name: the values
+// at the positions of namespace reportItem. Empty when the listing cannot be read.
+namespace reportItem {
+inline constexpr std::size_t kFarmName = 0;
+inline constexpr std::size_t kFieldName = 1;
+inline constexpr std::size_t kModelName = 2;
+inline constexpr std::size_t kModelClass = 3;
+inline constexpr std::size_t kNumber = 7;
+inline constexpr std::size_t kCount = 8;
+} // namespace reportItem
+std::vector<ListRow> listReports();
+
 // The position of the row whose value `column` equals `value`, or -1.
 int rowWith(const std::vector<ListRow>& rows, const std::string& value, std::size_t column = 0);
 

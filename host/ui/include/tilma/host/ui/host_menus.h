@@ -2,6 +2,7 @@
 
 #include "tilma/host/models_menu.h"
 #include "tilma/host/register_lists.h"
+#include "tilma/host/reports.h"
 #include "tilma/host/run_menu.h"
 
 #include <QAction>
@@ -39,7 +40,8 @@ public:
     // The file of a help-file command, or empty.
     std::string helpFileFor(int command) const;
 
-    // The Reports menu: "Report &Media..." and "&All Reports".
+    // The Reports menu: "Report &Media...", "&All Reports", a separator, then the register's reports as
+    // pop-ups of farms holding pop-ups of fields holding an entry per model (commands from 5001).
     void rebuildReports();
 
     // Run > "&Output".

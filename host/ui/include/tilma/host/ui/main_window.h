@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tilma/host/host_state.h"
 #include "tilma/host/models_menu.h"
 #include "tilma/host/ui/host_menus.h"
 #include "tilma/host/ui/picture_pane.h"
@@ -22,6 +23,8 @@ public:
     // Timer 1: how long a splash window stays, and how often the scheduler polls while minimised.
     static constexpr int kSplashMilliseconds = 2000;
     static constexpr int kSchedulerMilliseconds = 10000;
+    // Height of the window while a report viewer fills the screen below it.
+    static constexpr int kReportBarHeight = 100;
 
     // `picture` is what the picture pane and the splash window show until a model gives its own.
     MainWindow(const WindowPlacement& placement, const QPixmap& picture);
@@ -74,6 +77,9 @@ private:
     void notAvailable(const QString& what);
 
     void installHooks();
+    // The window as a bar along the top of the screen, for a report viewer below it; the screen's
+    // work area.
+    ScreenSize placeAsBar();
     void setModelButtonsEnabled(bool enabled);
     void setOutputAvailable(bool available);
     void showSplash(const QPixmap& picture);
