@@ -2,11 +2,6 @@
 
 #include "MODSVC32.h"
 
-#include <QCalendarWidget>
-#include <QLineEdit>
-#include <QTableView>
-#include <QTest>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,38 +18,6 @@ void ensureApplication() {
         return new QApplication(argc, argv);
     }();
     (void)application;
-}
-
-void typeInto(QAbstractItemView* view, const QModelIndex& index, const QString& text, Qt::Key endKey) {
-    view->setCurrentIndex(index);
-    view->edit(index);
-    QWidget* editor = view->indexWidget(index);
-    ASSERT_NE(editor, nullptr) << "no editor for the cell";
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        line->clear();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, endKey);
-    QCoreApplication::processEvents(); // Return commits from the event loop
-}
-
-void pickDate(QAbstractItemView* view, const QModelIndex& index, const QDate& date) {
-    // A double click as the window system delivers it: a click, then the double click.
-    const QPoint centre = view->visualRect(index).center();
-    view->clearSelection();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
-    // Calendars closed before are deleted only when control returns to the event loop.
-    QCalendarWidget* calendar = nullptr;
-    for (auto* shown : view->findChildren<QCalendarWidget*>("answerCalendar"))
-        if (shown->isVisible())
-            calendar = shown;
-    ASSERT_NE(calendar, nullptr) << "no calendar";
-    calendar->setSelectedDate(date);
-    QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
-}
-
-void clickCell(QAbstractItemView* view, const QModelIndex& index) {
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 
 void DialogTest::SetUp() {

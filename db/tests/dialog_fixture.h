@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid_input.h"
 #include "test_register.h"
 
 #include <QAbstractItemView>
@@ -45,14 +46,6 @@ template <typename D, typename Act> void whenShown(Act act) {
         act(dialog);
     });
 }
-
-// Types `text` into a cell's editor and ends with `endKey` (Return commits, Tab commits and moves).
-void typeInto(QAbstractItemView* view, const QModelIndex& index, const QString& text,
-              Qt::Key endKey = Qt::Key_Return);
-// Picks a date from the calendar a double click on a date cell opens.
-void pickDate(QAbstractItemView* view, const QModelIndex& index, const QDate& date);
-// Clicks the middle of a cell.
-void clickCell(QAbstractItemView* view, const QModelIndex& index);
 
 class DialogTest : public RegisterTest {
 protected:

@@ -33,6 +33,7 @@ template <typename Visit> void forEachBlock(Visit visit) {
 BlockDialog::BlockDialog(const QuestionRequest& request, QWidget* owner)
     : QuestionFrame(captionOf(request.title), request.helpReference, record().dialog.cellWidth, owner),
       request_(request) {
+    setObjectName("blockDialog");
     const OwnerLabel field = ownerLabel(kBlockLevel);
     setOwner(field.label, field.name);
     showBlockButtons();

@@ -15,6 +15,7 @@ namespace tilma::db::ui {
 QuestionDialog::QuestionDialog(const QuestionRequest& request, QWidget* owner)
     : QuestionFrame(captionOf(request.title), request.helpReference, record().dialog.cellWidth, owner),
       request_(request) {
+    setObjectName("questionDialog");
     const OwnerLabel owner_ = ownerLabel(request.level);
     setOwner(owner_.label, owner_.name);
     auto* model =

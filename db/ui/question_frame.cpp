@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tilma::db::ui {
 
 namespace {
@@ -61,6 +63,9 @@ QuestionFrame::QuestionFrame(const QString& caption, const char* helpReference, 
     ok_ = new QPushButton("OK", this);
     cancel_ = new QPushButton("Cancel", this);
     help_ = new QPushButton("&Help", this);
+    for (auto [button, name] : {std::pair{add_, "add"}, std::pair{delete_, "delete"}, std::pair{ok_, "ok"},
+                                std::pair{cancel_, "cancel"}, std::pair{help_, "help"}})
+        button->setObjectName(name);
     ok_->setDefault(true);
     add_->hide();
     delete_->hide();

@@ -1,5 +1,9 @@
 #include "gui_test_support.h"
+#include "host_test_support.h"
 
+#include "tilma/host/ui/main_window.h"
+
+#include "MODSVC32.h"
 #include "TILMADB32.h"
 
 #include "tilma/platform/settings_file.h"
@@ -14,8 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+namespace fs = std::filesystem;
 
 namespace tilma::host::test {
 
@@ -37,6 +45,10 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 const auto* const qtApplication = ::testing::AddGlobalTestEnvironment(new QtApplication);
+
+std::string viewerArguments() {
+    return std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/viewer-arguments.txt";
+}
 
 } // namespace
 
@@ -63,7 +75,7 @@ void answerName(const QString& dialogName, const QString& text) {
         auto* edit = dialog->findChild<QLineEdit*>();
         edit->selectAll();
         QTest::keyClicks(edit, text);
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        clickOk(dialog);
     });
 }
 
@@ -81,6 +93,47 @@ void prepareHostStart() {
     platform::deleteProfileSection("TILMA.INI", "Position");
     platform::deleteProfileSection("TILMA.INI", "Defaults");
     ASSERT_EQ(TDB_AttachClassToModel("TESTMOD", "Fruit"), 1);
+}
+
+void choose(ui::MainWindow* window, int command) {
+    QAction* item = window->menus().action(command);
+    ASSERT_NE(item, nullptr) << command;
+    ASSERT_TRUE(item->isEnabled()) << command;
+    item->trigger();
+}
+
+void chooseModel(ui::MainWindow* window, const QString& name) {
+    for (QAction* item : window->menus().modelsMenu()->actions())
+        if (item->text() == name) {
+            item->trigger();
+            return;
+        }
+    FAIL() << "no model " << name.toStdString();
+}
+
+void clickOk(QDialog* dialog) {
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+void clickNamed(QDialog* dialog, const char* name) {
+    dialog->findChild<QPushButton*>(name)->click();
+}
+
+void installCompilerAndViewer() {
+    const std::string outputs = dir(TRH_DIR_OUTPUTS);
+    fs::create_directories(outputs);
+    fs::copy_file(CHARTBOOK32_PROGRAM, outputs + "/CHARTBOOK32", fs::copy_options::overwrite_existing);
+    fs::remove(viewerArguments());
+    const std::string viewer = dir(TRH_DIR_HOME) + "/OUTVIEW32";
+    std::ofstream(viewer) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << viewerArguments()
+                          << ".tmp' && mv '" << viewerArguments() << ".tmp' '" << viewerArguments() << "'\n";
+    fs::permissions(viewer, fs::perms::owner_all);
+}
+
+std::vector<std::string> startedViewer() {
+    for (int i = 0; i < 200 && !fs::exists(viewerArguments()); ++i)
+        settle(25);
+    return fileLines(viewerArguments());
 }
 
 void settle(int milliseconds) {

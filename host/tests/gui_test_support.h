@@ -5,6 +5,12 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <vector>
+
+namespace tilma::host::ui {
+class MainWindow;
+}
 
 // Driving the host's windows in tests: one QApplication for the test program, and the modal dialogs
 // that commands open answered as a user would.
@@ -23,6 +29,21 @@ void pickInCombo(QComboBox* combo, const QString& text);
 // Settings for a host start from scratch: no [Position] and no [Defaults] in TILMA.INI, the desktop's
 // file types in the test's own folder, and the test model offered for the crop "Fruit".
 void prepareHostStart();
+
+// Chooses the main window's menu item of a command as the user would; it must be there and enabled.
+void choose(ui::MainWindow* window, int command);
+// Chooses the model shown as `name` in the Models menu.
+void chooseModel(ui::MainWindow* window, const QString& name);
+
+// Clicks a dialog's OK button, or its push button named `name`.
+void clickOk(QDialog* dialog);
+void clickNamed(QDialog* dialog, const char* name);
+
+// The standard report compiler in the Outputs folder, and a viewer stand-in in the Home folder that
+// notes its arguments.
+void installCompilerAndViewer();
+// The viewer stand-in's arguments once it has started (it runs on its own); none when it did not.
+std::vector<std::string> startedViewer();
 
 // Handles pending events for a moment.
 void settle(int milliseconds = 50);

@@ -17,14 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 using namespace tilma::host;
 using namespace tilma::host::ui;
@@ -50,51 +48,7 @@ protected:
         HostTest::TearDown();
     }
 
-    // Chooses a menu item as the user would.
-    void choose(int command) {
-        QAction* item = window_->menus().action(command);
-        ASSERT_NE(item, nullptr) << command;
-        ASSERT_TRUE(item->isEnabled()) << command;
-        item->trigger();
-    }
-    void chooseModel(const QString& name) {
-        for (QAction* item : window_->menus().modelsMenu()->actions())
-            if (item->text() == name) {
-                item->trigger();
-                return;
-            }
-        FAIL() << "no model " << name.toStdString();
-    }
-    static void clickOk(QDialog* dialog) {
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    }
-    static void clickNamed(QDialog* dialog, const char* name) {
-        dialog->findChild<QPushButton*>(name)->click();
-    }
     bool enabled(int button) const { return window_->toolbar()->button(button)->isEnabled(); }
-
-    // The standard report compiler in the Outputs folder, and a viewer stand-in in the Home folder
-    // that notes its arguments in viewer-arguments.txt.
-    void installCompilerAndViewer() {
-        const std::string outputs = test::dir(TRH_DIR_OUTPUTS);
-        fs::create_directories(outputs);
-        fs::copy_file(CHARTBOOK32_PROGRAM, outputs + "/CHARTBOOK32", fs::copy_options::overwrite_existing);
-        fs::remove(viewerArguments());
-        const std::string viewer = test::dir(TRH_DIR_HOME) + "/OUTVIEW32";
-        std::ofstream(viewer) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << viewerArguments()
-                              << ".tmp' && mv '" << viewerArguments() << ".tmp' '" << viewerArguments()
-                              << "'\n";
-        fs::permissions(viewer, fs::perms::owner_all);
-    }
-    static std::string viewerArguments() {
-        return std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/viewer-arguments.txt";
-    }
-    // The viewer's arguments once it has started (it runs on its own).
-    static std::vector<std::string> startedViewer() {
-        for (int i = 0; i < 200 && !fs::exists(viewerArguments()); ++i)
-            test::settle(25);
-        return test::fileLines(viewerArguments());
-    }
 
     // Programs started and documents opened, recorded instead of done.
     void recordStarts() {
@@ -118,35 +72,35 @@ protected:
 TEST_F(HostRunTest, FromAnEmptyRegisterToARunOfTheTestModel) {
     ASSERT_NE(window_, nullptr);
     test::writeArchive(sites() + "/NORTHARCHIVE.SMF");
-    installCompilerAndViewer();
+    test::installCompilerAndViewer();
 
     test::onModal("listSetupDialog", [](QDialog* dialog) {
         test::answerName("nameEntryDialog", "Orchard Farm");
-        clickNamed(dialog, "new");
-        clickOk(dialog);
+        test::clickNamed(dialog, "new");
+        test::clickOk(dialog);
     });
-    choose(command::kSetupFarms);
+    test::choose(window_, command::kSetupFarms);
 
     test::onModal("listSetupDialog", [](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Setup Met Data Archives");
         test::answerName("nameEntryDialog", "North Archive");
-        clickNamed(dialog, "new");
-        clickOk(dialog);
+        test::clickNamed(dialog, "new");
+        test::clickOk(dialog);
     });
-    choose(command::kSetupArchives);
+    test::choose(window_, command::kSetupArchives);
 
     test::onModal("setupFieldsDialog", [](QDialog* dialog) {
         test::answerName("nameEntryDialog", "North Block");
-        clickNamed(dialog, "new");
+        test::clickNamed(dialog, "new");
         test::pickInCombo(dialog->findChild<QComboBox*>("archives"), "North Archive");
-        clickOk(dialog);
+        test::clickOk(dialog);
     });
-    choose(command::kSetupFields);
+    test::choose(window_, command::kSetupFields);
     EXPECT_EQ(sql("SELECT NAME || ':' || ARCHIVE FROM Fields"), "North Block:NORTHARCHIVE\n");
 
     EXPECT_FALSE(enabled(kRunButton));
-    test::onModal("selectFieldDialog", [](QDialog* dialog) { clickOk(dialog); });
-    chooseModel("Test Model");
+    test::onModal("selectFieldDialog", [](QDialog* dialog) { test::clickOk(dialog); });
+    test::chooseModel(window_, "Test Model");
 
     // The model's Run menu, built from what it registered.
     QMenu* run = window_->menus().runMenu();
@@ -191,24 +145,24 @@ TEST_F(HostRunTest, FromAnEmptyRegisterToARunOfTheTestModel) {
     const QRect screen = window_->screen()->availableGeometry();
     const std::string report = reportPath(reportNumber(hostState().selection.fieldKey, "TESTMOD"), ".MPR");
     EXPECT_TRUE(fs::exists(report));
-    EXPECT_EQ(startedViewer(),
+    EXPECT_EQ(test::startedViewer(),
               (std::vector<std::string>{"-x0", "-y101", "-w" + std::to_string(screen.width()),
                                         "-h" + std::to_string(screen.height() - 101), report}));
     EXPECT_EQ(window_->frameGeometry().topLeft(), screen.topLeft());
     EXPECT_EQ(window_->width(), screen.width());
 
     // A model menu entry runs its mode; choosing a new field greys Output again.
-    choose(304);
+    test::choose(window_, 304);
     EXPECT_EQ(test::fileLines(sites() + "/TESTMOD.TXT").back(), "mode\t6");
     test::onModal("selectFieldDialog", [](QDialog* dialog) { dialog->reject(); });
-    choose(command::kSelectNewField);
+    test::choose(window_, command::kSelectNewField);
     EXPECT_FALSE(enabled(kOutputButton));
 }
 
 TEST_F(HostRunTest, AModelThatDoesNotRegisterLeavesTheRunMenuAsItWas) {
     addField(true);
-    test::onModal("selectFieldDialog", [](QDialog* dialog) { clickOk(dialog); });
-    chooseModel("Test Model");
+    test::onModal("selectFieldDialog", [](QDialog* dialog) { test::clickOk(dialog); });
+    test::chooseModel(window_, "Test Model");
     const int entries = static_cast<int>(window_->menus().runMenu()->actions().size());
 
     setenv("TESTMOD_REGISTER_RESULT", "0", 1);
@@ -217,8 +171,8 @@ TEST_F(HostRunTest, AModelThatDoesNotRegisterLeavesTheRunMenuAsItWas) {
     fs::copy_file(test::dir(TRH_DIR_MODELS) + "/TESTMOD.DLL", test::dir(TRH_DIR_MODELS) + "/OTHER.DLL",
                   fs::copy_options::overwrite_existing);
     window_->menus().setModelsMenu(*modelsMenuFor("Fruit"));
-    test::onModal("selectFieldDialog", [](QDialog* dialog) { clickOk(dialog); });
-    chooseModel("Other Model");
+    test::onModal("selectFieldDialog", [](QDialog* dialog) { test::clickOk(dialog); });
+    test::chooseModel(window_, "Other Model");
     EXPECT_EQ(window_->menus().runMenu()->actions().size(), entries);
     EXPECT_EQ(window_->menus().runMenu()->title(), "Test Model");
     EXPECT_EQ(hostState().selection.modelStem, "OTHER");
@@ -228,9 +182,9 @@ TEST_F(HostRunTest, AModelThatDoesNotRegisterLeavesTheRunMenuAsItWas) {
 
 TEST_F(HostRunTest, AFieldWithoutAnArchiveIsReportedBeforeTheRun) {
     addField(false);
-    test::onModal("selectFieldDialog", [](QDialog* dialog) { clickOk(dialog); });
-    chooseModel("Test Model");
-    choose(command::kRun);
+    test::onModal("selectFieldDialog", [](QDialog* dialog) { test::clickOk(dialog); });
+    test::chooseModel(window_, "Test Model");
+    test::choose(window_, command::kRun);
     EXPECT_EQ(boxes_.texts(),
               (std::vector<std::string>{
                   "An archive must be attached to field 'North Block' before the 'Test Model' model "
@@ -268,15 +222,15 @@ TEST_F(HostRunTest, TheReportsMenuListsTheRegistersReportsAndOpensThemInTheChose
         auto* list = dialog->findChild<QListWidget*>("media");
         EXPECT_EQ(list->currentItem()->text(), "TILMA Standard Report Viewer");
         list->setCurrentRow(1);
-        clickNamed(dialog, "ok");
+        test::clickNamed(dialog, "ok");
     });
-    choose(command::kReportMedia);
+    test::choose(window_, command::kReportMedia);
     EXPECT_EQ(readProfileString(kIni, "Defaults", "ReportCompiler", ""), "WEBREPORT32.EXE");
     test::onModal("reportMediaDialog", [](QDialog* dialog) {
         dialog->findChild<QListWidget*>("media")->setCurrentRow(0);
         dialog->reject();
     });
-    choose(command::kReportMedia);
+    test::choose(window_, command::kReportMedia);
     EXPECT_EQ(readProfileString(kIni, "Defaults", "ReportCompiler", ""), "WEBREPORT32.EXE") << "cancelled";
     entry->trigger();
     EXPECT_EQ(opened_, (std::vector<std::string>{reportPath(northReport, "\\INDEX.HTM")}));
@@ -287,7 +241,7 @@ TEST_F(HostRunTest, TheReportsMenuListsTheRegistersReportsAndOpensThemInTheChose
         writeProfileString(kIni, "TILMA", "Compiler", "0");
         return kStartSucceeded;
     };
-    choose(command::kAllReports);
+    test::choose(window_, command::kAllReports);
     EXPECT_EQ(started_.back(), test::dir(TRH_DIR_OUTPUTS) + "/WEBREPORT32.EXE --index");
     EXPECT_EQ(opened_.back(), allReportsPath());
 }

@@ -38,6 +38,11 @@ int ScabSeason::run() {
     return code;
 }
 
+void ScabSeason::writeVarietyTable() {
+    sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
+        "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
+}
+
 void ScabSeason::configure() {
     const char* answers[][2] = {{"Start Date", "2005/04/10 00:00:00"},
                                 {"Finish Date", "2005/04/12 00:00:00"},
@@ -49,8 +54,7 @@ void ScabSeason::configure() {
     for (const auto& answer : answers)
         ASSERT_EQ(TDB_SetInfo(2, answer[0], answer[1]), 1) << answer[0];
     sql("INSERT INTO [Field Blocks] (FIELD_ID, NAME) VALUES (" + field_ + ", 'A'), (" + field_ + ", 'B')");
-    sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
-        "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
+    writeVarietyTable();
     ASSERT_EQ(TDB_GetNumberOfBlocks(), 2);
     ASSERT_EQ(TDB_SetActiveBlock(0), 1);
     ASSERT_EQ(TDB_SetInfo(3, "AppleVariety", "Cox"), 1);
