@@ -1,5 +1,6 @@
-// The register a first start makes (scripts/init-db, then scripts/demo-data): the scab model runs for
-// each demo field as it stands, without a question to answer first.
+// The register of a first start: scripts/setup makes it with scripts/init-db, and scripts/run, which
+// finds it there, adds the demo data. The scab model then runs for each demo field as it stands,
+// without a question to answer first.
 #include "host_test_support.h"
 #include "test_register.h"
 
@@ -42,7 +43,7 @@ protected:
 } // namespace
 
 TEST_F(DemoRegister, TheScabModelRunsForEachDemoFieldWithoutAQuestion) {
-    for (const char* script : {"/scripts/init-db", "/scripts/demo-data"}) {
+    for (const char* script : {"/scripts/init-db", "/scripts/init-db", "/scripts/demo-data"}) {
         const auto outcome = runProgram(command(TILMA_SOURCE_DIR + std::string(script)));
         ASSERT_EQ(outcome.exitCode, 0) << script << ": " << outcome.errors;
     }
@@ -65,4 +66,10 @@ TEST_F(DemoRegister, TheScabModelRunsForEachDemoFieldWithoutAQuestion) {
         EXPECT_EQ(summary[2], firstBlocks.at(static_cast<std::size_t>(runs)));
     }
     EXPECT_EQ(runs, 2);
+
+    // Later starts add nothing, also once every farm has been deleted.
+    tilma::db::test::query(database, "DELETE FROM Fields; DELETE FROM Farms");
+    const auto again = runProgram(command(TILMA_SOURCE_DIR "/scripts/demo-data"));
+    ASSERT_EQ(again.exitCode, 0) << again.errors;
+    EXPECT_EQ(tilma::db::test::query(database, "SELECT COUNT(*) FROM Farms"), "0\n");
 }
