@@ -7,7 +7,7 @@
 // Runs the program written against the export names alone in a fresh folder: it creates an archive
 // with the writing exports and reads it back with the reading ones.
 TEST(AbiCheck, ExportNamesAloneWriteAndReadAnArchive) {
-    const std::string folder = freshFolder("abi");
+    const std::string folder = freshScratchFolder("abi");
     const std::string command = std::string(ABI_CHECK_PROGRAM) + " '" + folder + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     tilma::archive::Archive archive;

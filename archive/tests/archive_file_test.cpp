@@ -77,7 +77,7 @@ TEST(ArchiveFile, AnEmptyArchiveCarriesTheEmptyStamps) {
     EXPECT_EQ(bytes.substr(8, 14), "99999999999999");
     EXPECT_EQ(bytes.substr(23, 14), "00000000000000");
 
-    const std::string path = freshFolder("empty") + "/EMPTY.SMF";
+    const std::string path = freshScratchFolder("empty") + "/EMPTY.SMF";
     writeBytes(path, bytes);
     ArchiveHeader header;
     ASSERT_EQ(readArchiveHeader(path, header), kArchiveOk);
@@ -150,7 +150,7 @@ TEST(ArchiveFile, DamagedFilesAreRefused) {
         {"a negative column count", negativeColumns, kArchiveDamaged},
         {"more columns than names", moreColumnsThanNames, kArchiveDamaged},
     };
-    const std::string folder = freshFolder("damaged");
+    const std::string folder = freshScratchFolder("damaged");
     for (const Case& c : cases) {
         Archive archive;
         EXPECT_EQ(Archive::parse(c.bytes, archive), c.code) << c.what;
@@ -204,7 +204,7 @@ TEST(ArchiveFile, TheLayoutLimitsColumnsAndNames) {
     EXPECT_EQ(back.columnCount(), 4094);
 
     // Names given at construction are checked when the archive is written.
-    const std::string path = freshFolder("limits") + "/LONG.SMF";
+    const std::string path = freshScratchFolder("limits") + "/LONG.SMF";
     std::string error;
     EXPECT_FALSE(Archive({std::string(40000, 'n')}).save(path, &error));
     EXPECT_NE(error.find("longer names"), std::string::npos);
@@ -212,7 +212,7 @@ TEST(ArchiveFile, TheLayoutLimitsColumnsAndNames) {
 }
 
 TEST(ArchiveFile, SavingReplacesTheFileWhole) {
-    const std::string folder = freshFolder("save");
+    const std::string folder = freshScratchFolder("save");
     const std::string path = folder + "/SITE.SMF";
     Archive archive({"Air Temp"});
     ASSERT_TRUE(archive.save(path));

@@ -31,7 +31,7 @@ protected:
     }
 
     int open(const Archive& archive, const std::string& name = "SITE") {
-        const std::string path = freshFolder(name) + "/" + name + ".SMF";
+        const std::string path = freshScratchFolder(name) + "/" + name + ".SMF";
         EXPECT_TRUE(archive.save(path));
         const int handle = SMFReadOpen(path.c_str(), 0);
         EXPECT_GE(handle, 0);
@@ -227,7 +227,7 @@ TEST_F(MetReaderTest, HandlesOpenCloseAndTheHarmlessMinusOne) {
     handle_ = open(archive);
     EXPECT_EQ(SMFReadClose(-1), 0);
     EXPECT_EQ(SMFReadClose(12345), 0);
-    const int second = SMFReadOpen((freshFolder("SITE2") + "/../SITE/SITE.SMF").c_str(), 1);
+    const int second = SMFReadOpen((freshScratchFolder("SITE2") + "/../SITE/SITE.SMF").c_str(), 1);
     ASSERT_GE(second, 0);
     EXPECT_NE(second, handle_);
     EXPECT_EQ(SMFReadClose(second), 1);
@@ -238,7 +238,7 @@ TEST_F(MetReaderTest, HandlesOpenCloseAndTheHarmlessMinusOne) {
     EXPECT_EQ(SMFReadData(second, -1, nullptr, -1, date, "Air Temp", nullptr, value, status), -2);
     EXPECT_EQ(SMFReadData(handle_, 999, nullptr, -1, date, "Air Temp", nullptr, value, status), 1);
     // A closed slot is used again.
-    const int reopened = SMFReadOpen((freshFolder("SITE3") + "/../SITE/site.smf").c_str(), 0);
+    const int reopened = SMFReadOpen((freshScratchFolder("SITE3") + "/../SITE/site.smf").c_str(), 0);
     EXPECT_EQ(reopened, second);
     SMFReadClose(reopened);
 }

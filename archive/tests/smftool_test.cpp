@@ -35,7 +35,7 @@ bool haveSharedData() {
 TEST(SmfTool, ImportsTheSharedWeatherFiles) {
     if (!haveSharedData())
         GTEST_SKIP() << "no shared data beside the repository";
-    const std::string folder = freshFolder("shared");
+    const std::string folder = freshScratchFolder("shared");
     const std::string hourly = folder + "/HOURLY.SMF";
     ToolRun run = smftool({"import", kSharedData + "/seattle-2013-hourly-derived.csv", hourly, "--column",
                            "air_temp=Air Temp", "--column", "humidity=Humidity", "--column",
@@ -65,7 +65,7 @@ TEST(SmfTool, ImportsTheSharedWeatherFiles) {
 }
 
 TEST(SmfTool, ExportAndImportRoundTripExactly) {
-    const std::string folder = freshFolder("roundtrip");
+    const std::string folder = freshScratchFolder("roundtrip");
     writeBytes(folder + "/in.csv", "when;x,\"Air, Temp\",Rainfall\r\n"
                                    "2004-03-01 00:10,1.5,0.1\r\n"
                                    "2004-03-01 00:00,-0.000123456789,\r\n"
@@ -94,7 +94,7 @@ TEST(SmfTool, ExportAndImportRoundTripExactly) {
 }
 
 TEST(SmfTool, MergeAddsRecordsAndColumns) {
-    const std::string folder = freshFolder("merge");
+    const std::string folder = freshScratchFolder("merge");
     writeBytes(folder + "/a.csv", "stamp,Air Temp\n2004-03-01 00:00,1\n2004-03-01 01:00,2\n");
     writeBytes(folder + "/b.csv",
                "stamp\tRainfall\tAir Temp\n2004-03-01 01:00\t0.4\t3\n2004-03-01 02:00\t0\t4\n");
@@ -107,7 +107,7 @@ TEST(SmfTool, MergeAddsRecordsAndColumns) {
 }
 
 TEST(SmfTool, BadInputFailsWithAMessageAndWritesNothing) {
-    const std::string folder = freshFolder("bad");
+    const std::string folder = freshScratchFolder("bad");
     const std::string archive = folder + "/KEEP.SMF";
     writeBytes(folder + "/ok.csv", "stamp,Air Temp\n2004-03-01 00:00,1\n");
     ASSERT_EQ(smftool({"import", folder + "/ok.csv", archive}).code, 0);

@@ -1,6 +1,7 @@
 #include "dialog_fixture.h"
 
 #include "MODSVC32.h"
+#include "test_files.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,11 +40,7 @@ void DialogTest::TearDown() {
 }
 
 std::vector<std::string> DialogTest::modelCalls() const {
-    std::vector<std::string> calls;
-    std::ifstream in(log_);
-    for (std::string line; std::getline(in, line);)
-        calls.push_back(line);
-    return calls;
+    return tilma::test::fileLines(log_);
 }
 
 std::string DialogTest::firstCall(const std::string& prefix) const {

@@ -1,3 +1,4 @@
+#include "test_files.h"
 #include "test_register.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,7 @@ struct InitDb {
     std::string odbcIni;
 
     explicit InitDb(const std::string& name) {
-        folder = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/init-db/" + name;
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = tilma::test::freshScratchFolder("init-db/" + name);
         odbcIni = folder + "/odbc.ini";
     }
     // Runs the script with this folder as Home and its own ODBC file; its exit status.

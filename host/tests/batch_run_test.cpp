@@ -13,6 +13,8 @@
 #include <fstream>
 
 using namespace tilma::host;
+using tilma::test::int16At;
+using tilma::test::int32At;
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,18 +23,6 @@ using Outcome = test::ProgramOutcome;
 
 Outcome runProgram(const std::string& arguments) {
     return test::runProgram(test::shellWord(TILMA32_PROGRAM) + " " + arguments);
-}
-
-std::int32_t int32At(const std::string& bytes, std::size_t offset) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + static_cast<std::size_t>(i)));
-    return static_cast<std::int32_t>(value);
-}
-
-int int16At(const std::string& bytes, std::size_t offset) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes.at(offset)) |
-                                     static_cast<unsigned char>(bytes.at(offset + 1)) << 8);
 }
 
 using BatchRun = test::HostTest;

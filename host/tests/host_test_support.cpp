@@ -48,19 +48,6 @@ void writeArchive(const std::string& path) {
         throw std::runtime_error("cannot write " + path);
 }
 
-std::vector<std::string> fileLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 ProgramOutcome runProgram(const std::string& commandLine) {
     const std::string errors = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/program-errors.txt";
     const int status = std::system((commandLine + " 2>" + shellWord(errors)).c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "test_files.h"
 #include "test_register.h"
 
 #include <string>
@@ -19,8 +20,8 @@ void installPlugins();
 // temperature 10 + i for record i.
 void writeArchive(const std::string& path);
 
-std::vector<std::string> fileLines(const std::string& path);
-std::string fileBytes(const std::string& path);
+using tilma::test::fileBytes;
+using tilma::test::fileLines;
 
 // A program run through the shell: its exit code (-1 when it did not exit) and its error output.
 struct ProgramOutcome {

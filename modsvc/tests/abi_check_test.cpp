@@ -1,5 +1,7 @@
 #include "tilma/platform/settings_file.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,8 +14,7 @@ using namespace tilma::platform;
 // Runs the hand-declared program in a fresh settings folder: it must get the documented results, and
 // the library must leave all eight directory keys in TILMA.INI when the program ends.
 TEST(AbiCheck, ExportNamesAloneGiveTheDocumentedResultsAndUnloadWritesTheTable) {
-    const std::string root = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/abi";
-    std::filesystem::remove_all(root);
+    const std::string root = tilma::test::freshScratchFolder("abi");
     std::filesystem::create_directories(root + "/config");
     const std::string command =
         "TILMA_CONFIG=" + root + "/config TILMA_HOME=" + root + "/home " ABI_CHECK_PROGRAM;
@@ -30,8 +31,7 @@ TEST(AbiCheck, ExportNamesAloneGiveTheDocumentedResultsAndUnloadWritesTheTable) 
 
 // Values already in TILMA.INI are read at load (cut to 199 characters) and written back unchanged.
 TEST(AbiCheck, ConfiguredDirectoriesAreKept) {
-    const std::string root = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/abi-configured";
-    std::filesystem::remove_all(root);
+    const std::string root = tilma::test::freshScratchFolder("abi-configured");
     const std::string ini = root + "/config/TILMA.INI";
     ASSERT_TRUE(writeProfileString(ini, "Directories", "Sites", "/srv/sites"));
     ASSERT_TRUE(writeProfileString(ini, "Directories", "Help", std::string(250, 'h')));

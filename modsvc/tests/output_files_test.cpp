@@ -4,6 +4,8 @@
 
 #include "tilma/platform/message_box.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +19,11 @@
 
 namespace fs = std::filesystem;
 using namespace tilma::platform;
+using tilma::test::doubleAt;
+using tilma::test::fileBytes;
+using tilma::test::int16At;
+using tilma::test::int32At;
+using tilma::test::writeBytes;
 
 namespace {
 
@@ -34,33 +41,6 @@ std::string freshOutputFolder(const std::string& user) {
     return folder;
 }
 
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::uint64_t unsignedAt(const std::string& bytes, std::size_t offset, int width) {
-    std::uint64_t value = 0;
-    for (int i = width - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + static_cast<std::size_t>(i)));
-    return value;
-}
-int int16At(const std::string& bytes, std::size_t offset) {
-    return static_cast<std::int16_t>(unsignedAt(bytes, offset, 2));
-}
-int int32At(const std::string& bytes, std::size_t offset) {
-    return static_cast<std::int32_t>(unsignedAt(bytes, offset, 4));
-}
-double doubleAt(const std::string& bytes, std::size_t offset) {
-    const std::uint64_t bits = unsignedAt(bytes, offset, 8);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 std::string textAt(const std::string& bytes, std::size_t offset) {
     return bytes.c_str() + offset;
 }

@@ -40,7 +40,7 @@ bool hasColour(const QImage& image, const QRect& area, const QColor& colour) {
 } // namespace
 
 TEST(PageRenderer, DrawsEveryPageOfTheDemoReport) {
-    const std::string dir = scratchFolder("render");
+    const std::string dir = freshScratchFolder("render");
     const std::string report = dir + "/demo_report.MPR";
     ASSERT_TRUE(demoReport().save(report));
 
@@ -65,7 +65,7 @@ TEST(PageRenderer, DrawsEveryPageOfTheDemoReport) {
 }
 
 TEST(PageRenderer, ReportsWhatItCannotDo) {
-    const std::string dir = scratchFolder("render-errors");
+    const std::string dir = freshScratchFolder("render-errors");
     const std::string report = dir + "/R.MPR";
     ASSERT_TRUE(demoReport().save(report));
     EXPECT_EQ(runRenderer(""), 1);

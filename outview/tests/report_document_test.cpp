@@ -19,7 +19,7 @@ void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-std::vector<std::uint8_t> fileBytes(const std::string& path) {
+std::vector<std::uint8_t> readBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
@@ -107,9 +107,9 @@ TEST(ReportDocument, ReadsEveryRecordKindAndSavesItByteForByte) {
     ASSERT_TRUE(doc.write(written));
     EXPECT_EQ(written, b.data);
 
-    const std::string dir = scratchFolder("save");
+    const std::string dir = freshScratchFolder("save");
     ASSERT_TRUE(doc.save(dir + "/COPY.MPR"));
-    EXPECT_EQ(fileBytes(dir + "/COPY.MPR"), b.data);
+    EXPECT_EQ(readBytes(dir + "/COPY.MPR"), b.data);
 }
 
 TEST(ReportDocument, EveryCutOfTheFileIsAnUnexpectedFormat) {
@@ -250,15 +250,15 @@ TEST(ReportDocument, WriterRefusesWhatTheFileCannotHold) {
     out.values.pop_back();
     doc.addOutput(out);
     EXPECT_FALSE(doc.write(bytes, &error));
-    const std::string dir = scratchFolder("refuse");
+    const std::string dir = freshScratchFolder("refuse");
     writeFile(dir + "/R.MPR", {1, 2, 3});
     EXPECT_FALSE(doc.save(dir + "/R.MPR"));
-    EXPECT_EQ(fileBytes(dir + "/R.MPR"), (std::vector<std::uint8_t>{1, 2, 3})); // the old file stays
+    EXPECT_EQ(readBytes(dir + "/R.MPR"), (std::vector<std::uint8_t>{1, 2, 3})); // the old file stays
 }
 
 TEST(ReportDocument, OpenShowsMessagesAndReloadsOnlyAChangedFile) {
     tilma::platform::ScriptedMessageBoxes boxes;
-    const std::string dir = scratchFolder("reload");
+    const std::string dir = freshScratchFolder("reload");
     const std::string path = dir + "/00000042.MPR";
     CViewerDoc doc;
     EXPECT_FALSE(doc.open(path));

@@ -60,7 +60,7 @@ protected:
     }
     QPoint tab(int i) const { return {75 * i + 30, view_->height() - 8}; }
 
-    std::string folder_ = scratchFolder("report-view");
+    std::string folder_ = freshScratchFolder("report-view");
     CViewerApp app_;
     std::shared_ptr<OpenReport> report_;
     std::unique_ptr<CViewerView> view_;
@@ -266,7 +266,7 @@ TEST_F(ReportViewTest, PrintingTurnsGraphPagesOnTheirSideAndTablesOverSheets) {
 }
 
 TEST(ViewerReload, ReOpeningReadsTheFileAgainOnlyWhenItChanged) {
-    const std::string folder = scratchFolder("reload");
+    const std::string folder = freshScratchFolder("reload");
     const std::string path = folder + "/00000001.MPR";
     ASSERT_TRUE(viewerDemoReport().save(path));
     CViewerApp app;

@@ -241,7 +241,7 @@ TEST(TablePages, PicturesAndPdfsOfATablePage) {
     EXPECT_EQ(picture.pixelColor(30, m.headingBand + 4), kOpaquePixel);
     EXPECT_EQ(picture.pixelColor(700, 100), kWhitePixel) << "beyond the last column";
 
-    const std::string pdf = scratchFolder("table-pdf") + "/table.pdf";
+    const std::string pdf = freshScratchFolder("table-pdf") + "/table.pdf";
     options.width = 600, options.height = 800; // upright: 62 rows a sheet
     ASSERT_TRUE(writePage(doc, 0, pdf, options));
     EXPECT_EQ(pdfPageCount(pdf), 3);

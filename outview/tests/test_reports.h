@@ -3,12 +3,10 @@
 #include "tilma/outview/annotations.h"
 #include "tilma/outview/report_document.h"
 
+#include "test_files.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,8 @@
 namespace outview_test {
 
 using namespace tilma::outview;
+using tilma::test::fileBytes;
+using tilma::test::freshScratchFolder;
 
 class Bytes {
 public:
@@ -143,29 +143,14 @@ inline Annotation keyNote(double x, double y, const std::string& text, std::uint
     return a;
 }
 
-// The whole of a file, empty when it cannot be read.
-inline std::string fileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // Pages of a PDF file written by Qt.
 inline int pdfPageCount(const std::string& path) {
-    const std::string bytes = fileText(path);
+    const std::string bytes = fileBytes(path);
     int pages = 0;
     for (auto at = bytes.find("/Type /Page\n"); at != std::string::npos;
          at = bytes.find("/Type /Page\n", at + 1))
         ++pages;
     return pages;
-}
-
-// A fresh folder for one test below the test program's scratch area.
-inline std::string scratchFolder(const std::string& name) {
-    const char* root = std::getenv("TILMA_TEST_SCRATCH");
-    const auto dir = std::filesystem::path(root ? root : "/tmp") / "scratch" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
 }
 
 } // namespace outview_test

@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(viewerDemoReport().save(report_));
     }
 
-    std::string folder_ = scratchFolder("viewer-process");
+    std::string folder_ = freshScratchFolder("viewer-process");
     std::string report_ = folder_ + "/00000042.MPR";
 };
 
@@ -74,11 +74,11 @@ protected:
 TEST_F(ViewerProcessTest, APrintSuffixPrintsThatPageAndEnds) {
     // Page 2 holds the table: upright. Page 1 holds graphs: on its side.
     ASSERT_EQ(runViewer({QString::fromStdString(report_ + " P2")}), 0);
-    const std::string table = fileText(folder_ + "/00000042-page2.pdf");
+    const std::string table = fileBytes(folder_ + "/00000042-page2.pdf");
     ASSERT_FALSE(table.empty());
     EXPECT_NE(table.find("/MediaBox [0 0 595"), std::string::npos);
     ASSERT_EQ(runViewer({QString::fromStdString(report_ + " P1")}), 0);
-    const std::string graphs = fileText(folder_ + "/00000042-page1.pdf");
+    const std::string graphs = fileBytes(folder_ + "/00000042-page1.pdf");
     ASSERT_FALSE(graphs.empty());
     EXPECT_NE(graphs.find("/MediaBox [0 0 842"), std::string::npos);
     // The suffix only counts inside the file argument.
@@ -95,7 +95,7 @@ TEST_F(ViewerProcessTest, APictureSuffixWritesPagesWithoutTablesAndEnds) {
         written.push_back(entry.path().filename().string());
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (std::vector<std::string>{"PAGE0.SVG", "PAGE2.SVG"}));
-    const std::string svg = fileText(std::string(sites) + "/PAGE0.SVG");
+    const std::string svg = fileBytes(std::string(sites) + "/PAGE0.SVG");
     EXPECT_NE(svg.find("width=\"800\""), std::string::npos);
     EXPECT_NE(svg.find("height=\"600\""), std::string::npos);
 }
@@ -141,7 +141,7 @@ TEST_F(ViewerProcessTest, AHandedOverPrintRequestPrintsAndTheViewerStaysOpen) {
     EXPECT_EQ(runViewer({QString::fromStdString(report_ + " P3")}), 0);
     QCoreApplication::processEvents();
     qunsetenv("CUPS_SERVER");
-    EXPECT_FALSE(fileText(folder_ + "/00000042-page3.pdf").empty());
+    EXPECT_FALSE(fileBytes(folder_ + "/00000042-page3.pdf").empty());
     EXPECT_EQ(first.runMode(), kRunInteractive);
     EXPECT_EQ(exits.count(), 0);
 }

@@ -1,6 +1,6 @@
 #include "tilma/platform/help_viewer.h"
 
-#include "scratch.h"
+#include "test_files.h"
 
 #include <QApplication>
 #include <QTextBrowser>
@@ -11,6 +11,7 @@
 #include <fstream>
 
 using namespace tilma::platform;
+using tilma::test::freshScratchFolder;
 
 TEST(HelpViewer, ReadsHelpReferences) {
     struct Case {

@@ -1,4 +1,4 @@
-#include "scratch.h"
+#include "test_files.h"
 #include "tilma/platform/program_start.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <thread>
 
 using namespace tilma::platform;
+using tilma::test::freshScratchFolder;
 
 TEST(CommandLine, SplitsLikeAShell) {
     EXPECT_EQ(splitCommandLine(R"(  /opt/CHARTBOOK32 "/a b/F1.ODM"  x""y "" )"),

@@ -1,4 +1,4 @@
-#include "scratch.h"
+#include "test_files.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/settings_file.h"
 
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 using namespace tilma::platform;
+using tilma::test::freshScratchFolder;
 
 namespace {
 

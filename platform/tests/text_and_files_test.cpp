@@ -1,4 +1,4 @@
-#include "scratch.h"
+#include "test_files.h"
 #include "tilma/platform/cp1252.h"
 #include "tilma/platform/dynamic_library.h"
 #include "tilma/platform/file_lookup.h"
@@ -10,6 +10,7 @@
 #include <fstream>
 
 using namespace tilma::platform;
+using tilma::test::freshScratchFolder;
 
 TEST(Cp1252, MapsTheSuitesSpecialCharacters) {
     EXPECT_EQ(cp1252ToUtf8("O\x92Neill \xB4 \xA3"

@@ -8,6 +8,8 @@
 
 #include "MODSVC32.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,10 +34,9 @@ constexpr int kTeal = 0x02808000;
 class RunFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = (fs::path(std::getenv("TILMA_TEST_SCRATCH")) / "run").string();
+        // Out of the folder before it is made afresh.
         fs::current_path(std::getenv("TILMA_TEST_SCRATCH"));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = tilma::test::freshScratchFolder("run");
         fs::current_path(folder_);
         ODM_Reset("17");
     }

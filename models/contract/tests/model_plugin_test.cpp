@@ -4,6 +4,8 @@
 #include "tilma/models/model_plugin.h"
 #include "tilma/platform/file_lookup.h"
 
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,16 +18,10 @@
 #include <unistd.h>
 
 using tilma::models::ModelPlugin;
+using tilma::test::freshScratchFolder;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string scratch(const std::string& name) {
-    const fs::path dir = fs::path(std::getenv("TILMA_TEST_SCRATCH")) / "contract" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
 
 std::string lowerCaseFileName(const std::string& path) {
     fs::path p(path);
@@ -40,14 +36,6 @@ template <typename Body> void inFolder(const std::string& folder, Body body) {
     fs::current_path(folder);
     body();
     fs::current_path(previous);
-}
-
-std::vector<std::string> readLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // The host's side of a run, reduced to what a model sees: an open archive, the model's rules chained
@@ -94,10 +82,10 @@ TEST(ModelPlugin, LoadsByFileNameWithoutRegardToCaseAndFindsEveryExport) {
 
 TEST(ModelPlugin, SaysWhyAFileIsRejected) {
     std::string error;
-    EXPECT_FALSE(ModelPlugin::load(scratch("missing") + "/NOMODEL.DLL", &error));
+    EXPECT_FALSE(ModelPlugin::load(freshScratchFolder("missing") + "/NOMODEL.DLL", &error));
     EXPECT_FALSE(error.empty());
 
-    const std::string notLibrary = scratch("text") + "/TEXT.DLL";
+    const std::string notLibrary = freshScratchFolder("text") + "/TEXT.DLL";
     std::ofstream(notLibrary) << "not a library";
     error.clear();
     EXPECT_FALSE(ModelPlugin::load(notLibrary, &error));
@@ -161,7 +149,7 @@ TEST(ModelPlugin, DescriptionExportsAnswerInTheHostsBuffers) {
 // The run reads the archive through TRH_DataCall and the host's callback: the probe, the four "S"
 // reads per 12-minute step (interpolating between the 30-minute records), "F", "L", "l" and "D".
 TEST(ModelPlugin, RunReadsTheArchiveThroughTheCallback) {
-    const std::string folder = scratch("run");
+    const std::string folder = freshScratchFolder("run");
     tilma::archive::Archive archive({"Air Temp", "Humidity", "Leaf wet", "Rainfall"});
     const int columns[] = {0, 1, 2, 3};
     for (int i = 0; i < 48; ++i) {
@@ -200,7 +188,7 @@ TEST(ModelPlugin, RunReadsTheArchiveThroughTheCallback) {
     SMFReadClose(run.handle);
     EXPECT_EQ(result, MODEL_RESULT_OUTPUTS);
 
-    const auto lines = readLines(folder + "/TESTMOD.TXT");
+    const auto lines = tilma::test::fileLines(folder + "/TESTMOD.TXT");
     ASSERT_EQ(lines.size(), 4u + 121u + 1u);
     EXPECT_EQ(lines[0], "stem\t42");
     EXPECT_EQ(lines[1], "first\t2004/03/01 00:00:00");

@@ -3,6 +3,7 @@
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
+#include "test_files.h"
 #include "test_register.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +38,6 @@ protected:
 
     std::string field_;
 };
-
-std::vector<std::string> lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> all;
-    for (std::string line; std::getline(in, line);)
-        all.push_back(line);
-    return all;
-}
 
 } // namespace
 
@@ -119,12 +112,12 @@ TEST_F(Frame, DiaryReportsListTheFieldsEventsInDateOrder) {
     std::filesystem::create_directories(sites);
 
     EXPECT_EQ(runFrameMode(7, field_.c_str(), "AppleVariety", 1), 2);
-    EXPECT_EQ(lines(std::string(sites) + "/PHENREP.ODD"),
+    EXPECT_EQ(tilma::test::fileLines(std::string(sites) + "/PHENREP.ODD"),
               (std::vector<std::string>{"Phenology Report for Hill Farm,0,,0", "Date,143,Phenology,143",
                                         "28 Mar 2005,131,Bud Break - Cox,131",
                                         "25 Apr 2005,131,Full Bloom - Cox,131", ",4,,4"}));
     EXPECT_EQ(runFrameMode(10, field_.c_str(), "AppleVariety", 1), 2);
-    EXPECT_EQ(lines(std::string(sites) + "/WEATHREP.ODD"),
+    EXPECT_EQ(tilma::test::fileLines(std::string(sites) + "/WEATHREP.ODD"),
               (std::vector<std::string>{"Severe Weather Report for Hill Farm,0,,0", "Date,143,Weather,143",
                                         "2 May 2005,131,Severe Weather Hail,131", ",4,,4"}));
     // Each report is the run's only output.

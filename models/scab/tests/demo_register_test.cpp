@@ -22,8 +22,7 @@ class DemoRegister : public tilma::db::test::RegisterTest {
 protected:
     void SetUp() override {
         RegisterTest::SetUp();
-        folder_ = std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/demo";
-        fs::remove_all(folder_);
+        folder_ = tilma::test::freshScratchFolder("demo");
         fs::create_directories(home() + "/MODELS");
         fs::copy_file(SCAB_MODEL_FILE, home() + "/MODELS/SCABMOD.DLL");
         fs::copy_file(SMFTOOL_PROGRAM, home() + "/SMFTOOL");

@@ -18,31 +18,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 using tilma::host::test::fileBytes;
 using tilma::host::test::fileLines;
+using tilma::test::doubleAt;
+using tilma::test::int16At;
+using tilma::test::int32At;
 
 namespace {
-
-std::int32_t int32At(const std::string& bytes, std::size_t offset) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + static_cast<std::size_t>(i)));
-    return static_cast<std::int32_t>(value);
-}
-
-int int16At(const std::string& bytes, std::size_t offset) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes.at(offset)) |
-                                     static_cast<unsigned char>(bytes.at(offset + 1)) << 8);
-}
-
-double doubleAt(const std::string& bytes, std::size_t offset) {
-    double value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
 
 // Header offsets of an output data set file (the version word comes first).
 constexpr std::size_t kPoints = 4 + 1064, kXStyle = 4 + 1084, kStart = 4 + 1120, kInterval = 4 + 1124,
@@ -273,11 +257,9 @@ TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
 TEST_F(ScabRun, ProgramRunOfAConfiguredFieldExitsWithZero) {
     run();
     configure();
-    const std::string command =
-        std::string("'") + TILMA32_PROGRAM + "' --run SCABMOD " + field_ + " 2>/dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto outcome = tilma::host::test::runProgram(tilma::host::test::shellWord(TILMA32_PROGRAM) +
+                                                       " --run SCABMOD " + field_);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
     EXPECT_EQ(fileLines(sites() + "/ScabA.ODD"), fileLines(TEST_DATA_DIR "/ScabA.expected"));
     EXPECT_EQ(fileBytes(sites() + "/" + field_ + ".ODM").size(), 4 * 36u);
 }
