@@ -13,6 +13,7 @@
 #include <array>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -77,8 +78,10 @@ __attribute__((constructor)) void readDirectoryTable() {
 
 __attribute__((destructor)) void writeDirectoryTable() {
     platform::guarded(0, [] {
+        std::vector<std::pair<std::string, std::string>> entries;
         for (size_t code = 0; code < kKeys.size(); ++code)
-            platform::writeProfileString(kSettingsFile, kSection, kKeys[code].key, slots()[code]);
+            entries.emplace_back(kKeys[code].key, slots()[code]);
+        platform::writeProfileStrings(kSettingsFile, kSection, entries);
         return 0;
     });
 }

@@ -188,6 +188,44 @@ template <typename Edit> bool editFile(const std::string& file, Edit edit) {
     return replaceFile(path, lines);
 }
 
+// Sets or (with nullopt) deletes one key in the lines of a settings file. False when the lines already
+// say so, so that an unchanged file is not rewritten.
+bool setKey(std::vector<std::string>& lines, std::string_view section, std::string_view key,
+            std::optional<std::string_view> value) {
+    const std::string wantedKey(trimmed(key));
+    const SectionRange range = findSection(lines, section);
+    const std::string newLine = value ? wantedKey + "=" + std::string(*value) : std::string();
+    if (range.header == std::string::npos) {
+        if (!value)
+            return false;
+        if (!lines.empty() && !trimmed(lines.back()).empty())
+            lines.emplace_back();
+        lines.push_back("[" + std::string(trimmed(section)) + "]");
+        lines.push_back(newLine);
+        return true;
+    }
+    size_t lastFilled = range.header;
+    for (size_t i = range.header + 1; i < range.end; ++i) {
+        if (!trimmed(lines[i]).empty())
+            lastFilled = i;
+        auto kv = keyLine(lines[i]);
+        if (kv && equalsNoCase(kv->key, wantedKey)) {
+            if (!value) {
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+                return true;
+            }
+            if (lines[i] == newLine)
+                return false;
+            lines[i] = newLine;
+            return true;
+        }
+    }
+    if (!value)
+        return false;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastFilled + 1), newLine);
+    return true;
+}
+
 } // namespace
 
 std::string readProfileString(const std::string& file, std::string_view section, std::string_view key,
@@ -216,36 +254,17 @@ int readProfileInt(const std::string& file, std::string_view section, std::strin
 
 bool writeProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::optional<std::string_view> value) {
-    const std::string wantedKey(trimmed(key));
+    return editFile(file,
+                    [&](std::vector<std::string>& lines) { return setKey(lines, section, key, value); });
+}
+
+bool writeProfileStrings(const std::string& file, std::string_view section,
+                         const std::vector<std::pair<std::string, std::string>>& entries) {
     return editFile(file, [&](std::vector<std::string>& lines) {
-        const SectionRange range = findSection(lines, section);
-        const std::string newLine = value ? wantedKey + "=" + std::string(*value) : std::string();
-        if (range.header == std::string::npos) {
-            if (!value)
-                return false;
-            if (!lines.empty() && !trimmed(lines.back()).empty())
-                lines.emplace_back();
-            lines.push_back("[" + std::string(trimmed(section)) + "]");
-            lines.push_back(newLine);
-            return true;
-        }
-        size_t lastFilled = range.header;
-        for (size_t i = range.header + 1; i < range.end; ++i) {
-            if (!trimmed(lines[i]).empty())
-                lastFilled = i;
-            auto kv = keyLine(lines[i]);
-            if (kv && equalsNoCase(kv->key, wantedKey)) {
-                if (value)
-                    lines[i] = newLine;
-                else
-                    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-                return true;
-            }
-        }
-        if (!value)
-            return false;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastFilled + 1), newLine);
-        return true;
+        bool changed = false;
+        for (const auto& [key, value] : entries)
+            changed = setKey(lines, section, key, value) || changed;
+        return changed;
     });
 }
 

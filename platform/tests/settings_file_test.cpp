@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,4 +119,21 @@ TEST_F(SettingsFileTest, ConcurrentProcessesNeitherLoseKeysNorSeeHalfFiles) {
     }
     EXPECT_EQ(profileSectionKeys(file, "W0").size(), size_t(kWrites));
     EXPECT_EQ(profileSectionKeys(file, "W1").size(), size_t(kWrites));
+}
+
+// Several keys go in one rewrite, and a file that already holds every value is not rewritten at all
+// (every process that ends writes the directory table back).
+TEST_F(SettingsFileTest, WritesSeveralKeysAtOnceAndLeavesAnUnchangedFileAlone) {
+    writeRaw("[Directories]\nHome=/old\n");
+    const std::vector<std::pair<std::string, std::string>> entries = {{"Home", "/opt/tilma"},
+                                                                      {"Sites", "/srv"}};
+    ASSERT_TRUE(writeProfileStrings(file, "Directories", entries));
+    EXPECT_EQ(fileText(file), "[Directories]\nHome=/opt/tilma\nSites=/srv\n");
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    ASSERT_TRUE(writeProfileStrings(file, "directories", entries));
+    ASSERT_TRUE(writeProfileString(file, "Directories", "Sites", "/srv"));
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
 }

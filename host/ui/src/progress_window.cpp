@@ -49,9 +49,10 @@ int GaugeBar::lengthFor(int percent) const {
 }
 
 void GaugeBar::fillTo(int percent) {
-    if (percent < 1)
+    // A season calls this on every 12-minute step; the bar is drawn again only when it grows.
+    if (percent < 1 || lengthFor(percent) <= filled_)
         return;
-    filled_ = std::max(filled_, lengthFor(percent));
+    filled_ = lengthFor(percent);
     repaint();
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Settings files in the Windows profile format ("[Section]" lines and "Key=Value" lines) with the
@@ -34,9 +35,14 @@ TILMA_PLATFORM_API int readProfileInt(const std::string& file, std::string_view 
                                       int defaultValue);
 
 // Sets `key` in `section`, creating the file and the section as needed; a std::nullopt value deletes
-// the key. Returns false when the file cannot be written (the old file is then unchanged).
+// the key. A file that already holds the value is left as it is. Returns false when the file cannot be
+// written (the old file is then unchanged).
 TILMA_PLATFORM_API bool writeProfileString(const std::string& file, std::string_view section,
                                            std::string_view key, std::optional<std::string_view> value);
+
+// Sets several keys of one section in a single rewrite of the file (one lock, one rename).
+TILMA_PLATFORM_API bool writeProfileStrings(const std::string& file, std::string_view section,
+                                            const std::vector<std::pair<std::string, std::string>>& entries);
 
 // Deletes a whole section. Returns false when the file cannot be written.
 TILMA_PLATFORM_API bool deleteProfileSection(const std::string& file, std::string_view section);
