@@ -64,6 +64,33 @@ TEST(SmfTool, ImportsTheSharedWeatherFiles) {
     EXPECT_EQ(archive.value(0, 4), kMissingValue);
 }
 
+// The copies of the demo weather inside the repository import the same way, so this runs wherever
+// the repository does (the test above needs the full files beside it).
+TEST(SmfTool, ImportsTheDemoWeatherOfTheRepository) {
+    const std::string demo = std::string(TILMA_SOURCE_DIR) + "/data/demo";
+    const std::string folder = freshScratchFolder("demo");
+    const std::string hourly = folder + "/SEASON.SMF";
+    ToolRun run = smftool({"import", demo + "/seattle-2013-hourly-season.csv", hourly, "--column",
+                           "air_temp=Air Temp", "--column", "humidity=Humidity", "--column",
+                           "leaf_wet=Leaf wet", "--column", "rainfall=Rainfall"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    run = smftool({"header", hourly});
+    ASSERT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("Records:       5136\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("First record:  2013/03/01 00:00:00\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Last record:   2013/09/30 23:00:00\n"), std::string::npos);
+    Archive archive;
+    ASSERT_EQ(Archive::load(hourly, archive), kArchiveOk);
+    EXPECT_EQ(archive.value(1, 0), 6.88);
+    EXPECT_EQ(archive.value(1, 2), 100.0);
+
+    const std::string daily = folder + "/DAILY.SMF";
+    ASSERT_EQ(smftool({"import", demo + "/seattle-weather-daily-2012-2015.csv", daily}).code, 0);
+    ASSERT_EQ(Archive::load(daily, archive), kArchiveOk);
+    EXPECT_EQ(archive.recordCount(), 1461u);
+    EXPECT_EQ(archive.value(0, 4), kMissingValue);
+}
+
 TEST(SmfTool, ExportAndImportRoundTripExactly) {
     const std::string folder = freshScratchFolder("roundtrip");
     writeBytes(folder + "/in.csv", "when;x,\"Air, Temp\",Rainfall\r\n"
