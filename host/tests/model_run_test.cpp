@@ -135,7 +135,7 @@ TEST_F(ModelRunTest, APluginThatCannotBeLoadedIsReported) {
     EXPECT_EQ(RunModel(1, nullptr), 0);
     EXPECT_EQ(boxes_.texts(),
               std::vector<std::string>{"Can not open the 'Gone Model' model.\nTried the file '" +
-                                       test::dir(TRH_DIR_MODELS) + "/GONE.dll'."});
+                                       test::dir(TRH_DIR_MODELS) + "/GONE.DLL'."});
     EXPECT_EQ(boxes_.shown()[0].type, MB_ICONHAND);
     EXPECT_EQ(busy_, 0);
 }

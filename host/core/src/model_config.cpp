@@ -64,8 +64,7 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
 
 int QueryModelConfig(const std::string& modelStem, ModelConfig& config) {
     config.clear();
-    models::ModelPlugin plugin =
-        models::ModelPlugin::load(platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), modelStem + ".DLL"));
+    models::ModelPlugin plugin = models::ModelPlugin::load(models::modelPluginPath(modelStem));
     if (!plugin)
         return 0;
     const models::ModelExports& e = plugin.exports();

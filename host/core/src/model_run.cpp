@@ -72,6 +72,38 @@ void compileReport() {
         host.hooks.outputsAvailable();
 }
 
+// Before a run in `mode`: opens the field's weather archive, or, for a field without one, makes sure
+// that the model may run without. False after the message that says why the run cannot go on.
+bool prepareArchive(int mode) {
+    HostState& host = hostState();
+    const CurrentSelection& selection = host.selection;
+    if (!selection.archiveKey.empty()) {
+        const std::string archive =
+            platform::joinPath(tilmaDirectory(TRH_DIR_SITES), selection.archiveKey + ".SMF");
+        bool opened = false;
+        {
+            const WaitCursor wait;
+            opened = OpenArchiveForRun(archive, mode == MODEL_MODE_RUN ? 0 : 1) == 0;
+        }
+        if (opened)
+            return true;
+        noteProblem("the weather archive " + archive + " cannot be opened");
+        hostMessage("Can't open the met data archive.  Perhaps the Model Configuration is the problem.",
+                    platform::MB_ICONHAND);
+        return false;
+    }
+    if (host.modelFlags & MODEL_FLAG_RUNS_WITHOUT_ARCHIVE)
+        return true;
+    noteProblem("field " + selection.fieldKey + " has no weather archive attached");
+    const int answer =
+        hostMessage("An archive must be attached to field '" + selection.fieldName + "' before the '" +
+                        selection.modelName + "' model can be used.  Do you want more help?",
+                    platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
+    if (answer == platform::IDYES && host.hooks.openHelp)
+        host.hooks.openHelp(kHelpFile, kArchiveMissingHelpTopic);
+    return false;
+}
+
 } // namespace
 
 void deleteRunFiles(bool withTextFiles) {
@@ -90,8 +122,7 @@ int RunModel(int mode, void* param) {
     host.lastRunProblem.clear();
     deleteRunFiles();
 
-    const std::string pluginPath =
-        platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), selection.modelStem + ".dll");
+    const std::string pluginPath = models::modelPluginPath(selection.modelStem);
     std::string error;
     models::ModelPlugin plugin = models::ModelPlugin::load(pluginPath, &error);
     if (!plugin) {
@@ -101,53 +132,27 @@ int RunModel(int mode, void* param) {
                     platform::MB_ICONHAND);
         return 0;
     }
-    showWaitCursor(true);
     const ModelProcessFn process = plugin.exports().process;
     if (!process) {
         noteProblem("the model plug-in " + pluginPath + " has no Process export");
-        showWaitCursor(false);
         return 0;
     }
-    if (mode != MODEL_MODE_REGISTER) {
-        if (!selection.archiveKey.empty()) {
-            const std::string archive =
-                platform::joinPath(tilmaDirectory(TRH_DIR_SITES), selection.archiveKey + ".SMF");
-            if (OpenArchiveForRun(archive, mode == MODEL_MODE_RUN ? 0 : 1) != 0) {
-                noteProblem("the weather archive " + archive + " cannot be opened");
-                showWaitCursor(false);
-                hostMessage(
-                    "Can't open the met data archive.  Perhaps the Model Configuration is the problem.",
-                    platform::MB_ICONHAND);
-                return 0;
-            }
-        } else if ((host.modelFlags & MODEL_FLAG_RUNS_WITHOUT_ARCHIVE) == 0) {
-            noteProblem("field " + selection.fieldKey + " has no weather archive attached");
-            showWaitCursor(false);
-            const int answer = hostMessage("An archive must be attached to field '" + selection.fieldName +
-                                               "' before the '" + selection.modelName +
-                                               "' model can be used.  Do you want more help?",
-                                           platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
-            if (answer == platform::IDYES && host.hooks.openHelp)
-                host.hooks.openHelp(kHelpFile, kArchiveMissingHelpTopic);
-            return 0;
-        }
-    }
+    if (mode != MODEL_MODE_REGISTER && !prepareArchive(mode))
+        return 0;
 
-    // The model may write into the stem; it gets a buffer of its own.
+    // The model may write into the stem; it gets a buffer of its own. It shows its own progress.
     char stem[MODEL_STEM_BUFFER];
     platform::copyBounded(stem, sizeof stem, selection.fieldKey);
-    showWaitCursor(false);
     const int result = process(mode, stem, param, SMF2GetDayData);
-    showWaitCursor(true);
+
+    const WaitCursor wait;
     if (mode != MODEL_MODE_REGISTER)
         CloseArchive();
     plugin.unload();
-
     if (result == MODEL_RESULT_OUTPUTS)
         compileReport();
     else if (mode != MODEL_MODE_REGISTER)
         noteProblem("the model stopped without outputs (result " + std::to_string(result) + ")");
-    showWaitCursor(false);
     return result;
 }
 

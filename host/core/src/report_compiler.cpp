@@ -24,11 +24,13 @@ constexpr const char* kSettingsFile = "TILMA.INI";
 } // namespace
 
 int StartHostProgram(const std::string& commandLine, const std::string& workingDirectory) {
-    showWaitCursor(true);
-    const auto& start = hostState().hooks.startProgram;
-    const int code =
-        start ? start(commandLine, workingDirectory) : platform::startProgram(commandLine, workingDirectory);
-    showWaitCursor(false);
+    int code = 0;
+    {
+        const WaitCursor wait;
+        const auto& start = hostState().hooks.startProgram;
+        code = start ? start(commandLine, workingDirectory)
+                     : platform::startProgram(commandLine, workingDirectory);
+    }
     if (code == 0 || code == platform::kStartOutOfMemory)
         hostMessage(kOutOfMemory, platform::MB_ICONEXCLAMATION);
     else if (code == platform::kStartFileNotFound || code == platform::kStartPathNotFound)

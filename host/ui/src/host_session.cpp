@@ -57,8 +57,7 @@ std::optional<int> HostSession::start(const std::string& commandLine) {
 
     QPixmap picture;
     if (launch->mode == StartMode::DirectModel) {
-        const std::string path =
-            platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), launch->modelStem + ".DLL");
+        const std::string path = models::modelPluginPath(launch->modelStem);
         std::string error;
         directModel_ = models::ModelPlugin::load(path, &error);
         if (!directModel_) {

@@ -17,6 +17,7 @@
 #include "tilma/host/ui/report_media_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
+#include "tilma/models/model_plugin.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
@@ -181,7 +182,7 @@ void MainWindow::selectModel(const ModelsMenuEntry& entry) {
             stem = entry.stem; // a plug-in of the Models folder that the register does not know
     }
 
-    modelPicture_ = modelPicture(platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), stem + ".DLL"));
+    modelPicture_ = modelPicture(models::modelPluginPath(stem));
     pane_->setPicture(modelPicture_.isNull() ? hostPicture_ : modelPicture_);
     if (!picturePane_ && !modelPicture_.isNull()) {
         showSplash(modelPicture_);
