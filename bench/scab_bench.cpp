@@ -112,7 +112,7 @@ void prepare() {
         TDB_AddArchive(kArchiveKey, "Seattle 2013");
         TDB_AttachArchiveToField(field, kArchiveKey);
         TRH_SetSilentMode(1);
-        tilma::host::RunModelForField("SCABMOD", fieldKey); // registers the questions; no answers yet
+        tilma::host::runModelForField("SCABMOD", fieldKey); // registers the questions; no answers yet
 
         sql(database, "INSERT INTO [Field Blocks] (FIELD_ID, NAME) VALUES (" + fieldKey + ", 'A')");
         sql(database,
@@ -153,7 +153,7 @@ void BM_ScabRun(benchmark::State& state) {
     TDB_SetInfo(2, "Start Date", span.start);
     TDB_SetInfo(2, "Finish Date", span.finish);
     for (auto _ : state)
-        if (tilma::host::RunModelForField("SCABMOD", fieldKey) != 2)
+        if (tilma::host::runModelForField("SCABMOD", fieldKey) != 2)
             state.SkipWithError("the run wrote no outputs");
 }
 BENCHMARK(BM_ScabRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -83,7 +83,7 @@ TEST_F(ModelRunTest, FieldRunOverItsArchiveWritesTheOutputFilesAfterRemovingTheO
         std::ofstream(sites() + "/" + name) << "previous run";
     std::ofstream(sites() + "/notes.TXT") << "kept";
 
-    ASSERT_EQ(RunModelForField("TESTMOD", field), 2);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
     for (const char* name : old)
         EXPECT_FALSE(fs::exists(sites() + "/" + name)) << name;
     EXPECT_TRUE(fs::exists(sites() + "/notes.TXT"));
@@ -122,7 +122,7 @@ TEST_F(ModelRunTest, FieldRunOverItsArchiveWritesTheOutputFilesAfterRemovingTheO
 TEST_F(ModelRunTest, AFieldThatIsNotInTheRegisterRunsNothing) {
     addField(true);
     for (const char* field : {"999", "1 OR 1=1"}) {
-        EXPECT_EQ(RunModelForField("TESTMOD", field), 0);
+        EXPECT_EQ(runModelForField("TESTMOD", field), 0);
         EXPECT_FALSE(fs::exists(sites() + "/TESTMOD.TXT"));
         EXPECT_EQ(hostState().lastRunProblem, std::string("field ") + field + " is not in the register");
     }
@@ -132,7 +132,7 @@ TEST_F(ModelRunTest, AFieldThatIsNotInTheRegisterRunsNothing) {
 TEST_F(ModelRunTest, APluginThatCannotBeLoadedIsReported) {
     hostState().selection.modelStem = "GONE";
     hostState().selection.modelName = "Gone Model";
-    EXPECT_EQ(RunModel(1, nullptr), 0);
+    EXPECT_EQ(runModel(1, nullptr), 0);
     EXPECT_EQ(boxes_.texts(),
               std::vector<std::string>{"Can not open the 'Gone Model' model.\nTried the file '" +
                                        test::dir(TRH_DIR_MODELS) + "/GONE.DLL'."});
@@ -143,9 +143,9 @@ TEST_F(ModelRunTest, APluginThatCannotBeLoadedIsReported) {
 TEST_F(ModelRunTest, AFieldWithoutArchiveStopsModelsThatNeedOne) {
     const std::string field = addField(false);
     boxes_.answerNext(IDYES);
-    EXPECT_EQ(RunModelForField("TESTMOD", field), 0);
+    EXPECT_EQ(runModelForField("TESTMOD", field), 0);
     boxes_.answerNext(IDNO);
-    EXPECT_EQ(RunModelForField("TESTMOD", field), 0);
+    EXPECT_EQ(runModelForField("TESTMOD", field), 0);
     const std::string question =
         "An archive must be attached to field 'North Blo' before the 'Test Mode' model "
         "can be used.  Do you want more help?";
@@ -159,7 +159,7 @@ TEST_F(ModelRunTest, AFieldWithoutArchiveStopsModelsThatNeedOne) {
 TEST_F(ModelRunTest, AModelThatNeedsNoArchiveReadsXC) {
     setenv("TESTMOD_FLAGS", "1", 1);
     const std::string field = addField(false);
-    ASSERT_EQ(RunModelForField("TESTMOD", field), 2);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
     EXPECT_EQ(hostState().modelFlags, 1);
     const auto notes = runNotes();
     ASSERT_GE(notes.size(), 4u);
@@ -171,7 +171,7 @@ TEST_F(ModelRunTest, AModelThatNeedsNoArchiveReadsXC) {
 TEST_F(ModelRunTest, AnArchiveThatCannotBeOpenedStopsTheRun) {
     const std::string field = addField(true);
     fs::remove(sites() + "/12.SMF");
-    EXPECT_EQ(RunModelForField("TESTMOD", field), 0);
+    EXPECT_EQ(runModelForField("TESTMOD", field), 0);
     EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{
                                   "Can't open '" + sites() + "/12.SMF'\nFile Error (No Data?)",
                                   "Can't open the met data archive.  Perhaps the Model Configuration is the "
@@ -184,14 +184,14 @@ TEST_F(ModelRunTest, SelectingAModelAdoptsItsMenuOnlyWhenItRegisters) {
     addField(true);
     hostState().modelFlags = 5;
     setenv("TESTMOD_REGISTER_RESULT", "0", 1);
-    EXPECT_FALSE(SelectModel("TESTMOD", "Test Model"));
+    EXPECT_FALSE(selectModel("TESTMOD", "Test Model"));
     EXPECT_EQ(hostState().modelFlags, 5); // the old model's menu and flags stay
     EXPECT_EQ(hostState().selection.modelStem, "TESTMOD");
     EXPECT_EQ(hostState().selection.modelName, "Test Model");
 
     unsetenv("TESTMOD_REGISTER_RESULT");
     setenv("TESTMOD_FLAGS", "1", 1);
-    const auto menu = SelectModel("TESTMOD", "Test Model");
+    const auto menu = selectModel("TESTMOD", "Test Model");
     ASSERT_TRUE(menu);
     EXPECT_EQ(hostState().modelFlags, 1);
     EXPECT_EQ(menu->title, "Test Model");
@@ -218,7 +218,7 @@ TEST_F(ModelRunTest, SilentRunsStartTheCompilerWithoutWaiting) {
     installCompiler("RECORDER", false);
     writeProfileString("TILMA.INI", "Defaults", "ReportCompiler", "RECORDER.EXE");
     TRH_SetSilentMode(1);
-    ASSERT_EQ(RunModelForField("TESTMOD", field), 2);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
     TRH_SetSilentMode(0);
     EXPECT_EQ(dispatched_, 0);
     EXPECT_EQ(reportsShown_, 0);
@@ -233,7 +233,7 @@ TEST_F(ModelRunTest, SilentRunsStartTheCompilerWithoutWaiting) {
 TEST_F(ModelRunTest, TheReportIsShownWhenTheCompilerSucceeds) {
     const std::string field = addField(true);
     installCompiler("CHARTBOOK32", true);
-    ASSERT_EQ(RunModelForField("TESTMOD", field), 2);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
     EXPECT_EQ(reportsShown_, 1);
     EXPECT_EQ(readProfileInt("TILMA.INI", "TILMA", "Compiler", -1), 0);
     EXPECT_EQ(compilerArguments("CHARTBOOK32").size(), 2u);
@@ -244,14 +244,14 @@ TEST_F(ModelRunTest, FieldRunsLetTheArchivesDataSourceCollectFirst) {
     const std::string field = addField(true);
     ASSERT_EQ(TDB_AddLogger("AUTOLOG", "Automatic Logger"), 1);
     ASSERT_EQ(TDB_AttachLoggerToArchive("12", "AUTOLOG"), 1);
-    ASSERT_EQ(RunModelForField("TESTMOD", field), 2);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
     EXPECT_EQ(test::fileLines(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT"),
               std::vector<std::string>{"collected"});
     EXPECT_FALSE(hostState().collectingData);
 
     // A collection already running is not entered again.
     hostState().collectingData = true;
-    EXPECT_EQ(RunAutoCollection("AUTOLOG"), 0);
+    EXPECT_EQ(runAutoCollection("AUTOLOG"), 0);
     EXPECT_EQ(test::fileLines(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT").size(), 1u);
     fs::remove(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT");
 }

@@ -75,8 +75,8 @@ TEST_F(ReportCompilerTest, ProgramsThatCannotBeStartedAreReported) {
     hostState().hooks.showWaitCursor = [&](bool on) {
         busy += on ? 1 : -1;
     };
-    EXPECT_EQ(StartHostProgram("/no/such/folder/PROGRAM.EXE file.ODS"), kStartPathNotFound);
-    EXPECT_EQ(StartHostProgram("NO-SUCH-PROGRAM-ANYWHERE"), kStartFileNotFound);
+    EXPECT_EQ(startHostProgram("/no/such/folder/PROGRAM.EXE file.ODS"), kStartPathNotFound);
+    EXPECT_EQ(startHostProgram("NO-SUCH-PROGRAM-ANYWHERE"), kStartFileNotFound);
     EXPECT_EQ(boxes.texts(),
               (std::vector<std::string>{"File '/no/such/folder/PROGRAM.EXE file.ODS' not found",
                                         "File 'NO-SUCH-PROGRAM-ANYWHERE' not found"}));

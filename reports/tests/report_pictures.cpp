@@ -53,7 +53,7 @@ TEST_F(ReportPictures, ScabSeasonInBothMedia) {
 
     const int number = host::reportNumber(field_, "SCABMOD");
     for (int medium : {host::kStandardMedium, host::kHtmlMedium}) {
-        host::SetReportMedium(medium);
+        host::setReportMedium(medium);
         ASSERT_EQ(run(), host::kBatchRunOutputs) << errors_;
         ASSERT_TRUE(compiled());
     }

@@ -62,7 +62,7 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
 
 } // namespace
 
-int QueryModelConfig(const std::string& modelStem, ModelConfig& config) {
+int queryModelConfig(const std::string& modelStem, ModelConfig& config) {
     config.clear();
     models::ModelPlugin plugin = models::ModelPlugin::load(models::modelPluginPath(modelStem));
     if (!plugin)
@@ -128,13 +128,13 @@ int QueryModelConfig(const std::string& modelStem, ModelConfig& config) {
     return 1;
 }
 
-int LoadModelConfig(const std::string& modelStem, ModelConfig& config) {
+int loadModelConfig(const std::string& modelStem, ModelConfig& config) {
     try {
         config.clear();
         std::string bytes;
         // A missing, unreadable or damaged file: the plug-in's own configuration serves.
         if (!readWholeFile(modelConfigPath(modelStem), bytes) || !parseModelConfigFile(bytes, config))
-            return QueryModelConfig(modelStem, config);
+            return queryModelConfig(modelStem, config);
         dropBrokenRuleLinks(config);
         return 1;
     } catch (const std::bad_alloc&) {

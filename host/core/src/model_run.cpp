@@ -65,7 +65,7 @@ void compileReport() {
         platform::readProfileString("TILMA.INI", "Defaults", "ReportCompiler", kDefaultReportCompiler);
     compiler.resize(std::min<std::size_t>(compiler.size(), kReportCompilerLength));
     // Without a started compiler nobody would end the wait; the program-start message said why.
-    const bool started = StartReportCompiler(compiler);
+    const bool started = startReportCompiler(compiler);
     if (started && TRH_SilentMode() == 0 && waitForReportCompiler() && host.hooks.showRunReport)
         host.hooks.showRunReport();
     if (host.hooks.outputsAvailable)
@@ -83,7 +83,7 @@ bool prepareArchive(int mode) {
         bool opened = false;
         {
             const WaitCursor wait;
-            opened = OpenArchiveForRun(archive, mode == MODEL_MODE_RUN ? 0 : 1) == 0;
+            opened = openArchiveForRun(archive, mode == MODEL_MODE_RUN ? 0 : 1) == 0;
         }
         if (opened)
             return true;
@@ -116,7 +116,7 @@ void deleteRunFiles(bool withTextFiles) {
         deleteFilesWithSuffix(sites, ".TXT");
 }
 
-int RunModel(int mode, void* param) {
+int runModel(int mode, void* param) {
     HostState& host = hostState();
     const CurrentSelection& selection = host.selection;
     host.lastRunProblem.clear();
@@ -147,7 +147,7 @@ int RunModel(int mode, void* param) {
 
     const WaitCursor wait;
     if (mode != MODEL_MODE_REGISTER)
-        CloseArchive();
+        closeArchive();
     plugin.unload();
     if (result == MODEL_RESULT_OUTPUTS)
         compileReport();
@@ -156,7 +156,7 @@ int RunModel(int mode, void* param) {
     return result;
 }
 
-std::optional<RunMenu> SelectModel(const std::string& modelStem, const std::string& modelName) {
+std::optional<RunMenu> selectModel(const std::string& modelStem, const std::string& modelName) {
     HostState& host = hostState();
     CurrentSelection& selection = host.selection;
     selection.modelStem = selectionText(modelStem);
@@ -167,7 +167,7 @@ std::optional<RunMenu> SelectModel(const std::string& modelStem, const std::stri
     ModelMenuRecord record;
     std::memset(&record, 0, sizeof record);
     platform::copyBounded(record.title, sizeof record.title, selection.modelName);
-    if (RunModel(MODEL_MODE_REGISTER, &record) == 0)
+    if (runModel(MODEL_MODE_REGISTER, &record) == 0)
         return std::nullopt;
     host.modelFlags = record.flags;
     return buildRunMenu(record);
@@ -175,10 +175,10 @@ std::optional<RunMenu> SelectModel(const std::string& modelStem, const std::stri
 
 int runMenuCommand(int command) {
     const int mode = modeForRunMenuCommand(command);
-    return mode == 0 ? 0 : RunModel(mode, nullptr);
+    return mode == 0 ? 0 : runModel(mode, nullptr);
 }
 
-int RunModelForField(const std::string& modelStem, const std::string& fieldKey) {
+int runModelForField(const std::string& modelStem, const std::string& fieldKey) {
     HostState& host = hostState();
     CurrentSelection& selection = host.selection;
     selection.fieldKey = selectionText(fieldKey);
@@ -205,19 +205,19 @@ int RunModelForField(const std::string& modelStem, const std::string& fieldKey) 
         char dataSource[kDataSourceNameCapacity] = "";
         TDB_WhichLoggerToArchive(selection.archiveKey.c_str(), dataSource, sizeof dataSource);
         if (dataSource[0] != '\0')
-            RunAutoCollection(dataSource);
+            runAutoCollection(dataSource);
     }
 
     makeWorkingFolder(selection.modelStem);
     TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
     ModelMenuRecord record;
     std::memset(&record, 0, sizeof record);
-    RunModel(MODEL_MODE_REGISTER, &record);
+    runModel(MODEL_MODE_REGISTER, &record);
     host.modelFlags = record.flags;
-    return RunModel(MODEL_MODE_RUN, nullptr);
+    return runModel(MODEL_MODE_RUN, nullptr);
 }
 
-int RunAutoCollection(const std::string& dataSourceName) {
+int runAutoCollection(const std::string& dataSourceName) {
     HostState& host = hostState();
     TRH_ChangeToTILMADir(TRH_DIR_LOGGERS);
     const platform::DynamicLibrary plugin = platform::DynamicLibrary::load(

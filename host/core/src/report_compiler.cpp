@@ -23,7 +23,7 @@ constexpr const char* kSettingsFile = "TILMA.INI";
 
 } // namespace
 
-int StartHostProgram(const std::string& commandLine, const std::string& workingDirectory) {
+int startHostProgram(const std::string& commandLine, const std::string& workingDirectory) {
     int code = 0;
     {
         const WaitCursor wait;
@@ -44,7 +44,7 @@ std::string runOutputFile(const std::string& fieldKey) {
     return records.empty() ? platform::joinPath(sites, fieldKey + ".ODS") : records;
 }
 
-bool StartReportCompiler(const std::string& compiler) {
+bool startReportCompiler(const std::string& compiler) {
     const CurrentSelection& selection = hostState().selection;
     const std::string outputs = tilmaDirectory(TRH_DIR_OUTPUTS);
     const std::string configuration =
@@ -53,7 +53,7 @@ bool StartReportCompiler(const std::string& compiler) {
                                     platform::commandLineWord(runOutputFile(selection.fieldKey)) + " " +
                                     platform::commandLineWord(configuration);
     TRH_ChangeToTILMADir(TRH_DIR_OUTPUTS);
-    return StartHostProgram(commandLine, outputs) > 31;
+    return startHostProgram(commandLine, outputs) > 31;
 }
 
 bool waitForReportCompiler(int reads, std::chrono::milliseconds pause) {

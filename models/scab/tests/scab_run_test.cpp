@@ -72,7 +72,7 @@ TEST_F(ScabRun, WithoutAnswersTheRunStopsAndWritesNothing) {
 TEST_F(ScabRun, CancelledConfigurationDialogStopsTheRunBeforeAnythingIsWritten) {
     // Outside silent mode the missing answers open the question dialog, which a process without a
     // window system answers as cancelled.
-    EXPECT_EQ(tilma::host::RunModelForField("SCABMOD", field_), MODEL_RESULT_STOPPED);
+    EXPECT_EQ(tilma::host::runModelForField("SCABMOD", field_), MODEL_RESULT_STOPPED);
     EXPECT_EQ(outputFiles(), std::vector<std::string>{});
 }
 

@@ -25,7 +25,7 @@ const ReportMedium& reportMedium(int medium);
 // The medium whose compiler the ReportCompiler setting names: 1, 2, or 0 when it names neither.
 int currentReportMedium();
 // Writes ReportCompiler and ReportExtension of the medium (1 or 2) into [Defaults] of TILMA.INI.
-void SetReportMedium(int medium);
+void setReportMedium(int medium);
 
 // "%8i" with its leading blanks as zeros: 42 gives "00000042".
 std::string reportNumberText(int number);
@@ -37,11 +37,11 @@ int reportNumber(const std::string& fieldKey, const std::string& modelStem);
 // A path ending in exactly ".MPR" opens in <Home>/OUTVIEW32 below the host's window, which becomes a
 // bar along the top of the screen; any other path opens with the desktop's application for its type
 // and, when there is none or the file is missing, in OUTVIEW32 all the same.
-void OpenReport(const std::string& path);
+void openReport(const std::string& path);
 // The report of the current field and model in the medium of the ReportExtension setting.
-void ShowRunReport();
+void showRunReport();
 // Has OUTVIEW32 print one page of the standard report of a field and model and exit.
-void PrintReportPage(const std::string& modelKey, const std::string& fieldKey, int page);
+void printReportPage(const std::string& modelKey, const std::string& fieldKey, int page);
 
 // The Reports menu below its own entries: one pop-up per farm, in it one per field, in that an
 // entry per model; the entries carry the commands 5001, 5002 ... in listing order.
