@@ -13,6 +13,13 @@ inline constexpr int kEveryQuestionMustBeAnswered = 0x2000;
 inline constexpr int kMaxQuestions = 50;
 inline constexpr int kAnswerTextCapacity = 1001; // the answers joined with tabs: 1000 characters
 
+// Layout of the next question dialog; back to these defaults after each dialog and at every connect.
+struct DialogLayout {
+    int cellWidth = 15;
+    int answerColumns = 1;
+};
+TILMADB_INTERNAL DialogLayout& dialogLayout();
+
 // The arguments of TDB_QueryInfo / TDB_GetInfo.
 struct QuestionRequest {
     int flags = 0;               // handed to the model's checks; 0x2000: every question must be answered

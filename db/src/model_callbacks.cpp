@@ -2,8 +2,8 @@
 
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
-#include "connection.h"
 #include "dialog_requests.h"
+#include "run_context.h"
 
 #include "tilma/platform/locations.h"
 #include "tilma/platform/text.h"
@@ -33,7 +33,7 @@ int withoutEveryAnswerBit(int flags) {
 models::ModelPlugin loadCurrentModel(std::string* error) {
     char models[1024] = {};
     TRH_GetTILMADir(TRH_DIR_MODELS, models, sizeof models);
-    return models::ModelPlugin::load(platform::joinPath(models, record().modelFile), error);
+    return models::ModelPlugin::load(platform::joinPath(models, runContext().modelFile), error);
 }
 
 std::optional<StatusCheck> checkStatus(int flags, std::string_view answers, int count, int32_t preset) {

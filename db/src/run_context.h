@@ -5,6 +5,27 @@
 // The farm, field and model of the current run, and the blocks of the current field.
 namespace tilma::db {
 
+inline constexpr size_t kIdWidth = 30;        // farm and field IDs of the run context
+inline constexpr size_t kModelFileWidth = 34; // the current model file: an ID of 30 and ".DLL"
+inline constexpr int kModelFileOut = 33;      // what TDB_GetCurrentModel hands out, NUL included
+inline constexpr size_t kBlockIdWidth = 8;
+
+// The blocks of the current field in the order of their NAME, loaded on first use.
+struct BlockList {
+    std::vector<std::string> ids;
+    int active = 0;
+    bool loaded = false;
+};
+
+struct RunContext {
+    std::string farmID;
+    std::string fieldID;
+    std::string modelFile;
+    BlockList blocks;
+};
+
+TILMADB_INTERNAL RunContext& runContext();
+
 // The block list of the current field, loaded first when it was discarded.
 BlockList& currentBlocks();
 // The active block's ID, or the empty text when the field has no blocks.

@@ -1,6 +1,6 @@
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
-#include "connection.h"
+#include "dialog_requests.h"
 #include "run_context.h"
 #include "store.h"
 #include "test_register.h"
@@ -125,12 +125,12 @@ TEST_F(Answers, GetInfoReadsEveryQuestionAndLeavesEmptyKeysAlone) {
     ASSERT_EQ(TDB_Register(2, "B", "B", "", "", 3, 2, 0, 10), 1);
     ASSERT_EQ(TDB_SetInfo(2, "A", "Cox"), 1);
     ASSERT_EQ(TDB_SetInfo(2, "B", "2.5"), 1);
-    record().dialog.cellWidth = 20;
+    dialogLayout().cellWidth = 20;
 
     char answers[1001] = "stale";
     EXPECT_EQ(TDB_GetInfo(0, "Configure", 2, 3, "A\t\tB", answers, nullptr, nullptr), 1);
     EXPECT_STREQ(answers, "Cox\t\t2.5\t");
-    EXPECT_EQ(record().dialog.cellWidth, 15) << "dialog settings are reset";
+    EXPECT_EQ(dialogLayout().cellWidth, 15) << "dialog settings are reset";
     EXPECT_EQ(TDB_GetInfo(0, "Configure", 2, 3, "A\t\tB", nullptr, nullptr, nullptr), 1);
 }
 

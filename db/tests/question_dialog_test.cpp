@@ -1,7 +1,7 @@
 #include "TILMADB32.h"
 #include "answer_grid.h"
-#include "connection.h"
 #include "dialog_fixture.h"
+#include "dialog_requests.h"
 #include "question_dialog.h"
 
 #include <QComboBox>
@@ -169,8 +169,8 @@ TEST_F(QuestionDialogs, TwoAnswerColumnsHoldTwoQuestionsALine) {
     EXPECT_EQ(fifth.row(), 2);
     EXPECT_EQ(fifth.column(), 2);
     // The settings held for that dialog only.
-    EXPECT_EQ(record().dialog.answerColumns, 1);
-    EXPECT_EQ(record().dialog.cellWidth, 15);
+    EXPECT_EQ(dialogLayout().answerColumns, 1);
+    EXPECT_EQ(dialogLayout().cellWidth, 15);
 }
 
 // CheckStatus runs when the dialog opens and after every change: it locks cells and rewrites them.

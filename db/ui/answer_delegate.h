@@ -22,7 +22,7 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-Q_SIGNALS:
+signals:
     // A help or form button was pressed.
     void buttonClicked(const QModelIndex& index);
 

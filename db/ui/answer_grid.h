@@ -29,7 +29,7 @@ public:
     // Moves the focus to the next control of the window, whatever the Tab mode.
     void focusNextControl();
 
-Q_SIGNALS:
+signals:
     // A help or form button of a cell was pressed.
     void buttonClicked(const QModelIndex& index);
     // Tab on the last cell (WalksCells).

@@ -2,9 +2,10 @@
 
 #include "answer_grid.h"
 #include "answer_values.h"
-#include "connection.h"
+#include "dialog_requests.h"
 #include "dialog_support.h"
 #include "model_callbacks.h"
+#include "statement.h"
 
 #include "TILMAMOD.h"
 #include "tilma/platform/message_box.h"
@@ -13,14 +14,14 @@
 namespace tilma::db::ui {
 
 QuestionDialog::QuestionDialog(const QuestionRequest& request, QWidget* owner)
-    : QuestionFrame(captionOf(request.title), request.helpReference, record().dialog.cellWidth, owner),
+    : QuestionFrame(captionOf(request.title), request.helpReference, dialogLayout().cellWidth, owner),
       request_(request) {
     setObjectName("questionDialog");
     const OwnerLabel owner_ = ownerLabel(request.level);
     setOwner(owner_.label, owner_.name);
     auto* model =
         new QuestionGridModel(loadQuestions(request.level, request.keys, request.count, request.hints),
-                              record().dialog.answerColumns);
+                              dialogLayout().answerColumns);
     for (int q = 0; q < model->questionCount(); ++q)
         model->setValue(q, 0, storedAnswer(request.level, model->question(q)));
     setGridModel(model);

@@ -106,7 +106,7 @@ std::string query(const std::string& database, const std::string& sql) {
 }
 
 void disconnectAll() {
-    while (record().users > 0 || record().connected)
+    while (odbc().users > 0 || odbc().connected)
         TDB_DisconnectFromDatabase();
 }
 
