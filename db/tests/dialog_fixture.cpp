@@ -24,30 +24,7 @@ void ensureApplication() {
 void DialogTest::SetUp() {
     RegisterTest::SetUp();
     ensureApplication();
-    const std::string home = std::getenv("TILMA_HOME");
-    fs::create_directories(home + "/MODELS");
-    fs::copy_file(DIALOG_TEST_MODEL, home + "/MODELS/DLGMOD.DLL", fs::copy_options::overwrite_existing);
-    log_ = register_.folder + "/model.log";
-    setenv("DLGTEST_LOG", log_.c_str(), 1);
-    for (const char* name : {"DLGTEST_STATES", "DLGTEST_REWRITE", "DLGTEST_REFUSE"})
-        unsetenv(name);
     field_ = addFarmAndField("Home", "North", "DLGMOD");
-}
-
-void DialogTest::TearDown() {
-    unsetenv("DLGTEST_LOG");
-    RegisterTest::TearDown();
-}
-
-std::vector<std::string> DialogTest::modelCalls() const {
-    return tilma::test::fileLines(log_);
-}
-
-std::string DialogTest::firstCall(const std::string& prefix) const {
-    for (const std::string& call : modelCalls())
-        if (call.rfind(prefix, 0) == 0)
-            return call;
-    return {};
 }
 
 void DialogTest::writeHelpPage(const std::string& file, const std::string& text) const {

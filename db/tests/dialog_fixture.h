@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid_input.h"
+#include "scripted_model.h"
 #include "test_register.h"
 
 #include <QAbstractItemView>
@@ -19,8 +20,8 @@ inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-// The dialog tests drive the real dialogs on Qt's offscreen platform, with a test model plug-in as
-// the current model (see dialog_test_model.cpp).
+// The dialog tests drive the real dialogs on Qt's offscreen platform, with a scripted model as the
+// current model.
 namespace tilma::db::test {
 
 // The QApplication of the test program, made on first use.
@@ -50,17 +51,14 @@ template <typename D, typename Act> void whenShown(Act act) {
 class DialogTest : public RegisterTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    // The calls the test model recorded, one per line.
-    std::vector<std::string> modelCalls() const;
-    // The first recorded call that starts with `prefix`, or the empty text.
-    std::string firstCall(const std::string& prefix) const;
+    // The first call of the model that starts with `prefix`, or the empty text.
+    std::string firstCall(const std::string& prefix) const { return model_.firstCall(prefix); }
     // A help page below the Help folder.
     void writeHelpPage(const std::string& file, const std::string& text) const;
 
+    ScriptedModel model_;
     std::string field_;
-    std::string log_;
 };
 
 } // namespace tilma::db::test

@@ -55,9 +55,6 @@ TEST_F(EventDialogs, AddListAndDeleteEvents) {
         atOpen = eventRows(dialog);
 
         typeInto(dialog->answerGrid(), answers->indexOf(Part::Answer, 1), "Spray");
-        fprintf(stderr, "DEBUG boxes %zu focus %s\n", boxes_.shown().size(),
-                QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
-                                            : "none");
         click(dialog, "add"); // no date yet
         pickDate(dialog->answerGrid(), answers->indexOf(Part::Answer, 0), QDate(2005, 6, 10));
         click(dialog, "add");

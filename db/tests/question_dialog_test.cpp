@@ -104,25 +104,30 @@ TEST_F(QuestionDialogs, OkChecksAnswersAsTheFlagsSay) {
     struct Case {
         const char* name;
         int flags;
-        const char* states;  // what the model's CheckStatus answers
-        const char* refusal; // what its CheckRange refuses with
+        std::vector<int> states; // what the model's CheckStatus answers
+        const char* refusal;     // what its CheckRange refuses with
         int result;
         const char* box;          // the message shown, if any
         const char* rangeChecked; // the CheckRange call, if any
     } cases[] = {
-        {"flags 0: no checks", 0, nullptr, "never", 1, nullptr, nullptr},
-        {"an empty answer", 0x2000, nullptr, nullptr, 0, "An answer to all questions is required.", nullptr},
-        {"an empty locked answer", 0x2000, "0,1", nullptr, 1, nullptr, "CheckRange 0 y||"},
-        {"refused by the model", 0x2001, "0,1", "Rows do not fit the drill.", 0, "Rows do not fit the drill.",
+        {"flags 0: no checks", 0, {}, "never", 1, nullptr, nullptr},
+        {"an empty answer", 0x2000, {}, nullptr, 0, "An answer to all questions is required.", nullptr},
+        {"an empty locked answer", 0x2000, {0, 1}, nullptr, 1, nullptr, "CheckRange 0 y||"},
+        {"refused by the model",
+         0x2001,
+         {0, 1},
+         "Rows do not fit the drill.",
+         0,
+         "Rows do not fit the drill.",
          "CheckRange 1 y||"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::remove(log_.c_str());
+        model_.calls.clear();
         boxes_.clear();
         ASSERT_EQ(TDB_SetInfo(2, "A", "x"), 1);
-        c.states ? setenv("DLGTEST_STATES", c.states, 1) : unsetenv("DLGTEST_STATES");
-        c.refusal ? setenv("DLGTEST_REFUSE", c.refusal, 1) : unsetenv("DLGTEST_REFUSE");
+        model_.states = c.states;
+        model_.refusal = c.refusal ? std::optional<std::string>(c.refusal) : std::nullopt;
         whenShown<QuestionDialog>([](QuestionDialog* dialog) {
             typeInto(dialog->grid(), dialog->gridModel()->indexOf(Part::Answer, 0), "y");
             dialog->okButton()->click();
@@ -176,8 +181,8 @@ TEST_F(QuestionDialogs, TwoAnswerColumnsHoldTwoQuestionsALine) {
 // CheckStatus runs when the dialog opens and after every change: it locks cells and rewrites them.
 TEST_F(QuestionDialogs, TheModelLocksAndRewritesCellsAsAnswersChange) {
     registerTwo();
-    setenv("DLGTEST_STATES", "2,5", 1);
-    setenv("DLGTEST_REWRITE", "ignored|rewritten|", 1);
+    model_.states = {2, 5};
+    model_.rewrite = "ignored\trewritten\t";
     bool locked = false, editable = true;
     QString rewritten;
     whenShown<QuestionDialog>([&](QuestionDialog* dialog) {
@@ -193,7 +198,7 @@ TEST_F(QuestionDialogs, TheModelLocksAndRewritesCellsAsAnswersChange) {
     EXPECT_TRUE(locked);
     EXPECT_FALSE(editable);
     EXPECT_EQ(rewritten, "rewritten");
-    const auto calls = modelCalls();
+    const auto& calls = model_.calls;
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], "CheckStatus 0 x||") << "the flags reach the model without 0x2000";
     EXPECT_EQ(calls[1], "CheckStatus 0 Gala|rewritten|");

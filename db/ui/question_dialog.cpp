@@ -7,7 +7,6 @@
 #include "model_callbacks.h"
 #include "statement.h"
 
-#include "TILMAMOD.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/text.h"
 
@@ -39,11 +38,11 @@ void QuestionDialog::checkStatus() {
         return;
     for (int q = 0; q < model->questionCount(); ++q) {
         const int32_t state = check->states[size_t(q)];
-        if (state & MODEL_QUESTION_DISABLE)
+        if (state & TDB_QUESTION_DISABLE)
             model->setLocked(q, 0, true);
-        if (state & MODEL_QUESTION_ENABLE)
+        if (state & TDB_QUESTION_ENABLE)
             model->setLocked(q, 0, false);
-        if (state & MODEL_QUESTION_WRITE_ANSWER)
+        if (state & TDB_QUESTION_WRITE_ANSWER)
             model->setValue(q, 0, fromSuite(std::string(tabItem(check->answers, q))));
     }
 }

@@ -1,9 +1,11 @@
 #include "host_test_support.h"
 #include "tilma/host/host_state.h"
+#include "tilma/host/model_callbacks.h"
 #include "tilma/host/model_run.h"
 
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
+#include "TILMAMOD.h"
 
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/settings_file.h"
@@ -199,6 +201,39 @@ TEST_F(ModelRunTest, SelectingAModelAdoptsItsMenuOnlyWhenItRegisters) {
     EXPECT_EQ(menu->entries[2].kind, RunMenuEntry::Kind::Popup);
     EXPECT_EQ(menu->entries[3].popup, 2);
     EXPECT_EQ(outputsAvailable_, 0);
+}
+
+// The database library reaches the selected model only through the routines the host hands it, each
+// binding the plug-in for its call: CheckStatus decides which empty answers matter, and a form
+// question calls the export its key names.
+TEST_F(ModelRunTest, TheSelectedModelIsCalledBackThroughTheHost) {
+    CurrentSelection& selection = hostState().selection;
+    selection.fieldKey = addField(true);
+    selection.farmKey = sql("SELECT FARM_ID FROM Fields").substr(0, 1);
+    ASSERT_EQ(TDB_Register(2, "A", "A", "", "", 1, 10, 0, 0), 1);
+    ASSERT_EQ(TDB_Register(2, "B", "B", "", "", 1, 10, 0, 0), 1);
+    ASSERT_EQ(TDB_SetInfo(2, "B", "Gala"), 1);
+    char answers[1001];
+    // Without a model an empty answer asks for the dialog, which cannot open here.
+    EXPECT_EQ(TDB_GetInfo(0x2000, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 0);
+    ASSERT_TRUE(selectModel("TESTMOD", "Test Model"));
+    EXPECT_EQ(TDB_GetInfo(0x2000, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 1)
+        << "the test model says that its first question needs no answer";
+
+    const ModelCallbacks& model = modelCallbacks();
+    char message[256] = "";
+    EXPECT_EQ(model.checkRange(0, "bad", message), 0);
+    EXPECT_STREQ(message, "Refused by the test model");
+    EXPECT_EQ(model.addEvent(MODEL_EVENT_PHENOLOGY, "2005/04/20 00:00:00\tCox"), 1);
+    char error[256] = "";
+    EXPECT_EQ(model.form("TestForm", nullptr, "7", error, sizeof error), 1);
+    EXPECT_EQ(runNotes(), std::vector<std::string>{"form\t7"});
+    EXPECT_EQ(model.form("NoSuchForm", nullptr, "7", error, sizeof error), 0);
+    EXPECT_NE(std::string(error).find("NoSuchForm"), std::string::npos) << error;
+
+    registerModelCallbacks("");
+    EXPECT_EQ(TDB_GetInfo(0x2000, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 0);
+    EXPECT_EQ(model.checkRange(0, "bad", message), 1) << "no model: the answers pass";
 }
 
 TEST_F(ModelRunTest, MenuCommandsRunTheirModesWithTheArchiveOpen) {

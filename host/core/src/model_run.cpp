@@ -5,6 +5,7 @@
 #include "host_support.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/met_data.h"
+#include "tilma/host/model_callbacks.h"
 #include "tilma/host/register_lists.h"
 #include "tilma/host/report_compiler.h"
 
@@ -48,13 +49,17 @@ void noteProblem(std::string text) {
     hostState().lastRunProblem = std::move(text);
 }
 
-// Changes to the Sites folder, makes the model's working folder there and registers it.
-void makeWorkingFolder(const std::string& modelStem) {
+// Makes the selection's model the current one: its working folder <Sites>/<stem> (made in the Sites
+// folder, which stays current) for the model services, the run context and the model's callbacks for
+// the database library.
+void makeModelCurrent(const CurrentSelection& selection) {
     if (TRH_ChangeToTILMADir(TRH_DIR_SITES) == 0) {
         std::error_code ignored;
-        std::filesystem::create_directory(modelStem, ignored);
+        std::filesystem::create_directory(selection.modelStem, ignored);
     }
-    TRH_RegisterActiveModel(modelStem.c_str());
+    TRH_RegisterActiveModel(selection.modelStem.c_str());
+    TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
+    registerModelCallbacks(selection.modelStem);
 }
 
 // After a run that produced outputs: the report compiler turns them into the run's report.
@@ -161,8 +166,7 @@ std::optional<RunMenu> selectModel(const std::string& modelStem, const std::stri
     CurrentSelection& selection = host.selection;
     selection.modelStem = selectionText(modelStem);
     selection.modelName = selectionText(modelName);
-    makeWorkingFolder(selection.modelStem);
-    TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
+    makeModelCurrent(selection);
 
     ModelMenuRecord record;
     std::memset(&record, 0, sizeof record);
@@ -208,8 +212,7 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
             runAutoCollection(dataSource);
     }
 
-    makeWorkingFolder(selection.modelStem);
-    TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
+    makeModelCurrent(selection);
     ModelMenuRecord record;
     std::memset(&record, 0, sizeof record);
     runModel(MODEL_MODE_REGISTER, &record);

@@ -6,6 +6,7 @@
 #include "tilma/host/host_services.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/launch.h"
+#include "tilma/host/model_callbacks.h"
 #include "tilma/host/model_run.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/pictures.h"
@@ -113,6 +114,7 @@ int HostSession::finish() {
     if (window_)
         window_->timer1().stop();
     unregisterProgressWindow();
+    registerModelCallbacks("");
     TRH_SetMainWindow(nullptr);
     window_.reset();
     directModel_.unload();

@@ -22,7 +22,8 @@ void deleteRunFiles(bool withTextFiles = false);
 int runModel(int mode, void* param);
 
 // Makes a model current without the window: creates its working folder <Sites>/<stem>, registers
-// it as the active model, tells the database the run context and asks the plug-in for its menu.
+// it as the active model, hands the database library the run context and the model's callbacks, and
+// asks the plug-in for its menu.
 // The Run menu to show, or nothing when the plug-in did not register (the old menu then stays; the
 // selection keeps the new model).
 std::optional<RunMenu> selectModel(const std::string& modelStem, const std::string& modelName);
