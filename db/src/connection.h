@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dialect.h"
-#include "export.h"
 #include "statement.h"
 
 #include <sql.h>
@@ -30,7 +29,7 @@ struct OdbcHandles {
     Engine engine = Engine::Desktop;
 };
 
-TILMADB_INTERNAL OdbcHandles& odbc();
+OdbcHandles& odbc();
 inline bool isConnected() {
     return odbc().connected;
 }

@@ -24,7 +24,7 @@ struct RunContext {
     BlockList blocks;
 };
 
-TILMADB_INTERNAL RunContext& runContext();
+RunContext& runContext();
 
 // The block list of the current field, loaded first when it was discarded.
 BlockList& currentBlocks();
@@ -42,7 +42,7 @@ std::string currentModelID();
 // Block maintenance for the block dialog: adds a block to the current field, or deletes a block
 // with its private values. Both discard the block list; the results are those of the (last)
 // statement.
-TILMADB_INTERNAL int addBlock();
-TILMADB_INTERNAL int deleteBlock(std::string_view blockID);
+int addBlock();
+int deleteBlock(std::string_view blockID);
 
 } // namespace tilma::db

@@ -1,4 +1,5 @@
 #include "dialog_fixture.h"
+#include "dialog_entry.h"
 
 #include "MODSVC32.h"
 #include "test_files.h"
@@ -16,6 +17,7 @@ void ensureApplication() {
         static int argc = 1;
         static char name[] = "db_dialog_tests";
         static char* argv[] = {name, nullptr};
+        ui::installDialogs();
         return new QApplication(argc, argv);
     }();
     (void)application;

@@ -24,7 +24,7 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 // current model.
 namespace tilma::db::test {
 
-// The QApplication of the test program, made on first use.
+// The QApplication of the test program, made on first use, with the library's dialogs installed.
 void ensureApplication();
 
 // Runs `act` on the modal dialog of type D once it is shown. A dialog left open is closed after a

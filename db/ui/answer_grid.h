@@ -1,7 +1,5 @@
 #pragma once
 
-#include "export.h"
-
 #include <QTableView>
 
 // The grid of the library's dialogs: a table view with the answer delegate, a calendar for date
@@ -12,7 +10,7 @@ namespace tilma::db::ui {
 
 class AnswerDelegate;
 
-class TILMADB_INTERNAL AnswerGrid : public QTableView {
+class AnswerGrid : public QTableView {
     Q_OBJECT
 public:
     enum class TabMode { LeavesGrid, WalksCells };

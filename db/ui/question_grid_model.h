@@ -1,6 +1,5 @@
 #pragma once
 
-#include "export.h"
 #include "question.h"
 
 #include <QAbstractTableModel>
@@ -13,7 +12,7 @@
 // block dialog one per row, with one answer column per block.
 namespace tilma::db::ui {
 
-class TILMADB_INTERNAL QuestionGridModel : public QAbstractTableModel {
+class QuestionGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Lines of `answerColumns` (1 or 2) questions each.

@@ -19,6 +19,8 @@ std::string modelPluginPath(const std::string& modelStem);
 inline constexpr const char* kModelExportNames[] = {
     "Describe",      "About", "TotalColumns", "Columns",  "NumberOfOutputs", "Outputs",
     "NumberOfRules", "Rules", "Process",      "AddEvent", "CheckRange",      "CheckStatus"};
+// The optional export of a model's own picture (ModelPictureFn).
+inline constexpr const char* kModelPictureExportName = "Picture";
 
 // The exports of a loaded plug-in; null where the plug-in does not export one.
 struct ModelExports {
