@@ -10,7 +10,7 @@
 #include "tilma/host/host_services.h"
 #include "tilma/host/model_config.h"
 #include "tilma/host/register_lists.h"
-#include "tilma/host/reports.h"
+#include "tilma/host/report_files.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"

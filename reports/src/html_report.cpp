@@ -5,7 +5,7 @@
 #include "tilma/outview/page_export.h"
 #include "tilma/outview/table_painter.h"
 
-#include "tilma/host/reports.h"
+#include "tilma/host/report_files.h"
 #include "tilma/platform/cp1252.h"
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"

@@ -15,7 +15,6 @@
 #include "tilma/platform/settings_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 namespace tilma::host {
@@ -80,24 +79,6 @@ void setReportMedium(int medium) {
     platform::writeProfileString(kSettingsFile, "Defaults", "ReportExtension", chosen.extension);
 }
 
-std::string reportNumberText(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%8i", number);
-    std::string digits = text;
-    std::replace(digits.begin(), digits.end(), ' ', '0');
-    return digits;
-}
-
-std::string reportPath(int number, const std::string& extension) {
-    std::string name = reportNumberText(number) + extension;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return platform::joinPath(tilmaDirectory(TRH_DIR_REPORTS), name);
-}
-
-int reportNumber(const std::string& fieldKey, const std::string& modelStem) {
-    return TDB_GetReportID(fieldKey.c_str(), modelStem.c_str(), nullptr, nullptr, nullptr, nullptr);
-}
-
 void openReport(const std::string& path) {
     const std::string home = tilmaDirectory(TRH_DIR_HOME);
     if (endsWith(path, ".MPR")) {
@@ -151,10 +132,6 @@ bool openListedReport(int command) {
     TRH_GetTabDelimitedItem(number, sizeof number, row, int(reportItem::kNumber));
     openReport(reportPath(std::atoi(number), reportExtension()));
     return true;
-}
-
-std::string allReportsPath() {
-    return platform::joinPath(tilmaDirectory(TRH_DIR_REPORTS), "INDEX.HTM");
 }
 
 bool openAllReports() {
