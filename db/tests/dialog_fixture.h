@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid_input.h"
+#include "modal_dialogs.h"
 #include "scripted_model.h"
 #include "test_register.h"
 
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <ostream>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -27,25 +29,23 @@ namespace tilma::db::test {
 // The QApplication of the test program, made on first use, with the library's dialogs installed.
 void ensureApplication();
 
-// Runs `act` on the modal dialog of type D once it is shown. A dialog left open is closed after a
-// while, and the test fails.
-template <typename D, typename Act> void whenShown(Act act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "the dialog is not shown";
-            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                other->done(QDialog::Rejected);
-            return;
-        }
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-        QTimer::singleShot(20000, dialog, [dialog] {
-            ADD_FAILURE() << "the dialog was left open";
-            dialog->done(QDialog::Rejected);
-        });
-        act(dialog);
-    });
+// Runs `act` on the modal dialog of type D once it is shown (onModal: a dialog that does not open
+// fails the test at the caller's line). A dialog left open is closed after a while, and the test
+// fails.
+template <typename D, typename Act>
+void whenShown(Act act, std::source_location caller = std::source_location::current()) {
+    onModal([](QDialog* dialog) { return qobject_cast<D*>(dialog) != nullptr; },
+            [act](QDialog* shown) {
+                auto* dialog = static_cast<D*>(shown);
+                dialog->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                QTimer::singleShot(20000, dialog, [dialog] {
+                    ADD_FAILURE() << "the dialog was left open";
+                    dialog->done(QDialog::Rejected);
+                });
+                act(dialog);
+            },
+            caller);
 }
 
 class DialogTest : public RegisterTest {

@@ -49,7 +49,7 @@ protected:
 // the apostrophe as 0xB4, numbers brought into range and shown with their decimals, the date from
 // the calendar as YYYY-MM-DD 00:00:00.
 TEST_F(QuestionDialogs, EditEveryAnswerTypeAndStoreWhatTheGridShows) {
-    registerEveryType();
+    ASSERT_NO_FATAL_FAILURE(registerEveryType());
     ASSERT_EQ(TDB_SetInfo(2, "SPACING", "2.5"), 1);
     QString title, owner, plantingText, spacingShown;
     whenShown<QuestionDialog>([&](QuestionDialog* dialog) {
@@ -63,10 +63,10 @@ TEST_F(QuestionDialogs, EditEveryAnswerTypeAndStoreWhatTheGridShows) {
         plantingText = model->indexOf(Part::Text, 5).data().toString();
         spacingShown = answer(3).data().toString();
 
-        typeInto(grid, answer(1), "O'Neill");
-        typeInto(grid, answer(2), "900");
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answer(1), "O'Neill"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answer(2), "900"));
         clickCell(grid, answer(4));
-        pickDate(grid, answer(5), QDate(2005, 4, 20));
+        ASSERT_NO_FATAL_FAILURE(pickDate(grid, answer(5), QDate(2005, 4, 20)));
         grid->setCurrentIndex(answer(6));
         grid->edit(answer(6));
         auto* time = qobject_cast<QTimeEdit*>(grid->indexWidget(answer(6)));
@@ -100,7 +100,7 @@ TEST_F(QuestionDialogs, EditEveryAnswerTypeAndStoreWhatTheGridShows) {
 
 // Which checks OK makes depends on the flags; a refused OK keeps the dialog open and stores nothing.
 TEST_F(QuestionDialogs, OkChecksAnswersAsTheFlagsSay) {
-    registerTwo();
+    ASSERT_NO_FATAL_FAILURE(registerTwo());
     struct Case {
         const char* name;
         int flags;
@@ -129,7 +129,8 @@ TEST_F(QuestionDialogs, OkChecksAnswersAsTheFlagsSay) {
         model_.states = c.states;
         model_.refusal = c.refusal ? std::optional<std::string>(c.refusal) : std::nullopt;
         whenShown<QuestionDialog>([](QuestionDialog* dialog) {
-            typeInto(dialog->grid(), dialog->gridModel()->indexOf(Part::Answer, 0), "y");
+            ASSERT_NO_FATAL_FAILURE(
+                typeInto(dialog->grid(), dialog->gridModel()->indexOf(Part::Answer, 0), "y"));
             dialog->okButton()->click();
             if (dialog->isVisible())
                 dialog->cancelButton()->click();
@@ -180,7 +181,7 @@ TEST_F(QuestionDialogs, TwoAnswerColumnsHoldTwoQuestionsALine) {
 
 // CheckStatus runs when the dialog opens and after every change: it locks cells and rewrites them.
 TEST_F(QuestionDialogs, TheModelLocksAndRewritesCellsAsAnswersChange) {
-    registerTwo();
+    ASSERT_NO_FATAL_FAILURE(registerTwo());
     model_.states = {2, 5};
     model_.rewrite = "ignored\trewritten\t";
     bool locked = false, editable = true;
@@ -191,7 +192,7 @@ TEST_F(QuestionDialogs, TheModelLocksAndRewritesCellsAsAnswersChange) {
         locked = b.data(LockedRole).toBool();
         editable = b.flags() & Qt::ItemIsEditable;
         rewritten = b.data().toString();
-        typeInto(dialog->grid(), model->indexOf(Part::Answer, 0), "Gala");
+        ASSERT_NO_FATAL_FAILURE(typeInto(dialog->grid(), model->indexOf(Part::Answer, 0), "Gala"));
         dialog->cancelButton()->click();
     });
     EXPECT_EQ(TDB_QueryInfo(0x2000, nullptr, 2, 2, "A\tB", nullptr, nullptr, nullptr), 0);
@@ -231,7 +232,8 @@ TEST_F(QuestionDialogs, StatusLineAndTabLeavingTheGrid) {
         QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
         afterBacktab = QApplication::focusWidget();
         status << dialog->statusLine()->text();
-        typeInto(grid, dialog->gridModel()->indexOf(Part::Answer, 0), "abc", Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(
+            typeInto(grid, dialog->gridModel()->indexOf(Part::Answer, 0), "abc", Qt::Key_Tab));
         afterEditorTab = QApplication::focusWidget();
         typed = dialog->gridModel()->value(0);
         dialog->cancelButton()->click();

@@ -103,12 +103,12 @@ TEST_F(ModelConfigTest, DamagedFilesGiveWayToThePluginsConfiguration) {
         writeFile(bytes);
         ModelConfig loaded;
         ASSERT_EQ(loadModelConfig("TESTMOD", loaded), 1) << bytes.size();
-        expectTestModelsOwnConfig(loaded);
+        ASSERT_NO_FATAL_FAILURE(expectTestModelsOwnConfig(loaded));
     }
     fs::remove(modelConfigPath("TESTMOD"));
     ModelConfig missing;
     ASSERT_EQ(loadModelConfig("TESTMOD", missing), 1);
-    expectTestModelsOwnConfig(missing);
+    ASSERT_NO_FATAL_FAILURE(expectTestModelsOwnConfig(missing));
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
@@ -132,7 +132,7 @@ TEST_F(ModelConfigTest, RuleIndicesOutsideTheRulesAreIgnored) {
 TEST_F(ModelConfigTest, ThePluginDescribesItsOwnConfiguration) {
     ModelConfig config = sampleConfig();
     ASSERT_EQ(queryModelConfig("TESTMOD", config), 1);
-    expectTestModelsOwnConfig(config);
+    ASSERT_NO_FATAL_FAILURE(expectTestModelsOwnConfig(config));
 
     // No rules and no outputs: only the columns.
     ASSERT_EQ(queryModelConfig("COLSONLY", config), 1);

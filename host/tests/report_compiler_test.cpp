@@ -33,7 +33,7 @@ void setCompiler(const char* value) {
 } // namespace
 
 TEST_F(ReportCompilerTest, WaitEndsWhenTheCompilerWritesZero) {
-    setCompiler("1");
+    ASSERT_NO_FATAL_FAILURE(setCompiler("1"));
     int dispatched = 0;
     hostState().hooks.dispatchEvents = [&] {
         if (++dispatched == 3)
@@ -48,11 +48,11 @@ TEST_F(ReportCompilerTest, WaitGivesUpOrFailsOnAnyOtherValue) {
     hostState().hooks.dispatchEvents = [&] {
         ++dispatched;
     };
-    setCompiler("1");
+    ASSERT_NO_FATAL_FAILURE(setCompiler("1"));
     EXPECT_FALSE(waitForReportCompiler(50, std::chrono::milliseconds(0)));
     EXPECT_EQ(dispatched, 49); // 50 reads
     dispatched = 0;
-    setCompiler("5");
+    ASSERT_NO_FATAL_FAILURE(setCompiler("5"));
     EXPECT_FALSE(waitForReportCompiler(50, std::chrono::milliseconds(0)));
     EXPECT_EQ(dispatched, 0);
 }

@@ -141,7 +141,7 @@ TEST_F(ScabRun, DescribesItselfAndRegistersItsMenu) {
 
 TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
     run(); // registers the questions
-    configure();
+    ASSERT_NO_FATAL_FAILURE(configure());
     setenv("TILMA_DEBUG", "1", 1);
     const int code = run();
     unsetenv("TILMA_DEBUG");
@@ -256,7 +256,7 @@ TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
 
 TEST_F(ScabRun, ProgramRunOfAConfiguredFieldExitsWithZero) {
     run();
-    configure();
+    ASSERT_NO_FATAL_FAILURE(configure());
     const auto outcome = tilma::host::test::runProgram(tilma::host::test::shellWord(TILMA32_PROGRAM) +
                                                        " --run SCABMOD " + field_);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
