@@ -11,14 +11,16 @@ endif()
 
 set(TILMA_TEST_ENV_ROOT ${CMAKE_BINARY_DIR}/test-env)
 
-# tilma_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [ODBC] [DATA_DIR <dir>])
+# tilma_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [ODBC] [BOTH_ENGINES] [DATA_DIR <dir>])
 # One test program per call, run by CTest with its own settings folder (TILMA_CONFIG) and Home
 # (TILMA_HOME) under the build tree, so no test touches the user's files. GUI tests run on Qt's
 # offscreen platform. ODBC marks tests that connect through unixODBC: its driver manager unloads a
 # library that keeps allocations for the life of the process, so the leak checker unwinds those
-# stacks in full to reach a module it can name. DATA_DIR becomes the compile definition TEST_DATA_DIR.
+# stacks in full to reach a module it can name. BOTH_ENGINES runs the program a second time as
+# <name>_postgresql, on registers of the throw-away PostgreSQL server that scripts/test starts
+# (skipped without one). DATA_DIR becomes the compile definition TEST_DATA_DIR.
 function(tilma_add_test name)
-    cmake_parse_arguments(T "GUI;ODBC" "DATA_DIR" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "GUI;ODBC;BOTH_ENGINES" "DATA_DIR" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -27,23 +29,33 @@ function(tilma_add_test name)
     endif()
     target_compile_definitions(${name} PRIVATE TILMA_STAGE_DIR="${TILMA_STAGE_DIR}"
                                                TILMA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    set(env_dir ${TILMA_TEST_ENV_ROOT}/${name})
-    file(MAKE_DIRECTORY ${env_dir}/config ${env_dir}/home)
-    add_test(NAME ${name} COMMAND ${name})
-    set(env "TILMA_CONFIG=${env_dir}/config" "TILMA_HOME=${env_dir}/home" "TILMA_TEST_SCRATCH=${env_dir}")
-    if(T_GUI)
-        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    set(runs ${name})
+    if(T_BOTH_ENGINES)
+        list(APPEND runs ${name}_postgresql)
     endif()
-    if(TILMA_SANITIZE)
-        set(asan "detect_leaks=1:abort_on_error=1")
-        if(T_ODBC)
-            string(APPEND asan ":fast_unwind_on_malloc=0")
+    foreach(run IN LISTS runs)
+        set(env_dir ${TILMA_TEST_ENV_ROOT}/${run})
+        file(MAKE_DIRECTORY ${env_dir}/config ${env_dir}/home)
+        add_test(NAME ${run} COMMAND ${name})
+        set(env "TILMA_CONFIG=${env_dir}/config" "TILMA_HOME=${env_dir}/home" "TILMA_TEST_SCRATCH=${env_dir}")
+        if(NOT run STREQUAL name)
+            list(APPEND env "TILMA_TEST_ENGINE=postgresql")
+            set_tests_properties(${run} PROPERTIES SKIP_REGULAR_EXPRESSION "PostgreSQL runs skipped")
         endif()
-        list(APPEND env "ASAN_OPTIONS=${asan}"
-                        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-                        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
-    endif()
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+        if(T_GUI)
+            list(APPEND env "QT_QPA_PLATFORM=offscreen")
+        endif()
+        if(TILMA_SANITIZE)
+            set(asan "detect_leaks=1:abort_on_error=1")
+            if(T_ODBC)
+                string(APPEND asan ":fast_unwind_on_malloc=0")
+            endif()
+            list(APPEND env "ASAN_OPTIONS=${asan}"
+                            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+                            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+        endif()
+        set_tests_properties(${run} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    endforeach()
 endfunction()
 
 # tilma_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)

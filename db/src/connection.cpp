@@ -53,6 +53,7 @@ void releaseHandles(OdbcHandles& r) {
         r.environment = SQL_NULL_HENV;
     }
     r.connected = false;
+    r.columnKinds.clear();
 }
 
 // Opens the connection; on failure shows the driver's message and leaves everything closed.

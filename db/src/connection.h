@@ -6,6 +6,7 @@
 #include <sql.h>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ struct OdbcHandles {
     SQLHDBC connection = SQL_NULL_HDBC;
     std::array<SQLHSTMT, kSlotCount> statements{}; // one per slot; null when the slot is free
     Engine engine = Engine::Desktop;
+    // Per table (as the catalogue names it), the kind of each column, read when first needed.
+    std::map<std::string, std::map<std::string, ColumnKind>> columnKinds;
 };
 
 OdbcHandles& odbc();
@@ -53,6 +56,8 @@ bool fetch(int slot);
 // Column (1-based) of the current row as the suite's text, trailing blanks removed; NULL reads as
 // the empty text.
 std::string columnText(int slot, int column);
+// The same for a statement handle outside the slots.
+std::string columnText(SQLHSTMT handle, int column);
 
 // Runs a query and reads its first row's first `columns` values, joined with tabs (with `dates`,
 // database dates become date texts). `value` is empty when the statement failed or found no row.
@@ -77,5 +82,10 @@ std::vector<std::string> firstColumn(int slot, const Statement& statement, size_
 // The column names of a table from the driver's catalogue, in its order; nullopt when it cannot be
 // read.
 std::optional<std::vector<std::string>> tableColumns(std::string_view table);
+
+// What the dialect needs to know of the connected engine's columns (catalogue.cpp): the kind of
+// each column, from the catalogue, remembered per table until the connection closes. Empty for
+// engines that store every kind alike.
+ColumnKinds columnKinds();
 
 } // namespace tilma::db

@@ -5,6 +5,7 @@
 
 #include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace tilma::db;
@@ -119,17 +120,31 @@ int updateQuestion(const char* table, const Question& q) {
     return 1;
 }
 
-// Adds the answer column: 1 added, 4 it existed, 2 failed or the column list could not be read.
-int addAnswerColumn(const char* table, const Question& q, const std::string& clause) {
+// Whether the table has the column (names compare without regard to case); nullopt when its
+// column list cannot be read.
+std::optional<bool> hasColumn(const char* table, std::string_view column) {
     const auto columns = tableColumns(table);
     if (!columns)
-        return 2;
+        return std::nullopt;
+    return std::any_of(columns->begin(), columns->end(), [&](const std::string& existing) {
+        return tilma::platform::equalsNoCase(existing, column);
+    });
+}
+
+// Adds the answer column: 1 added, 4 it existed, 2 failed or the column list could not be read.
+// Another desktop may add the same column between the look and the addition: a refused addition
+// of a column that is there now counts as finding it.
+int addAnswerColumn(const char* table, const Question& q, const std::string& clause) {
     const std::string column = upper(q.key);
-    for (const std::string& existing : *columns)
-        if (existing == column)
-            return 4;
-    return execute(kAnyFreeSlot, Statement("ALTER TABLE [") << table << "] ADD COLUMN [" << Bracketed{column}
-                                                            << "]" << clause << ";");
+    const auto existed = hasColumn(table, column);
+    if (!existed)
+        return 2;
+    if (*existed)
+        return 4;
+    if (execute(kAnyFreeSlot, Statement("ALTER TABLE [") << table << "] ADD COLUMN [" << Bracketed{column}
+                                                         << "]" << clause << ";") == 1)
+        return 1;
+    return hasColumn(table, column).value_or(false) ? 4 : 2;
 }
 
 int registerQuestion(int level, const Question& q) {

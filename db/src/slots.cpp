@@ -34,7 +34,7 @@ int open(int slot, const Statement& statement) {
     SQLHSTMT handle = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, r.connection, &handle)))
         return -1;
-    std::string text = toEngine(r.engine, statement.text());
+    std::string text = toEngine(r.engine, statement.text(), columnKinds());
     const SQLRETURN result =
         SQLExecDirect(handle, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
     // A searched UPDATE or DELETE that touches no row answers "no data"; the statement still ran.
@@ -81,7 +81,10 @@ bool fetch(int slot) {
 }
 
 std::string columnText(int slot, int column) {
-    SQLHSTMT handle = odbc().statements[slot];
+    return columnText(odbc().statements[slot], column);
+}
+
+std::string columnText(SQLHSTMT handle, int column) {
     std::string raw;
     char buffer[512];
     for (;;) {
@@ -150,28 +153,6 @@ std::vector<std::string> firstColumn(int slot, const Statement& statement, size_
         values.push_back(cutTo(columnText(used, 1), width));
     close(used);
     return values;
-}
-
-std::optional<std::vector<std::string>> tableColumns(std::string_view table) {
-    OdbcHandles& r = odbc();
-    const int slot = firstFreeSlot();
-    if (!r.connected || slot < 0)
-        return std::nullopt;
-    SQLHSTMT handle = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, r.connection, &handle)))
-        return std::nullopt;
-    r.statements[slot] = handle;
-    std::string name = toEngine(r.engine, std::string(table));
-    std::optional<std::vector<std::string>> columns;
-    if (SQL_SUCCEEDED(SQLColumns(handle, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(name.data()),
-                                 SQLSMALLINT(name.size()), nullptr, 0))) {
-        columns.emplace();
-        constexpr int kColumnName = 4;
-        while (fetch(slot))
-            columns->push_back(columnText(slot, kColumnName));
-    }
-    close(slot);
-    return columns;
 }
 
 } // namespace tilma::db

@@ -9,26 +9,32 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-using tilma::db::test::query;
+using namespace tilma::db::test;
 
 namespace {
 
+// scripts/init-db with a Home and an ODBC file of its own, making the register of the test
+// program's engine: a file in Home, or an empty database on the server.
 struct InitDb {
-    std::string folder;
-    std::string odbcIni;
+    Register r;
 
     explicit InitDb(const std::string& name) {
-        folder = tilma::test::freshScratchFolder("init-db/" + name);
-        odbcIni = folder + "/odbc.ini";
+        r.engine = testEngine();
+        r.folder = tilma::test::freshScratchFolder("init-db/" + name);
+        r.odbcIni = r.folder + "/odbc.ini";
+        r.database =
+            r.engine == Engine::SQLite ? r.folder + "/home/TILMA32.db" : emptyServerDatabase("init_" + name);
     }
-    // Runs the script with this folder as Home and its own ODBC file; its exit status.
-    int run(const std::string& argument = "") const {
-        const std::string command = "TILMA_HOME='" + folder + "/home' ODBCINI='" + odbcIni +
-                                    "' '" TILMA_SOURCE_DIR "/scripts/init-db' " + argument + " >/dev/null";
-        return std::system(command.c_str());
+    // Runs the script, on this register unless arguments are given; its exit status.
+    int run(std::string arguments = "") const {
+        if (arguments.empty() && r.engine == Engine::PostgreSQL)
+            arguments = "--postgres '" + postgresServer() + " dbname=" + r.database + "'";
+        const std::string command = "TILMA_HOME='" + r.folder + "/home' ODBCINI='" + r.odbcIni + "' " +
+                                    initDbCommand(arguments) + " >/dev/null 2>&1";
+        return WEXITSTATUS(std::system(command.c_str()));
     }
     std::string ini() const {
-        std::ifstream in(odbcIni);
+        std::ifstream in(r.odbcIni);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -37,57 +43,81 @@ struct InitDb {
 
 } // namespace
 
-TEST(InitDb, CreatesTheWholeSchemaWithTheSeedInHome) {
+TEST(InitDb, CreatesTheWholeSchemaWithTheSeed) {
     const InitDb init("fresh");
     ASSERT_EQ(init.run(), 0);
-    const std::string database = init.folder + "/home/TILMA32.db";
-    EXPECT_EQ(query(database,
-                    "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE "
-                    "'sqlite%' ORDER BY name"),
-              "Data Sources\nDataBase Data\nEvents\nEvents Columns\nFarms\nFarms Columns\nField Blocks\n"
-              "Field Blocks Columns\nField Blocks Private\nFields\nFields Columns\nGlobal Data\nHelpFiles\n"
-              "Met Data Archives\nModel Classes\nModels\nModels Data\nReports\nSchedule\nUsers\n");
-    EXPECT_EQ(query(database, "SELECT group_concat(name, ',') FROM pragma_table_info('Fields Columns')"),
-              "Column,Question,Help,Type,Parameter,Miniumn,Maxiumn\n");
-    EXPECT_EQ(query(database, "SELECT group_concat(name, ',') FROM pragma_table_info('Events')"),
-              "ID,DATE,FARM,FIELD,BLOCK,SOURCE,EVENT,RUN ID,VALUE_KEY,COMMENTS\n");
-    EXPECT_EQ(query(database, "SELECT group_concat(name, ',') FROM pragma_table_info('Schedule')"),
-              "ID,Next Run,Last Run,Frequency,FarmID,FieldID,CropID,ModelID,Action\n");
-    EXPECT_EQ(query(database, "SELECT ID, CLASS FROM Models ORDER BY ID; SELECT ID FROM [Data Sources]"),
+    const Register& r = init.r;
+    EXPECT_EQ(tableNames(r),
+              "data sources\ndatabase data\nevents\nevents columns\nfarms\nfarms columns\n"
+              "field blocks\nfield blocks columns\nfield blocks private\nfields\nfields columns\n"
+              "global data\nhelpfiles\nmet data archives\nmodel classes\nmodels\nmodels data\n"
+              "reports\nschedule\nusers\n");
+    EXPECT_EQ(columnNames(r, "Fields Columns"), "column,question,help,type,parameter,miniumn,maxiumn\n");
+    EXPECT_EQ(columnNames(r, "Events"), "id,date,farm,field,block,source,event,run id,value_key,comments\n");
+    EXPECT_EQ(columnNames(r, "Schedule"),
+              "id,next run,last run,frequency,farmid,fieldid,cropid,modelid,action\n");
+    EXPECT_EQ(query(r, "SELECT ID, CLASS FROM Models ORDER BY ID; SELECT ID FROM [Data Sources]"),
               "BEETSOW|Root\nFIREMOD|Fruit\nMILDMOD|Fruit\nNECTMOD|Fruit\nPSYLLID|Fruit\nSCABMOD|"
               "Fruit\nTEXTLOG32\n");
     EXPECT_NE(init.ini().find("[TILMA32 Database]\n"), std::string::npos);
-    EXPECT_NE(init.ini().find("Database=" + database + "\n"), std::string::npos);
+    EXPECT_NE(init.ini().find("Database=" + r.database + "\n"), std::string::npos);
 }
 
-// What the stores rely on: the insert that follows an update is refused when the row exists.
+// What the stores rely on: the insert that follows an update is refused when the row exists, also
+// when its key differs in case only.
 TEST(InitDb, TheKeysTheLibraryReliesOnAreUnique) {
     const InitDb init("unique");
-    ASSERT_EQ(init.run("'" + init.folder + "/r.db'"), 0);
-    const std::string database = init.folder + "/r.db";
-    for (const char* insert :
-         {"INSERT INTO [Field Blocks Private] VALUES (1, 'M', 'K', 'v')",
-          "INSERT INTO [Models Data] VALUES ('M', 'K', 'v')", "INSERT INTO [DataBase Data] VALUES ('K', 'v')",
-          "INSERT INTO HelpFiles VALUES ('F.CHM', 'T')",
-          "INSERT INTO Reports (FieldID, ModelID) VALUES (1, 'M')",
-          "INSERT INTO [Met Data Archives] (ID) VALUES ('A')",
-          "INSERT INTO [Fields Columns] ([Column]) VALUES ('K')"}) {
-        EXPECT_EQ(query(database, insert), "") << insert;
-        EXPECT_NE(query(database, insert).find("UNIQUE constraint failed"), std::string::npos) << insert;
+    ASSERT_EQ(init.run(), 0);
+    const Register& r = init.r;
+    const std::string refused = r.engine == Engine::SQLite ? "UNIQUE constraint failed"
+                                                           : "duplicate key value violates unique constraint";
+    const struct {
+        const char* insert;
+        const char* again;
+    } cases[] = {
+        {"INSERT INTO [Field Blocks Private] VALUES (1, 'M', 'K', 'v')",
+         "INSERT INTO [Field Blocks Private] VALUES (1, 'm', 'k', 'w')"},
+        {"INSERT INTO [Models Data] VALUES ('M', 'K', 'v')",
+         "INSERT INTO [Models Data] VALUES ('m', 'k', 'w')"},
+        {"INSERT INTO [DataBase Data] VALUES ('K', 'v')", "INSERT INTO [DataBase Data] VALUES ('k', 'w')"},
+        {"INSERT INTO HelpFiles VALUES ('F.CHM', 'T')", "INSERT INTO HelpFiles VALUES ('f.chm', 'U')"},
+        {"INSERT INTO Reports (FieldID, ModelID) VALUES (1, 'M')",
+         "INSERT INTO Reports (FieldID, ModelID) VALUES (1, 'm')"},
+        {"INSERT INTO [Met Data Archives] (ID) VALUES ('A')",
+         "INSERT INTO [Met Data Archives] (ID) VALUES ('a')"},
+        {"INSERT INTO [Fields Columns] ([Column]) VALUES ('K')",
+         "INSERT INTO [Fields Columns] ([Column]) VALUES ('k')"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(query(r, c.insert), "") << c.insert;
+        EXPECT_NE(query(r, c.insert).find(refused), std::string::npos) << c.insert;
+        EXPECT_NE(query(r, c.again).find(refused), std::string::npos) << c.again;
     }
-    EXPECT_EQ(query(database, "SELECT * FROM [Global Data]"), "K|v\n");
+    EXPECT_EQ(query(r, "SELECT * FROM [Global Data]"), "K|v\n");
 }
 
 // A second run keeps the register and its data source as they are, and other sources in the file.
 TEST(InitDb, NeverOverwritesARegisterOrItsDataSource) {
     const InitDb init("again");
-    std::ofstream(init.odbcIni) << "[Other]\nDriver=SQLite3\nDatabase=/elsewhere.db\n";
-    const std::string database = init.folder + "/home/TILMA32.db";
+    std::ofstream(init.r.odbcIni) << "[Other]\nDriver=SQLite3\nDatabase=/elsewhere.db\n";
     ASSERT_EQ(init.run(), 0);
-    query(database, "INSERT INTO Farms (NAME) VALUES ('Kept')");
+    query(init.r, "INSERT INTO Farms (NAME) VALUES ('Kept')");
     const std::string first = init.ini();
     ASSERT_EQ(init.run(), 0);
-    EXPECT_EQ(query(database, "SELECT NAME FROM Farms"), "Kept\n");
+    EXPECT_EQ(query(init.r, "SELECT NAME FROM Farms"), "Kept\n");
     EXPECT_EQ(init.ini(), first);
     EXPECT_EQ(first.rfind("[Other]\nDriver=SQLite3\nDatabase=/elsewhere.db\n", 0), 0u);
+}
+
+// A server setting it does not know is a usage error; a server it cannot reach fails; neither
+// writes a data source.
+TEST(InitDb, ShortOrUnreachableServersWriteNoDataSource) {
+    const InitDb init("unreachable");
+    EXPECT_EQ(init.run("--postgres 'host=127.0.0.1 colour=blue dbname=x'"), 2);
+    EXPECT_EQ(init.run("--postgres 'host=127.0.0.1 user=me'"), 2) << "no database named";
+    EXPECT_EQ(init.run("--postgres"), 2);
+    EXPECT_EQ(init.run("--postgres 'host=127.0.0.1 port=1 dbname=x connect_timeout=5'"), 2)
+        << "connect_timeout is no setting";
+    EXPECT_EQ(init.run("--postgres 'host=127.0.0.1 port=1 dbname=x'"), 1);
+    EXPECT_FALSE(fs::exists(init.r.odbcIni));
 }

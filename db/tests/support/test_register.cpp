@@ -2,11 +2,15 @@
 
 #include "TILMADB32.h"
 
+#include "tilma/platform/cp1252.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -27,60 +31,172 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-// The driver registered for this test program only, kept loaded after a disconnect so that the
-// leak checker can name it in what it reports (the driver keeps a few allocations for good).
-void registerDriver() {
+std::string quotedWord(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs a shell command and gives what it printed, errors included.
+std::string output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            text.append(buffer.data(), n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+// The drivers registered for this test program only, kept loaded after a disconnect so that the
+// leak checker can name them in what it reports (the drivers keep a few allocations for good).
+void registerDrivers() {
     static const bool registered = [] {
         const std::string folder = scratch() + "/odbc-system";
         fs::create_directories(folder);
         std::ofstream(folder + "/odbcinst.ini")
-            << "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\nDontDLClose=1\n";
+            << "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=libsqlite3odbc.so\nDontDLClose=1\n"
+            << "[PostgreSQL ANSI]\nDescription=PostgreSQL ODBC driver\nDriver=psqlodbca.so\nDontDLClose=1\n";
         setenv("ODBCSYSINI", folder.c_str(), 1);
         return true;
     }();
     (void)registered;
 }
 
-// scripts/init-db runs once per test program; every test copies what it made.
-const Register& templateRegister() {
-    static const Register made = [] {
-        registerDriver();
-        Register r;
-        r.folder = scratch() + "/template";
-        fs::remove_all(r.folder);
-        fs::create_directories(r.folder);
-        r.database = r.folder + "/TILMA32.db";
-        r.odbcIni = r.folder + "/odbc.ini";
-        const std::string command = "ODBCINI='" + r.odbcIni + "' '" TILMA_SOURCE_DIR "/scripts/init-db' '" +
-                                    r.database + "' >/dev/null";
-        if (std::system(command.c_str()) != 0)
-            throw std::runtime_error("scripts/init-db failed");
-        return r;
-    }();
-    return made;
+// psql on a database of the throw-away server (later settings replace earlier ones).
+std::string psql(const std::string& database) {
+    return "psql " + quotedWord(postgresServer() + " dbname=" + database) + " -X -q -A -t -v ON_ERROR_STOP=1";
 }
+
+void runOnServer(const std::vector<std::string>& statements) {
+    std::string command = psql("postgres");
+    for (const std::string& statement : statements)
+        command += " -c " + quotedWord(statement);
+    if (std::system((command + " >/dev/null").c_str()) != 0)
+        throw std::runtime_error("PostgreSQL refused: " + command);
+}
+
+// Databases of this test program on the server: named after its scratch folder, so that the
+// programs running at the same time keep apart.
+std::string databasePrefix() {
+    return "tilma_" + std::to_string(std::hash<std::string>{}(scratch()) % 100000000);
+}
+
+void runInitDb(const Register& r, const std::string& arguments) {
+    const std::string command =
+        "ODBCINI=" + quotedWord(r.odbcIni) + " " + initDbCommand(arguments) + " >/dev/null";
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("scripts/init-db failed: " + command);
+}
+
+// scripts/init-db runs once per test program and engine; every test copies what it made.
+const Register& templateRegister(Engine engine) {
+    static std::map<Engine, Register> made;
+    if (const auto found = made.find(engine); found != made.end())
+        return found->second;
+    registerDrivers();
+    Register r;
+    r.engine = engine;
+    r.folder = scratch() + (engine == Engine::SQLite ? "/template" : "/template-postgresql");
+    fs::remove_all(r.folder);
+    fs::create_directories(r.folder);
+    r.odbcIni = r.folder + "/odbc.ini";
+    if (engine == Engine::SQLite) {
+        r.database = r.folder + "/TILMA32.db";
+        runInitDb(r, quotedWord(r.database));
+    } else {
+        r.database = databasePrefix() + "_template";
+        emptyServerDatabase("template");
+        runInitDb(r, "--postgres " + quotedWord(postgresServer() + " dbname=" + r.database));
+    }
+    return made.emplace(engine, r).first->second;
+}
+
+class PostgreSQLServerPresent : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (testEngine() == Engine::PostgreSQL && postgresServer().empty())
+            GTEST_SKIP()
+                << "PostgreSQL runs skipped: no server (TILMA_TEST_POSTGRES is not set; scripts/test "
+                   "starts one)";
+    }
+};
+[[maybe_unused]] const auto* const serverCheck =
+    ::testing::AddGlobalTestEnvironment(new PostgreSQLServerPresent);
 
 } // namespace
 
+Engine testEngine() {
+    const char* engine = std::getenv("TILMA_TEST_ENGINE");
+    return engine && std::string(engine) == "postgresql" ? Engine::PostgreSQL : Engine::SQLite;
+}
+
+std::string postgresServer() {
+    const char* server = std::getenv("TILMA_TEST_POSTGRES");
+    return server ? server : "";
+}
+
 Register freshRegister(const std::string& name) {
-    const Register& model = templateRegister();
+    return freshRegister(name, testEngine());
+}
+
+Register freshRegister(const std::string& name, Engine engine) {
+    const Register& model = templateRegister(engine);
     Register r;
+    r.engine = engine;
     r.folder = scratch() + "/registers/" + name;
     fs::remove_all(r.folder);
     fs::create_directories(r.folder);
-    r.database = r.folder + "/TILMA32.db";
     r.odbcIni = r.folder + "/odbc.ini";
-    fs::copy_file(model.database, r.database);
+    if (engine == Engine::SQLite) {
+        r.database = r.folder + "/TILMA32.db";
+        fs::copy_file(model.database, r.database);
+    } else {
+        // One name for every register of the program: the driver manager reads a data source once
+        // per process, so the database behind it stays the same one, made anew for each test.
+        r.database = databasePrefix() + "_register";
+        runOnServer({"DROP DATABASE IF EXISTS " + r.database + " WITH (FORCE)",
+                     "DROP DATABASE IF EXISTS " + r.database + "_away WITH (FORCE)",
+                     "CREATE DATABASE " + r.database + " TEMPLATE " + model.database});
+    }
     std::string ini = readFile(model.odbcIni);
-    const size_t at = ini.find(model.database);
-    ini.replace(at, model.database.size(), r.database);
+    const size_t at = ini.find("Database=" + model.database);
+    ini.replace(at + 9, model.database.size(), r.database);
     std::ofstream(r.odbcIni) << ini;
     setenv("ODBCINI", r.odbcIni.c_str(), 1);
     return r;
 }
 
+std::string emptyServerDatabase(const std::string& name) {
+    const std::string database = databasePrefix() + "_" + name;
+    runOnServer({"DROP DATABASE IF EXISTS " + database + " WITH (FORCE)", "CREATE DATABASE " + database});
+    return database;
+}
+
+std::string initDbCommand(const std::string& arguments) {
+    return "TILMASQL=" + quotedWord(TILMASQL_PROGRAM) + " " +
+           quotedWord(TILMA_SOURCE_DIR "/scripts/init-db") + " " + arguments;
+}
+
+void removeDatabase(const Register& r) {
+    if (r.engine == Engine::SQLite)
+        fs::rename(r.database, r.database + ".away");
+    else
+        runOnServer({"ALTER DATABASE " + r.database + " RENAME TO " + r.database + "_away"});
+}
+
+void restoreDatabase(const Register& r) {
+    if (r.engine == Engine::SQLite)
+        fs::rename(r.database + ".away", r.database);
+    else
+        runOnServer({"ALTER DATABASE " + r.database + "_away RENAME TO " + r.database});
+}
+
 void withoutDataSource(const std::string& name) {
-    registerDriver();
+    registerDrivers();
     const std::string folder = scratch() + "/registers/" + name;
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -90,18 +206,54 @@ void withoutDataSource(const std::string& name) {
 }
 
 std::string query(const std::string& database, const std::string& sql) {
-    const std::string path = database + ".query";
-    std::ofstream(path) << sql << ";\n";
-    const std::string command = "sqlite3 -bail '" + database + "' < '" + path + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer;
-        size_t n;
-        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            output.append(buffer.data(), n);
-        pclose(pipe);
+    Register r;
+    r.engine = testEngine();
+    r.database = database;
+    return query(r, sql);
+}
+
+std::string query(const Register& r, const std::string& sql) {
+    if (r.engine == Engine::SQLite) {
+        const std::string path = r.database + ".query";
+        std::ofstream(path) << sql << ";\n";
+        return output("sqlite3 -bail " + quotedWord(r.database) + " < " + quotedWord(path));
     }
-    return output;
+    // The statements as the library would send them: written in Windows-1252 like its own.
+    const std::string path = scratch() + "/" + r.database + ".query";
+    std::ofstream(path) << platform::utf8ToCp1252(sql) << ";\n";
+    return output(quotedWord(TILMASQL_PROGRAM) + " postgresql " + quotedWord(path) + " | " +
+                  psql(r.database));
+}
+
+std::string tableNames(const Register& r) {
+    if (r.engine == Engine::SQLite)
+        return query(
+            r, "SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE "
+               "'sqlite%' ORDER BY lower(name)");
+    return output(
+        psql(r.database) + " -c " +
+        quotedWord("SELECT relname FROM pg_class JOIN pg_namespace ON pg_namespace.oid = relnamespace "
+                   "WHERE nspname = 'public' AND relkind IN ('r', 'v') ORDER BY relname"));
+}
+
+std::string columnNames(const Register& r, const std::string& table) {
+    if (r.engine == Engine::SQLite)
+        return query(r, "SELECT lower(group_concat(name, ',')) FROM pragma_table_info('" + table + "')");
+    return output(
+        psql(r.database) + " -c " +
+        quotedWord("SELECT string_agg(attname, ',' ORDER BY attnum) FROM pg_attribute WHERE attrelid = "
+                   "(SELECT oid FROM pg_class WHERE relname = lower('" +
+                   table + "') AND relkind IN ('r', 'v')) AND attnum > 0 AND NOT attisdropped"));
+}
+
+std::string columnType(const Register& r, const std::string& table, const std::string& column) {
+    if (r.engine == Engine::SQLite)
+        return query(r, "SELECT type FROM pragma_table_info('" + table + "') WHERE name='" + column + "'");
+    return output(
+        psql(r.database) + " -c " +
+        quotedWord("SELECT upper(format_type(atttypid, atttypmod)) FROM pg_attribute WHERE attrelid = "
+                   "(SELECT oid FROM pg_class WHERE relname = lower('" +
+                   table + "') AND relkind = 'r') AND attname = lower('" + column + "')"));
 }
 
 void disconnectAll() {
