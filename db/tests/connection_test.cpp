@@ -2,6 +2,7 @@
 #include "connection.h"
 #include "test_register.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,16 +32,23 @@ TEST(Connection, IsSharedByItsUsersAndClosesWithTheLast) {
 // until a connect succeeds. The failed attempt counts as a user.
 TEST(Connection, MissingRegisterShowsTheDriversMessageUntilAConnectSucceeds) {
     const Register r = freshRegister("Connection.missing");
-    std::filesystem::rename(r.database, r.database + ".away");
+    removeDatabase(r);
     tilma::platform::ScriptedMessageBoxes boxes;
     EXPECT_EQ(TDB_ConnectToDatabase(), 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "[SQLite]connect failed");
+    if (r.engine == test::Engine::SQLite) {
+        EXPECT_EQ(boxes.shown()[0].text, "[SQLite]connect failed");
+    } else {
+        EXPECT_THAT(boxes.shown()[0].text,
+                    ::testing::MatchesRegex(".*FATAL: +database \"" + r.database + "\" does not exist\n?"));
+    }
     EXPECT_EQ(boxes.shown()[0].caption, "TILMA Database");
     EXPECT_EQ(boxes.shown()[0].owner, nullptr);
     EXPECT_EQ(boxes.shown()[0].type & 0xF0u, MB_ICONHAND);
     EXPECT_EQ(odbc().users, 1);
-    EXPECT_FALSE(std::filesystem::exists(r.database)) << "no empty register is made in its place";
+    if (r.engine == test::Engine::SQLite) {
+        EXPECT_FALSE(std::filesystem::exists(r.database)) << "no empty register is made in its place";
+    }
 
     char out[64] = "unchanged";
     int count = -1;
@@ -61,7 +69,7 @@ TEST(Connection, MissingRegisterShowsTheDriversMessageUntilAConnectSucceeds) {
     EXPECT_EQ(TDB_GetNumberOfBlocks(), 0);
     EXPECT_STREQ(out, "unchanged");
 
-    std::filesystem::rename(r.database + ".away", r.database);
+    restoreDatabase(r);
     EXPECT_EQ(TDB_ConnectToDatabase(), 1);
     EXPECT_EQ(TDB_AddFarm("A"), 1);
     EXPECT_EQ(odbc().users, 2);

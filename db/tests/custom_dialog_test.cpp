@@ -139,7 +139,8 @@ TEST_F(CustomDialogs, FixedTablesKeepTheirSizeAndTheClipboardCopiesCells) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "V1");
     EXPECT_EQ(pasted, "V1");
     EXPECT_EQ(afterCut, "");
-    EXPECT_EQ(sql("SELECT Key, Value FROM [DataBase Data] WHERE Key LIKE 'ORVACust(1,%' OR Key='ORVARows' "
+    EXPECT_EQ(sql("SELECT Key, Value FROM [DataBase Data] WHERE substr(Key, 1, 11) = 'ORVACust(1,' OR "
+                  "Key='ORVARows' "
                   "ORDER BY Key"),
               "ORVACust(1,1)|V1\nORVACust(1,2)|V3\nORVACust(1,3)| \nORVARows|2\n");
 }

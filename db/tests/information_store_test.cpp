@@ -17,33 +17,47 @@ using Questions = RegisterTest;
 
 TEST_F(Questions, RegisteringAddsTheAnswerColumnOnceAndUpdatesTheQuestion) {
     EXPECT_EQ(TDB_Register(2, "yield", "Expected yield", "", "", 3, 2, 0.0, 10000.0), 1);
-    EXPECT_EQ(sql("SELECT type FROM pragma_table_info('Fields') WHERE name='YIELD'"), "DOUBLE\n");
-    EXPECT_EQ(sql("SELECT * FROM [Fields Columns]"), "yield|Expected yield| |3|2|0.0|10000.0\n");
+    EXPECT_EQ(columnType(register_, "Fields", "YIELD"), onPostgreSQL() ? "DOUBLE PRECISION\n" : "DOUBLE\n");
+    EXPECT_EQ(sql("SELECT * FROM [Fields Columns]"), onPostgreSQL()
+                                                         ? "yield|Expected yield| |3|2|0|10000\n"
+                                                         : "yield|Expected yield| |3|2|0.0|10000.0\n");
 
     EXPECT_EQ(TDB_Register(2, "yield", "Yield (t/ha)", "Tonnes per hectare", "", 3, 1, 1.0, 90.0), 4);
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM pragma_table_info('Fields')"), "5\n");
-    EXPECT_EQ(sql("SELECT * FROM [Fields Columns]"), "yield|Yield (t/ha)|Tonnes per hectare|3|1|1.0|90.0\n");
+    EXPECT_EQ(columnNames(register_, "Fields"), "id,name,farm_id,archive,yield\n");
+    EXPECT_EQ(sql("SELECT * FROM [Fields Columns]"),
+              onPostgreSQL() ? "yield|Yield (t/ha)|Tonnes per hectare|3|1|1|90\n"
+                             : "yield|Yield (t/ha)|Tonnes per hectare|3|1|1.0|90.0\n");
 
     struct Case {
         int level, type, parameter;
         const char* key;
         const char* table;
-        const char* declared;
+        const char* declared;   // SQLite keeps the declaration as written
+        const char* postgreSQL; // the type PostgreSQL made of it
     };
     for (const Case& c :
-         {Case{1, 1, 12, "Grower", "Farms", "CHAR(12)"}, Case{1, 2, 0, "Trees", "Farms", "SHORT"},
-          Case{2, 4, 0, "Irrigated", "Fields", "BIT"}, Case{2, 5, 0, "Planted", "Fields", "DATETIME"},
-          Case{3, 6, 0, "Check", "Field Blocks", "DATETIME"},
-          Case{3, 7, 0, "Variety", "Field Blocks", "CHAR(30)"}}) {
+         {Case{1, 1, 12, "Grower", "Farms", "CHAR(12)", "CHARACTER VARYING"},
+          Case{1, 2, 0, "Trees", "Farms", "SHORT", "SMALLINT"},
+          Case{2, 4, 0, "Irrigated", "Fields", "BIT", "SMALLINT"},
+          Case{2, 5, 0, "Planted", "Fields", "DATETIME", "TIMESTAMP(0) WITHOUT TIME ZONE"},
+          Case{3, 6, 0, "Check", "Field Blocks", "DATETIME", "TIMESTAMP(0) WITHOUT TIME ZONE"},
+          Case{3, 7, 0, "Variety", "Field Blocks", "CHAR(30)", "CHARACTER VARYING"}}) {
         EXPECT_EQ(TDB_Register(c.level, c.key, "?", "", "", c.type, c.parameter, 0, 0), 1) << c.key;
-        EXPECT_EQ(sql(std::string("SELECT type FROM pragma_table_info('") + c.table +
-                      "') WHERE name=upper('" + c.key + "')"),
-                  std::string(c.declared) + "\n")
+        EXPECT_EQ(columnType(register_, c.table, c.key),
+                  std::string(onPostgreSQL() ? c.postgreSQL : c.declared) + "\n")
             << c.key;
     }
-    // A list question also gets its item table, keyed by the item.
-    EXPECT_EQ(sql("SELECT sql FROM sqlite_master WHERE name='_Variety'"),
-              "CREATE TABLE [_Variety] (ITEM CHAR(30) CONSTRAINT MyConstraint PRIMARY KEY)\n");
+    // A list question also gets its item table, keyed by the item; each its own, although the
+    // statement names every key constraint alike.
+    if (!onPostgreSQL()) {
+        EXPECT_EQ(sql("SELECT sql FROM sqlite_master WHERE name='_Variety'"),
+                  "CREATE TABLE [_Variety] (ITEM CHAR(30) CONSTRAINT MyConstraint PRIMARY KEY)\n");
+    }
+    EXPECT_EQ(TDB_Register(2, "Rootstock", "?", "", "", 7, 0, 0, 0), 1);
+    for (const char* table : {"_Variety", "_Rootstock"}) {
+        EXPECT_EQ(sql(std::string("INSERT INTO [") + table + "] (ITEM) VALUES ('M9')"), "") << table;
+        EXPECT_NE(sql(std::string("INSERT INTO [") + table + "] (ITEM) VALUES ('M9')"), "") << table;
+    }
 }
 
 TEST_F(Questions, ListItemsCaptionsAndQuestionsWithoutAnswers) {
@@ -60,7 +74,7 @@ TEST_F(Questions, ListItemsCaptionsAndQuestionsWithoutAnswers) {
     EXPECT_EQ(TDB_Register(3, "Form", "Open the form again", "", "", 100, 0, 0, 0), 2);
     EXPECT_EQ(sql("SELECT [Column], Question FROM [Field Blocks Columns] ORDER BY [Column]"),
               "Form|Open the form again\nHeading|Spray settings\n");
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM pragma_table_info('Field Blocks')"), "3\n");
+    EXPECT_EQ(columnNames(register_, "Field Blocks"), "id,field_id,name\n");
 
     EXPECT_EQ(TDB_Register(11, "Stage", "Growth stage", "", "", 7, 0, 0, 0), 1);
     EXPECT_EQ(sql("SELECT [Column] FROM [Events Columns]"), "Stage\n");
@@ -70,8 +84,9 @@ TEST_F(Questions, ListItemsCaptionsAndQuestionsWithoutAnswers) {
 TEST_F(Questions, KeysCannotBreakOutOfTheirNames) {
     EXPECT_EQ(TDB_Register(2, "X] DOUBLE; DROP TABLE [Farms", "?", "", "", 3, 0, 0, 0), 2);
     EXPECT_EQ(TDB_Register(2, "It's", "What's this?", "O'Neill's", "", 1, 10, 0, 0), 1);
-    EXPECT_EQ(sql("SELECT * FROM [Fields Columns] WHERE [Column]='It''s'"),
-              "It's|What's this?|O'Neill's|1|10|0.0|0.0\n");
+    EXPECT_EQ(
+        sql("SELECT [Column], Question, Help, Type, Parameter FROM [Fields Columns] WHERE [Column]='It''s'"),
+        "It's|What's this?|O'Neill's|1|10\n");
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Farms"), "0\n");
 }
 
@@ -110,9 +125,22 @@ TEST_F(Answers, StoredAndReadBack) {
     EXPECT_STREQ(small, "2005");
 
     // A value cannot reach other rows, and a name cannot leave its brackets.
-    EXPECT_EQ(TDB_SetInfo(2, "ROWS", "1' WHERE 1=1 OR '"), 1);
+    EXPECT_EQ(TDB_SetInfo(1, "GROWER", "1' WHERE 1=1 OR '"), 1);
     EXPECT_EQ(TDB_SetInfo(2, "ROWS] = 0, [NAME", "x"), 2);
-    EXPECT_EQ(sql("SELECT NAME, ROWS FROM Fields"), "North|1' WHERE 1=1 OR '\n");
+    EXPECT_EQ(sql("SELECT NAME, GROWER FROM Farms; SELECT NAME, ROWS FROM Fields"),
+              "Home|1' WHERE 1=1 OR '\nNorth|12\n");
+
+    // An emptied answer reads back empty whatever its column holds. A time alone: as given on
+    // SQLite, on the desktop database's day zero on PostgreSQL, whose dates are dates.
+    for (const char* key : {"GROWER", "PLANTED", "ROWS"}) {
+        const int level = std::string(key) == "GROWER" ? 1 : 2;
+        EXPECT_EQ(TDB_SetInfo(level, key, ""), 1) << key;
+        EXPECT_EQ(TDB_QuickInfo(level, key, out, sizeof out), 1) << key;
+        EXPECT_STREQ(out, "") << key;
+    }
+    EXPECT_EQ(TDB_SetInfo(2, "PLANTED", "07:30"), 1);
+    EXPECT_EQ(TDB_QuickInfo(2, "PLANTED", out, sizeof out), 1);
+    EXPECT_STREQ(out, onPostgreSQL() ? "1899/12/30 07:30:00" : "07:30");
 
     // Without a current field there is no row to read or write.
     TDB_RegisterInfo("", "", "TESTMOD");

@@ -90,8 +90,10 @@ TEST_F(QuestionDialogs, EditEveryAnswerTypeAndStoreWhatTheGridShows) {
     EXPECT_EQ(plantingText, "Planting date\nAfter 1990\nDouble click for calendar.");
     EXPECT_EQ(spacingShown, "2.50");
     EXPECT_STREQ(answers, "\tO\xB4Neill\t500\t2.50\t1\t2005-04-20 00:00:00\t07:30\tBramley\t");
+    // A time alone is a time of the desktop database's day zero where dates are dates.
     EXPECT_EQ(sql("SELECT GROWER, TREES, SPACING, IRRIGATED, PLANTED, CHECKED, VARIETY FROM Fields"),
-              "O\xC2\xB4Neill|500|2.5|1|2005-04-20 00:00:00|07:30|Bramley\n");
+              std::string("O\xC2\xB4Neill|500|2.5|1|2005-04-20 00:00:00|") +
+                  (onPostgreSQL() ? "1899-12-30 07:30:00" : "07:30") + "|Bramley\n");
     char stored[32];
     ASSERT_EQ(TDB_QuickInfo(2, "PLANTED", stored, sizeof stored), 1);
     EXPECT_STREQ(stored, "2005/04/20 00:00:00") << "read back as a date text";

@@ -198,10 +198,10 @@ TEST_F(Fields, ArgumentsCannotChangeWhichRowsAStatementTouches) {
     EXPECT_EQ(TDB_AddField("' OR '1'='1", "1"), 1);
     EXPECT_EQ(TDB_GetFieldID("' OR '1'='1", "1", out, sizeof out), 2)
         << "stored with the typographic apostrophe";
-    EXPECT_EQ(
-        sql("SELECT COUNT(*) FROM Farms; SELECT COUNT(*) FROM Fields; SELECT LOGGER IS NULL FROM [Met Data "
-            "Archives]; SELECT COUNT(*) FROM [Data Sources]; SELECT COUNT(*) FROM Models"),
-        "1\n3\n1\n1\n6\n");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Farms; SELECT COUNT(*) FROM Fields; SELECT COUNT(*) FROM [Met Data "
+                  "Archives] WHERE LOGGER IS NULL; SELECT COUNT(*) FROM [Data Sources]; SELECT COUNT(*) FROM "
+                  "Models"),
+              "1\n3\n1\n1\n6\n");
 }
 
 class MatchFile : public RegisterTest {

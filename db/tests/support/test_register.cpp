@@ -248,7 +248,8 @@ std::string columnNames(const Register& r, const std::string& table) {
 
 std::string columnType(const Register& r, const std::string& table, const std::string& column) {
     if (r.engine == Engine::SQLite)
-        return query(r, "SELECT type FROM pragma_table_info('" + table + "') WHERE name='" + column + "'");
+        return query(r, "SELECT type FROM pragma_table_info('" + table + "') WHERE lower(name)=lower('" +
+                            column + "')");
     return output(
         psql(r.database) + " -c " +
         quotedWord("SELECT upper(format_type(atttypid, atttypmod)) FROM pg_attribute WHERE attrelid = "
