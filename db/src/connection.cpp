@@ -43,6 +43,9 @@ void releaseHandles(OdbcHandles& r) {
     for (int slot = 0; slot < kSlotCount; ++slot)
         close(slot);
     if (r.connection != SQL_NULL_HDBC) {
+        if (r.connected && r.inTransaction)
+            SQLEndTran(SQL_HANDLE_DBC, r.connection, SQL_ROLLBACK);
+        r.inTransaction = false;
         if (r.connected)
             SQLDisconnect(r.connection);
         SQLFreeHandle(SQL_HANDLE_DBC, r.connection);

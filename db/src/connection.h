@@ -28,6 +28,7 @@ struct OdbcHandles {
     SQLHDBC connection = SQL_NULL_HDBC;
     std::array<SQLHSTMT, kSlotCount> statements{}; // one per slot; null when the slot is free
     Engine engine = Engine::Desktop;
+    bool inTransaction = false;
     // Per table (as the catalogue names it), the kind of each column, read when first needed.
     std::map<std::string, std::map<std::string, ColumnKind>> columnKinds;
 };
@@ -82,6 +83,23 @@ std::vector<std::string> firstColumn(int slot, const Statement& statement, size_
 // The column names of a table from the driver's catalogue, in its order; nullopt when it cannot be
 // read.
 std::optional<std::vector<std::string>> tableColumns(std::string_view table);
+
+// The statements run while a transaction lives take effect together when it commits, or not at all
+// when it ends otherwise: another desktop never sees half of them. A statement that fails inside
+// is undone alone, as without a transaction. A transaction started inside another joins it.
+// Reads that precede a group's writes belong before it: a file engine cannot turn a transaction's
+// read lock into a write lock while another desktop writes.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    bool owner_ = false;
+};
 
 // What the dialect needs to know of the connected engine's columns (catalogue.cpp): the kind of
 // each column, from the catalogue, remembered per table until the connection closes. Empty for

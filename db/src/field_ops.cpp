@@ -63,6 +63,7 @@ int TDB_DeleteField(const char* fieldID) {
         const Id field{text(fieldID)};
         if (!isWholeNumber(field.text))
             return 2;
+        Transaction together; // the field goes with everything that hangs on it
         run(Statement("DELETE FieldID FROM Reports WHERE (FieldID=") << field << ");");
         run(Statement("DELETE FieldID FROM Schedule WHERE (FieldID=") << field << ");");
         run(Statement("DELETE Events.FIELD FROM Events WHERE (Events.FIELD=") << field << ");");
@@ -76,7 +77,10 @@ int TDB_DeleteField(const char* fieldID) {
                 << Id{block} << ");");
         }
         discardBlocks();
-        return run(Statement("DELETE [Fields].[ID] FROM [Fields] WHERE ([Fields].[ID]=") << field << ");");
+        const int result =
+            run(Statement("DELETE [Fields].[ID] FROM [Fields] WHERE ([Fields].[ID]=") << field << ");");
+        together.commit();
+        return result;
     });
 }
 
@@ -88,8 +92,10 @@ int TDB_CopyField(const char* fieldID, const char* newName, const char* farmID) 
             return 2;
 
         const auto fieldColumns = copiedColumns("FIELDS", {"ID", "NAME", "FARM_ID"});
-        if (!fieldColumns)
+        const auto blockColumns = copiedColumns("FIELD BLOCKS", {"ID", "FIELD_ID"});
+        if (!fieldColumns || !blockColumns)
             return 2;
+        Transaction together; // the copy appears whole, with its events and blocks, or not at all
         Statement copyRow("INSERT INTO Fields ([NAME],[FARM_ID]");
         appendColumns(copyRow, *fieldColumns)
             << ") "
@@ -109,9 +115,6 @@ int TDB_CopyField(const char* fieldID, const char* newName, const char* farmID) 
                "([FIELD]="
             << field << ");");
 
-        const auto blockColumns = copiedColumns("FIELD BLOCKS", {"ID", "FIELD_ID"});
-        if (!blockColumns)
-            return 2;
         Statement copyBlocks("INSERT INTO [Field Blocks] ([FIELD_ID]");
         appendColumns(copyBlocks, *blockColumns) << ") "
                                                  << "SELECT " << copy << " AS NEWFIELD";
@@ -119,6 +122,7 @@ int TDB_CopyField(const char* fieldID, const char* newName, const char* farmID) 
         const int result = run(copyBlocks);
 
         copyPrivateValues(field.text, copy.text);
+        together.commit();
         return result;
     });
 }

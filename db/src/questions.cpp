@@ -131,20 +131,28 @@ std::optional<bool> hasColumn(const char* table, std::string_view column) {
     });
 }
 
-// Adds the answer column: 1 added, 4 it existed, 2 failed or the column list could not be read.
-// Another desktop may add the same column between the look and the addition: a refused addition
-// of a column that is there now counts as finding it.
-int addAnswerColumn(const char* table, const Question& q, const std::string& clause) {
+// Adds the answer column with its question row: 1 added, 4 it existed, 2 failed or the column list
+// could not be read. Another desktop may add the same column between the look and the addition: a
+// refused addition of a column that is there now counts as finding it.
+int addAnswerColumn(const LevelTables& tables, const Question& q, const std::string& clause) {
     const std::string column = upper(q.key);
-    const auto existed = hasColumn(table, column);
+    const auto existed = hasColumn(tables.answers, column);
     if (!existed)
         return 2;
     if (*existed)
         return 4;
-    if (execute(kAnyFreeSlot, Statement("ALTER TABLE [") << table << "] ADD COLUMN [" << Bracketed{column}
-                                                         << "]" << clause << ";") == 1)
-        return 1;
-    return hasColumn(table, column).value_or(false) ? 4 : 2;
+    {
+        // Another desktop sees the column and its question row together, or neither.
+        Transaction together;
+        if (execute(kAnyFreeSlot, Statement("ALTER TABLE [")
+                                      << tables.answers << "] ADD COLUMN [" << Bracketed{column} << "]"
+                                      << clause << ";") == 1) {
+            insertQuestion(tables.questions, q);
+            together.commit();
+            return 1;
+        }
+    }
+    return hasColumn(tables.answers, column).value_or(false) ? 4 : 2;
 }
 
 int registerQuestion(int level, const Question& q) {
@@ -179,11 +187,9 @@ int registerQuestion(int level, const Question& q) {
             return 2;
         return changed > 0 ? 4 : insertQuestion(tables->questions, q);
     }
-    const int added = addAnswerColumn(tables->answers, q, *clause);
-    if (added == 1) {
-        insertQuestion(tables->questions, q);
+    const int added = addAnswerColumn(*tables, q, *clause);
+    if (added == 1)
         return 1;
-    }
     const int updated = updateQuestion(tables->questions, q);
     return updated == 1 ? added : updated;
 }

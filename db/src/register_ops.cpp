@@ -197,11 +197,14 @@ int TDB_AttachClassToModel(const char* modelID, const char* classID) {
 int TDB_DeleteModel(const char* modelID) {
     return whenConnected([&] {
         const Quoted model{text(modelID)};
+        Transaction together; // the model goes with everything kept for it
         run(Statement("DELETE ModelID FROM Reports WHERE (ModelID='") << model << "');");
         run(Statement("DELETE ModelID FROM Schedule WHERE ModelID='") << model << "';");
         run(Statement("DELETE FROM [Field Blocks Private]  where (Model='") << model << "')");
-        return run(Statement("DELETE [Models].*, [Models].[ID] FROM [Models] WHERE (Models.ID='")
-                   << model << "');");
+        const int result = run(Statement("DELETE [Models].*, [Models].[ID] FROM [Models] WHERE (Models.ID='")
+                               << model << "');");
+        together.commit();
+        return result;
     });
 }
 

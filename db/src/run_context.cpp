@@ -56,12 +56,14 @@ int addBlock() {
 }
 
 int deleteBlock(std::string_view blockID) {
+    Transaction together; // the block goes with its private values
     execute(kAnyFreeSlot, Statement("DELETE [Field Blocks Private].Block FROM [Field Blocks Private] WHERE "
                                     "([Field Blocks Private].Block=")
                               << Id{blockID} << ");");
     const int result = execute(
         kAnyFreeSlot, Statement("DELETE [Field Blocks].ID FROM [Field Blocks] WHERE ([Field Blocks].ID=")
                           << Id{blockID} << ");");
+    together.commit();
     discardBlocks();
     return result;
 }

@@ -93,3 +93,31 @@ TEST(ConnectionDeathTest, MissingDataSourceShowsTheDriverManagersMessage) {
         },
         ::testing::ExitedWithCode(0), "result 0, boxes 1: .*Data source name not found");
 }
+
+// A group of statements takes effect when it commits, or not at all; a statement that fails inside
+// is undone alone, and a group started inside another joins it.
+TEST(Connection, TransactionsTakeEffectTogetherOrNotAtAll) {
+    const Register r = freshRegister("Connection.transactions");
+    ASSERT_EQ(TDB_ConnectToDatabase(), 1);
+    const auto addFarm = [](const char* name) {
+        return execute(kAnyFreeSlot, Statement("INSERT INTO [Farms] ( [NAME] ) SELECT '")
+                                         << name << "' AS N;");
+    };
+    {
+        Transaction undone;
+        EXPECT_EQ(addFarm("Undone"), 1);
+    }
+    {
+        Transaction together;
+        EXPECT_EQ(addFarm("First"), 1);
+        EXPECT_EQ(execute(kAnyFreeSlot, Statement("INSERT INTO [No Such Table] (X) SELECT 1 AS X;")), 2);
+        {
+            Transaction inner;
+            EXPECT_EQ(addFarm("Second"), 1);
+        } // joined the outer one: nothing is undone yet
+        together.commit();
+    }
+    EXPECT_EQ(addFarm("Third"), 1) << "each statement takes effect on its own again";
+    EXPECT_EQ(query(r, "SELECT NAME FROM Farms ORDER BY ID"), "First\nSecond\nThird\n");
+    disconnectAll();
+}
