@@ -68,7 +68,8 @@ void registerDrivers() {
 
 // psql on a database of the throw-away server (later settings replace earlier ones).
 std::string psql(const std::string& database) {
-    return "psql " + quotedWord(postgresServer() + " dbname=" + database) + " -X -q -A -t -v ON_ERROR_STOP=1";
+    return "PGOPTIONS='-c client_min_messages=warning' psql " +
+           quotedWord(postgresServer() + " dbname=" + database) + " -X -q -A -t -v ON_ERROR_STOP=1";
 }
 
 void runOnServer(const std::vector<std::string>& statements) {
