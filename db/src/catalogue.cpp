@@ -1,10 +1,8 @@
-// What the library reads of the driver's catalogue: the columns of a table, by name and by kind.
+// What the library reads of a table's make-up: its columns, by name and by kind.
 
 #include "connection.h"
 
 #include <sqlext.h>
-
-#include <cstdlib>
 
 namespace tilma::db {
 
@@ -15,22 +13,32 @@ struct CatalogueColumn {
     int dataType; // SQL_VARCHAR, SQL_INTEGER ...
 };
 
-// The columns of a table in the catalogue's order; nullopt when it cannot be read. The catalogue
-// is read on a statement of its own, beside the slots, which may all be taken when it is needed.
+// The columns of a table in its order; nullopt when they cannot be read. They are read from the
+// description of a query that finds no row, on a statement of its own beside the slots (which may
+// all be taken when it is needed). The drivers' catalogue functions would serve as well, but the
+// SQLite driver's frees memory it does not own when another desktop holds the register's lock.
 std::optional<std::vector<CatalogueColumn>> catalogueColumns(std::string_view table) {
-    constexpr int kColumnName = 4, kDataType = 5;
+    const Statement describe = Statement("SELECT * FROM [") << Bracketed{table} << "] WHERE 1=0;";
     OdbcHandles& r = odbc();
     SQLHSTMT handle = SQL_NULL_HSTMT;
-    if (!r.connected || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, r.connection, &handle)))
+    if (!r.connected || !describe.valid() ||
+        !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, r.connection, &handle)))
         return std::nullopt;
-    std::string name = catalogName(r.engine, table);
+    std::string text = toEngine(r.engine, describe.text());
     std::optional<std::vector<CatalogueColumn>> columns;
-    if (SQL_SUCCEEDED(SQLColumns(handle, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(name.data()),
-                                 SQLSMALLINT(name.size()), nullptr, 0))) {
+    SQLSMALLINT count = 0;
+    if (SQL_SUCCEEDED(
+            SQLExecDirect(handle, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()))) &&
+        SQL_SUCCEEDED(SQLNumResultCols(handle, &count))) {
         columns.emplace();
-        while (SQL_SUCCEEDED(SQLFetch(handle)))
-            columns->push_back(
-                {columnText(handle, kColumnName), std::atoi(columnText(handle, kDataType).c_str())});
+        for (SQLUSMALLINT column = 1; column <= SQLUSMALLINT(count); ++column) {
+            SQLCHAR name[256] = {};
+            SQLSMALLINT length = 0, dataType = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            if (SQL_SUCCEEDED(SQLDescribeCol(handle, column, name, sizeof name, &length, &dataType, &size,
+                                             &digits, &nullable)))
+                columns->push_back({fromEngine(r.engine, reinterpret_cast<const char*>(name)), dataType});
+        }
     }
     SQLFreeHandle(SQL_HANDLE_STMT, handle);
     return columns;

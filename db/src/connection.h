@@ -29,7 +29,7 @@ struct OdbcHandles {
     std::array<SQLHSTMT, kSlotCount> statements{}; // one per slot; null when the slot is free
     Engine engine = Engine::Desktop;
     bool inTransaction = false;
-    // Per table (as the catalogue names it), the kind of each column, read when first needed.
+    // Per table (as the engine names it), the kind of each column, read when first needed.
     std::map<std::string, std::map<std::string, ColumnKind>> columnKinds;
 };
 
@@ -80,7 +80,7 @@ int listRows(int slot, const Statement& statement, const std::vector<size_t>& wi
 // The first column of every row of a query, each cut to `width`; empty when the statement fails.
 std::vector<std::string> firstColumn(int slot, const Statement& statement, size_t width);
 
-// The column names of a table from the driver's catalogue, in its order; nullopt when it cannot be
+// The column names of a table as the engine reports them, in its order; nullopt when they cannot be
 // read.
 std::optional<std::vector<std::string>> tableColumns(std::string_view table);
 
@@ -102,7 +102,7 @@ private:
 };
 
 // What the dialect needs to know of the connected engine's columns (catalogue.cpp): the kind of
-// each column, from the catalogue, remembered per table until the connection closes. Empty for
+// each column, as the engine reports it, remembered per table until the connection closes. Empty for
 // engines that store every kind alike.
 ColumnKinds columnKinds();
 

@@ -117,22 +117,16 @@ void renderValue(Token& literal, ColumnKind kind) {
 
 // UPDATE t SET c = 'v', ... WHERE: each value as its column takes it.
 void renderAssignments(Tokens& tokens, const ColumnKinds& kinds) {
-    if (!kinds)
+    const auto set = setListOf(tokens);
+    if (!kinds || !set)
         return;
-    const size_t targetAt = after(tokens, nextNonSpace(tokens, 0));
-    if (targetAt >= tokens.size())
-        return;
-    const std::string table(nameOf(tokens[targetAt]));
-    size_t i = targetAt + 1;
-    while (i < tokens.size() && !isWord(tokens[i], "SET"))
-        ++i;
-    for (++i; i < tokens.size() && !isWord(tokens[i], "WHERE"); ++i) {
+    for (size_t i = set->first; i < tokens.size() && !isWord(tokens[i], "WHERE"); ++i) {
         if (!isName(tokens[i]))
             continue;
         const size_t equals = after(tokens, i);
         const size_t value = after(tokens, equals);
         if (value < tokens.size() && tokens[equals].text == "=" && tokens[value].kind == Kind::Literal)
-            renderValue(tokens[value], kinds(table, nameOf(tokens[i])));
+            renderValue(tokens[value], kinds(set->table, nameOf(tokens[i])));
     }
 }
 

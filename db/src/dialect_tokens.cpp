@@ -2,6 +2,7 @@
 
 #include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace tilma::db::dialect {
@@ -165,16 +166,22 @@ void dropDeleteColumns(Tokens& tokens) {
     }
 }
 
-void dropSetQualifiers(Tokens& tokens) {
+std::optional<SetList> setListOf(const Tokens& tokens) {
     const size_t targetAt = nextNonSpace(tokens, nextNonSpace(tokens, 0) + 1);
     if (targetAt >= tokens.size())
-        return;
-    const std::string target(nameOf(tokens[targetAt]));
+        return std::nullopt;
     size_t i = targetAt + 1;
     while (i < tokens.size() && !isWord(tokens[i], "SET"))
         ++i;
-    for (++i; i < tokens.size() && !isWord(tokens[i], "WHERE");) {
-        const bool qualifier = isName(tokens[i]) && platform::equalsNoCase(nameOf(tokens[i]), target) &&
+    return SetList{std::string(nameOf(tokens[targetAt])), std::min(i + 1, tokens.size())};
+}
+
+void dropSetQualifiers(Tokens& tokens) {
+    const auto set = setListOf(tokens);
+    if (!set)
+        return;
+    for (size_t i = set->first; i < tokens.size() && !isWord(tokens[i], "WHERE");) {
+        const bool qualifier = isName(tokens[i]) && platform::equalsNoCase(nameOf(tokens[i]), set->table) &&
                                i + 1 < tokens.size() && tokens[i + 1].text == ".";
         if (qualifier)
             tokens.erase(tokens.begin() + long(i), tokens.begin() + long(i) + 2);

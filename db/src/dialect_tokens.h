@@ -2,6 +2,7 @@
 
 #include "dialect.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,13 @@ bool isWord(const Token& token, std::string_view word);
 size_t nextNonSpace(const Tokens& tokens, size_t from);
 // The statement's first word, upper-case; empty when it starts otherwise.
 std::string firstWord(const Tokens& tokens);
+
+// UPDATE t SET ...: the table t and the first token after SET (the end when there is no SET).
+struct SetList {
+    std::string table;
+    size_t first;
+};
+std::optional<SetList> setListOf(const Tokens& tokens);
 
 // DELETE <anything> FROM  ->  DELETE FROM
 void dropDeleteColumns(Tokens& tokens);
