@@ -31,17 +31,18 @@ constexpr double kAxisReach = 0.55;     // the x axis reaches this share of the 
 constexpr double kTyreHalfWidth = 0.04; // of the bed width: tyres are drawn, not measured
 constexpr int kAxisStyle = 15;
 
-// Annotation codes: pen styles, the arrow's size and heads, the text's alignment (centred above its
-// point) and the brush of the arrow.
+// Annotation codes: pen styles, the arrow's size and heads, the texts' alignments (above their point,
+// centred on it or ending at it) and the brush of the arrow.
 constexpr int kSolidPen = 0, kDottedPen = 2;
 constexpr int kThickPen = 2, kThinPen = 0;
 constexpr int kArrowSize = 2, kBothHeads = 3;
 constexpr int kCentredAbove = 14;
+constexpr int kEndingAbove = 10;
 constexpr int kSolidBrush = 0;
 
 void line(std::vector<DiagramMark>& marks, double x1, double y1, double x2, double y2, int colour,
           bool thick = true) {
-    marks.push_back({DiagramMark::kLine, x1, y1, x2, y2, colour, thick, {}});
+    marks.push_back({DiagramMark::kLine, x1, y1, x2, y2, colour, thick, {}, 0});
 }
 
 void box(std::vector<DiagramMark>& marks, double left, double bottom, double right, double top, int colour) {
@@ -51,10 +52,13 @@ void box(std::vector<DiagramMark>& marks, double left, double bottom, double rig
     line(marks, left, top, left, bottom, colour);
 }
 
-// A double arrow from x1 to x2 with its label centred above it.
-void measure(std::vector<DiagramMark>& marks, double x1, double x2, double y, const std::string& label) {
-    marks.push_back({DiagramMark::kArrow, x1, y, x2, y, kRed, true, {}});
-    marks.push_back({DiagramMark::kText, (x1 + x2) / 2, y + kLabelAbove, 0, 0, kBlack, true, label});
+// A double arrow from x1 to x2 with its label above it: centred over the arrow, or, where the arrow is
+// short and near the right-hand wheel, ending over its right end so that it stays inside the bed.
+void measure(std::vector<DiagramMark>& marks, double x1, double x2, double y, const std::string& label,
+             bool centred) {
+    marks.push_back({DiagramMark::kArrow, x1, y, x2, y, kRed, true, {}, 0});
+    marks.push_back({DiagramMark::kText, centred ? (x1 + x2) / 2 : x2, y + kLabelAbove, 0, 0, kBlack, true,
+                     label, centred ? kCentredAbove : kEndingAbove});
 }
 
 // Where a coulter of width w centred at c sows its lines.
@@ -93,7 +97,7 @@ std::vector<DiagramMark> diagramMarks(const Drill& d) {
         box(marks, wheel - kTyreHalfWidth * W, kGround, wheel + kTyreHalfWidth * W, kWheelTop, kBlue);
         line(marks, wheel, kGround, wheel, kWheelTop, kBlue, false);
     }
-    measure(marks, -W / 2, W / 2, kWheelArrow, formatted(text(118), W));
+    measure(marks, -W / 2, W / 2, kWheelArrow, formatted(text(118), W), true);
 
     const std::vector<double> centres = coulterCentres(d);
     if (centres.empty())
@@ -103,17 +107,18 @@ std::vector<DiagramMark> diagramMarks(const Drill& d) {
         line(marks, c, kToolbar, c, kCoulterTop, kBlack);
         box(marks, c - w / 2, kCoulterFoot, c + w / 2, kCoulterTop, kBlack);
         for (const double sown : linesOf(c, w, d.lines))
-            line(marks, sown, kGround, sown, kSeedDepth, kBlue, false);
+            line(marks, sown, kGround, sown, kSeedDepth, kBlue);
     }
 
     // The spacing at the right-hand end: between the last two groups, else the last two coulters.
     const std::size_t n = centres.size();
     if (d.grouped && d.groups > 1) {
         const double last = (d.groups - 1) / 2.0 * d.groupDistance;
-        measure(marks, last - d.groupDistance, last, kSpacingArrow, formatted(text(120), d.groupDistance));
+        measure(marks, last - d.groupDistance, last, kSpacingArrow, formatted(text(120), d.groupDistance),
+                false);
     } else if (n > 1) {
-        measure(marks, centres[n - 2], centres[n - 1], kSpacingArrow,
-                formatted(text(119), d.coulterDistance));
+        measure(marks, centres[n - 2], centres[n - 1], kSpacingArrow, formatted(text(119), d.coulterDistance),
+                false);
     }
     return marks;
 }
@@ -143,7 +148,7 @@ void writeDiagram(const char* stem, const std::string& siteName, const Drill& d)
                        0);
             break;
         case DiagramMark::kText:
-            GSA_Text(kDiagramName, m.x1, m.y1, m.text.c_str(), kCentredAbove, m.colour, 0);
+            GSA_Text(kDiagramName, m.x1, m.y1, m.text.c_str(), m.alignment, m.colour, 0);
             break;
         }
     }

@@ -19,6 +19,7 @@ struct DiagramMark {
     int colour = 0;
     bool thick = true; // lines: solid and thick, else dotted and thin
     std::string text;
+    int alignment = 0; // texts: the platform's text-align flags (the point is the text's foot)
 };
 
 // The coulters' centres across the bed, left to right: evenly spaced, or in evenly spaced groups.

@@ -173,8 +173,8 @@ TEST(Diagram, MeasuresTheWheelsAndTheLastPairOfCoultersOrGroups) {
                 labels.push_back(m.text);
             if (m.kind == DiagramMark::kArrow)
                 lastArrow = &m;
-            // Sown lines are the thin marks below the ground.
-            if (m.kind == DiagramMark::kLine && !m.thick && m.y2 < -0.9)
+            // Sown lines are the marks below the ground.
+            if (m.kind == DiagramMark::kLine && m.y2 < -0.9)
                 ++sown;
         }
         EXPECT_EQ(labels, c.labels);
