@@ -16,51 +16,19 @@ using namespace tilma::beet;
 
 namespace {
 
-// The demo drill: a 1.83 m bed, six single-line coulters 0.05 m wide at 0.3 m, 100 days, 40 - 45 mm,
-// 80 % germination, field factor 0.8, seed by the million at 60.00.
+// Answers as the three settings dialogs keep them. The demo drill: a 1.83 m bed, six single-line
+// coulters 0.05 m wide at 0.3 m, 100 days, 40 - 45 mm, 80 % germination, field factor 0.8, seed by the
+// million at 60.00.
 Inputs demoDrill() {
-    Inputs in;
-    in.days = 100;
-    in.drill.bedWidth = 1.83;
-    in.drill.coulterDistance = 0.3;
-    in.drill.coulterWidth = 0.05;
-    in.drill.lines = 1;
-    in.drill.coulters = 6;
-    in.targetGrade = 1;
-    in.germination = 8000;
-    in.fieldFactor = 0.8;
-    in.gradeValues = {12000, 25000, 22000, 18000, 15000, 12000, 9000, 6000};
-    in.areaCosts = 150000;
-    in.yieldLoss = 500;
-    in.seedUnit = kPerMillion;
-    in.seedPrice = 6000;
-    in.weight1000Seeds = 16.0;
-    return in;
+    return inputsFrom("100\t1.83\t0.3\t0.05\t1. Single\t0\t\t\t\t6\t", "40 - 45\t80\t0.8\t",
+                      "1500\t5\tMillion Seeds\t60\t\t\t16\t120\t250\t220\t180\t150\t120\t90\t60\t");
 }
 
 // Two groups 0.9 m apart of three triple-line coulters 0.1 m wide at 0.25 m, 120 days, 45 - 50 mm,
 // seed by the kilogram.
 Inputs groupedDrill() {
-    Inputs in;
-    in.days = 120;
-    in.drill.bedWidth = 1.83;
-    in.drill.coulterDistance = 0.25;
-    in.drill.coulterWidth = 0.1;
-    in.drill.lines = 3;
-    in.drill.grouped = true;
-    in.drill.groups = 2;
-    in.drill.groupDistance = 0.9;
-    in.drill.perGroup = 3;
-    in.targetGrade = 2;
-    in.germination = 8500;
-    in.fieldFactor = 0.75;
-    in.gradeValues = {10000, 16000, 21000, 19000, 15000, 11000, 8000, 5000};
-    in.areaCosts = 120000;
-    in.yieldLoss = 300;
-    in.seedUnit = kPerKilogram;
-    in.seedPrice = 30000;
-    in.weight1000Seeds = 18.5;
-    return in;
+    return inputsFrom("120\t1.83\t0.25\t0.1\t3. Triple\t1\t2\t0.9\t3\t\t", "45 - 50\t85\t0.75\t",
+                      "1200\t3\t1Kg of Seeds\t\t\t300\t18.5\t100\t160\t210\t190\t150\t110\t80\t50\t");
 }
 
 } // namespace
