@@ -133,10 +133,11 @@ TEST(Diagram, MeasuresTheWheelsAndTheLastPairOfCoultersOrGroups) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drill);
+        const std::vector<DiagramMark> marks = diagramMarks(c.d);
         std::vector<std::string> labels;
         const DiagramMark* lastArrow = nullptr;
         int sown = 0;
-        for (const DiagramMark& m : diagramMarks(c.d)) {
+        for (const DiagramMark& m : marks) {
             if (m.kind == DiagramMark::kText)
                 labels.push_back(m.text);
             if (m.kind == DiagramMark::kArrow)
