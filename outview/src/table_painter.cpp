@@ -20,7 +20,7 @@ constexpr std::int64_t kScrollOverhang = 30;
 // Texts keep this distance from the cell edge they are aligned to.
 constexpr double kTextInset = 4;
 constexpr double kEdgePen = 2;
-// Fonts are not fitted beyond this size (a damaged or huge mapping would search on and on).
+// Fonts are not fitted beyond this size.
 constexpr int kLargestFittedPixels = 4096;
 
 int clampToInt(std::int64_t v) {
@@ -42,19 +42,21 @@ double lineHeightOf(const QFont& font, const QPaintDevice* device) {
 // heights name the whole line (as a positive font height does on the platform the reports come from);
 // a face's line is taller than its size by a ratio of its own, so the size is found by measuring.
 QFont fittedToLine(QFont font, double lineHeight, const QPaintDevice* device) {
-    int size = std::max(font.pixelSize(), 1);
-    const auto fits = [&](int pixels) {
+    const auto lineAt = [&](int pixels) {
         font.setPixelSize(pixels);
-        return lineHeightOf(font, device) <= lineHeight;
+        return lineHeightOf(font, device);
     };
-    if (fits(size)) {
-        while (size < kLargestFittedPixels && fits(size + 1))
-            ++size;
-    } else {
-        while (size > 1 && !fits(size - 1))
-            --size;
-        size = std::max(size - 1, 1);
+    // A line grows with the size in proportion: start where the face's own ratio points, then step
+    // to the largest size that fits.
+    int size = std::clamp(font.pixelSize(), 1, kLargestFittedPixels);
+    if (const double line = lineAt(size); line > 0) {
+        const double guess = size * lineHeight / line;
+        size = guess >= 1 ? int(std::min(guess, double(kLargestFittedPixels))) : 1;
     }
+    while (size > 1 && lineAt(size) > lineHeight)
+        --size;
+    while (size < kLargestFittedPixels && lineAt(size + 1) <= lineHeight)
+        ++size;
     font.setPixelSize(size);
     return font;
 }

@@ -38,7 +38,6 @@ public:
     // The amount a gap holds between two times within it; 0 when nothing fills the gap.
     using GapFill = std::function<double(const AmountGap& gap, std::int64_t from, std::int64_t to)>;
 
-    AmountSeries() = default;
     // `times` ascending, one amount each.
     AmountSeries(std::vector<std::int64_t> times, std::vector<double> amounts, std::int64_t usualInterval);
 
@@ -48,7 +47,6 @@ public:
     double amountBetween(std::int64_t from, std::int64_t to, const GapFill& fill = {}) const;
 
     std::int64_t usualInterval() const { return usual_; }
-    bool empty() const { return times_.empty(); }
 
 private:
     std::vector<std::int64_t> times_;
