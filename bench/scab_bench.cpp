@@ -1,9 +1,9 @@
-// The apple scab model over a season of weather. A year of 10-minute records made from the hourly
-// demo series (2013, linear between the hours, each hour's rain spread over its six records) is the
-// field's archive in a register of its own; SCABMOD runs through the host core as TILMA32 --run does
-// (silent, the register connected once). Runs over half a year and a whole year show that the cost
-// grows with the length of the run alone; the model-only benchmarks feed the same readings to the
-// model without the host, archive and database around it.
+// The apple scab model over a season of weather. The demo season the repository keeps (hourly, March
+// to September 2013) becomes 10-minute records (linear between the hours, each hour's rain spread over
+// its six records), the field's archive in a register of its own; SCABMOD runs through the host core
+// as TILMA32 --run does (silent, the register connected once). Runs over three months and over the
+// whole season show that the cost grows with the length of the run alone; the model-only benchmarks
+// feed the same readings to the model without the host, archive and database around it.
 //
 // The program gives itself a private Home and settings folder: the model services read their folders
 // when they are loaded, so it starts itself again with TILMA_HOME and TILMA_CONFIG set.
@@ -44,8 +44,8 @@ std::string folder(int code) {
 }
 
 // The hourly series as readings on the archive's 10-minute grid.
-tilma::archive::Archive tenMinuteYear() {
-    std::ifstream in(SHARED_DATA_DIR "/seattle-2013-hourly-derived.csv");
+tilma::archive::Archive tenMinuteSeason() {
+    std::ifstream in(DEMO_WEATHER);
     std::stringstream text;
     text << in.rdbuf();
     tilma::archive::Archive hourly;
@@ -56,7 +56,7 @@ tilma::archive::Archive tenMinuteYear() {
                                                             {"rainfall", "Rainfall"}};
     if (!tilma::archive::readCsv(text.str(), columns, hourly, error))
         throw std::runtime_error(error);
-    tilma::archive::Archive year({"Air Temp", "Humidity", "Leaf wet", "Rainfall"});
+    tilma::archive::Archive season({"Air Temp", "Humidity", "Leaf wet", "Rainfall"});
     const int all[] = {0, 1, 2, 3};
     for (std::size_t r = 0; r + 1 < hourly.recordCount(); ++r) {
         const std::int64_t from = tilma::archive::toSeconds(
@@ -67,11 +67,11 @@ tilma::archive::Archive tenMinuteYear() {
             for (int c = 0; c < 3; ++c)
                 values[c] = hourly.value(r, c) + (hourly.value(r + 1, c) - hourly.value(r, c)) * w;
             values[3] = hourly.value(r + 1, 3) / 6;
-            year.putRecord(tilma::archive::makeStamp(tilma::archive::fromSeconds(from + 600LL * k)), all,
-                           values);
+            season.putRecord(tilma::archive::makeStamp(tilma::archive::fromSeconds(from + 600LL * k)), all,
+                             values);
         }
     }
-    return year;
+    return season;
 }
 
 void sql(const std::string& database, const std::string& statement) {
@@ -95,7 +95,7 @@ void prepare() {
         std::ofstream(folder(TRH_DIR_OUTPUTS) + "/NOCOMPILE") << "#!/bin/sh\nexit 0\n";
         fs::permissions(folder(TRH_DIR_OUTPUTS) + "/NOCOMPILE", fs::perms::owner_all);
         std::ofstream(root / "config" / "TILMA.INI") << "[Defaults]\nReportCompiler=NOCOMPILE\n";
-        if (!tenMinuteYear().save(folder(TRH_DIR_SITES) + "/" + kArchiveKey + ".SMF"))
+        if (!tenMinuteSeason().save(folder(TRH_DIR_SITES) + "/" + kArchiveKey + ".SMF"))
             throw std::runtime_error("cannot write the archive");
 
         const std::string database = (root / "TILMA32.db").string();
@@ -140,10 +140,9 @@ struct Span {
     const char* start;
     const char* finish;
 };
-constexpr Span kSpans[] = {{"2013/03/01 00:00:00", "2013/09/30 00:00:00"},
-                           {"2013/01/01 00:00:00", "2013/07/01 00:00:00"},
-                           {"2013/01/01 00:00:00", "2013/12/30 00:00:00"}};
-const char* const kSpanNames[] = {"season (1 Mar - 30 Sep)", "half year", "year"};
+constexpr Span kSpans[] = {{"2013/04/01 00:00:00", "2013/06/30 00:00:00"},
+                           {"2013/03/01 00:00:00", "2013/09/29 00:00:00"}};
+const char* const kSpanNames[] = {"three months (1 Apr - 30 Jun)", "season (1 Mar - 29 Sep)"};
 
 void BM_ScabRun(benchmark::State& state) {
     prepare();
@@ -156,20 +155,25 @@ void BM_ScabRun(benchmark::State& state) {
         if (tilma::host::RunModelForField("SCABMOD", fieldKey) != 2)
             state.SkipWithError("the run wrote no outputs");
 }
-BENCHMARK(BM_ScabRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScabRun)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
-// The readings of a run, every 12 minutes on the model axis of 2013.
+// The readings of a run from 1 March, every 12 minutes on the model axis of 2013.
 std::vector<tilma::orchard::Reading> readings(int days) {
-    static const tilma::archive::Archive year = tenMinuteYear();
+    static const tilma::archive::Archive season = tenMinuteSeason();
+    const std::int64_t origin = tilma::archive::toSeconds({2012, 12, 31, 0, 0, 0});
     std::vector<tilma::orchard::Reading> all;
-    for (std::size_t r = 0; r < year.recordCount() && all.size() < static_cast<std::size_t>(days) * 120;
-         r += 6)
+    for (std::size_t r = 0; r < season.recordCount() && all.size() < static_cast<std::size_t>(days) * 120;
+         r += 6) {
+        const std::int64_t hour = tilma::archive::toSeconds(
+            *tilma::archive::parseStamp(tilma::archive::stampText(season.stamp(r))));
         for (int k = 0; k < 5; ++k) {
             // Each reading takes the record at or before its minute.
-            const std::size_t at = r + static_cast<std::size_t>(k * 6 / 5);
-            all.push_back({1 + (r / 6 * 60 + k * 12) / 1440.0, year.value(at, 0), year.value(at, 1),
-                           year.value(at, 3), year.value(at, 2) > 99 ? 1.0 : 0.0});
+            const std::size_t at =
+                std::min(r + static_cast<std::size_t>(k * 6 / 5), season.recordCount() - 1);
+            all.push_back({static_cast<double>(hour - origin + k * 720) / 86400, season.value(at, 0),
+                           season.value(at, 1), season.value(at, 3), season.value(at, 2) > 99 ? 1.0 : 0.0});
         }
+    }
     return all;
 }
 
@@ -188,7 +192,7 @@ void BM_ScabModelOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(lines);
     }
 }
-BENCHMARK(BM_ScabModelOnly)->Arg(182)->Arg(364)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScabModelOnly)->Arg(91)->Arg(182)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

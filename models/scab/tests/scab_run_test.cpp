@@ -1,7 +1,9 @@
 // SCABMOD run by the host core over the small season of season_fixture.h. The hourly lines expected in
-// data/*.expected were worked out independently of this code from the same readings: the temperature and
-// wetness lines follow from the readings alone; the infection percentages from a separate implementation of
-// the model's arithmetic.
+// data/*.expected, the records of the debug dump and the summary's forecasts were worked out by a separate
+// implementation, kept outside the repository and written from the rules alone, of the archive's answers
+// (levels on the straight line between records, rain since the previous read), the one-minute weather
+// buffer with its samples, the model's steps and the summary table; it gives these files line for line.
+// The temperature and wetness lines also follow from the readings by hand.
 #include "season_fixture.h"
 
 #include "MODSVC32.h"
