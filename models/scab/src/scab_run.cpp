@@ -9,6 +9,7 @@
 #include "tilma/orchard/debug_marker.h"
 #include "tilma/orchard/frame.h"
 #include "tilma/orchard/orchard_tables.h"
+#include "tilma/orchard/season_run.h"
 #include "tilma/orchard/text_file.h"
 
 #include <array>
@@ -72,16 +73,8 @@ constexpr double kAxisMinimum = -1E-80;
 
 // The hint of the two date questions: the range of the archive.
 std::string dateHints(TRH_MetDataCallback callback) {
-    const orchard::MetReply first = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "F");
-    const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "L");
-    const std::string range = std::string("From ") + first.value + " To " + last.value;
+    const std::string range = orchard::archiveRangeHint(callback);
     return range + "\t" + range + "\t\t\t\t\t\t";
-}
-
-std::string quickInfo(int kind, const char* key) {
-    char text[51] = "";
-    TDB_QuickInfo(kind, key, text, sizeof text);
-    return text;
 }
 
 // The run's dates and choices, read from the answers.
@@ -95,20 +88,14 @@ struct RunSettings {
 };
 
 std::optional<RunSettings> settingsFrom(const char* answers, TRH_MetDataCallback callback) {
-    RunSettings settings;
-    settings.startMinutes = orchard::minutesOf(orchard::tabItem(answers, kStart));
-    std::string finish = orchard::tabItem(answers, kFinish);
-    if (!orchard::tabItem(answers, kAutoFinish).empty() && orchard::tabItem(answers, kAutoFinish)[0] == '1') {
-        const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "l");
-        if (orchard::minutesOf(last.dateTime) >= 0) {
-            finish = last.dateTime;
-            TDB_SetInfo(kLevelField, "Finish Date", finish.c_str());
-        }
-    }
-    const int finishMinutes = orchard::minutesOf(finish);
-    if (settings.startMinutes < 0 || finishMinutes < 0 || finishMinutes + 1440 <= settings.startMinutes)
+    const std::optional<orchard::SeasonDates> season =
+        orchard::seasonDates(orchard::tabItem(answers, kStart), orchard::tabItem(answers, kFinish),
+                             orchard::tabItem(answers, kAutoFinish), callback);
+    if (!season)
         return std::nullopt;
-    settings.endMinutes = finishMinutes + 1440;
+    RunSettings settings;
+    settings.startMinutes = season->startMinutes;
+    settings.endMinutes = season->endMinutes;
     settings.spores = SporeSelection::fromAnswer(orchard::tabItem(answers, kSpores).c_str());
     settings.ascospore = orchard::tabItem(answers, kAscospore);
     int year = 0;
@@ -172,7 +159,7 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
     if (blocks < 1)
         return;
     SummaryInput input;
-    input.fieldName = quickInfo(2, "Name");
+    input.fieldName = orchard::quickInfo(2, "Name");
     input.ascosporeAnswer = settings.ascospore;
     input.startYear = settings.axis.startYear;
     char today[32] = "";
@@ -183,8 +170,8 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
         if (TDB_SetActiveBlock(block) != 1)
             continue;
         BlockInput in;
-        in.variety = quickInfo(3, "AppleVariety");
-        in.conidia = quickInfo(3, "ScabConidia");
+        in.variety = orchard::quickInfo(3, "AppleVariety");
+        in.conidia = orchard::quickInfo(3, "ScabConidia");
         if (const auto variety = orchard::findVariety(varieties, in.variety))
             in.leafScab = variety->leafScab;
         if (const double bloom = orchard::findPhenologyDate(orchard::kFullBloom, 0, in.variety); bloom != 0)
@@ -249,24 +236,11 @@ int runScab(const char* stem, TRH_MetDataCallback callback) {
         graphFiles[2].line(lines.wetness);
     });
 
-    const double t0 = axis.time(settings->startMinutes);
-    const double tEnd = axis.time(settings->endMinutes);
-    const double lastDay = std::floor(tEnd);
-    std::string start = orchard::dateTextOf(settings->startMinutes);
-    char date[32] = "";
-    start.copy(date, 19);
-    for (;;) {
-        const double t = axis.time(TRH_DateToMinutes(date));
-        if (t > lastDay)
-            break;
-        orchard::Reading reading;
-        if (orchard::readColumns(date, callback, reading)) {
-            reading.time = t;
-            season.store(reading);
-        }
-        TRH_UpDateModelGauge(static_cast<int>(100 * (t - t0) / (tEnd - t0)));
-        TRH_IncDateTime(date, date, 12);
-    }
+    orchard::readSeason({settings->startMinutes, settings->endMinutes}, callback,
+                        [&season, &axis](int minutes, orchard::Reading& reading) {
+                            reading.time = axis.time(minutes);
+                            season.store(reading);
+                        });
     season.finish();
     model.close();
     if (debug)
