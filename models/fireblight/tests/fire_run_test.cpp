@@ -98,8 +98,9 @@ TEST_F(FireRun, DescribesItselfAndRegistersItsMenu) {
                                                              &height, &on),
                   i);
         EXPECT_STREQ(output, outputs[i].name);
-        EXPECT_EQ(std::tie(kind, group, left, top, width, height, on),
-                  std::make_tuple(outputs[i].kind, outputs[i].group, 0, outputs[i].top, 100, outputs[i].height, 1))
+        EXPECT_EQ(
+            std::tie(kind, group, left, top, width, height, on),
+            std::make_tuple(outputs[i].kind, outputs[i].group, 0, outputs[i].top, 100, outputs[i].height, 1))
             << outputs[i].name;
     }
 
@@ -125,9 +126,8 @@ TEST_F(FireRun, DescribesItselfAndRegistersItsMenu) {
 TEST_F(FireRun, SeasonThroughTheProgramWritesLabelsGraphsSummaryAndDebugFile) {
     run(); // registers the questions
     configure();
-    const auto outcome = tilma::host::test::runProgram("TILMA_DEBUG=1 " +
-                                                       tilma::host::test::shellWord(TILMA32_PROGRAM) +
-                                                       " --run FIREMOD " + field_);
+    const auto outcome = tilma::host::test::runProgram(
+        "TILMA_DEBUG=1 " + tilma::host::test::shellWord(TILMA32_PROGRAM) + " --run FIREMOD " + field_);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
 
     // The label files: one line a day from 30 April to 8 May.
@@ -189,13 +189,13 @@ TEST_F(FireRun, SeasonThroughTheProgramWritesLabelsGraphsSummaryAndDebugFile) {
         at += static_cast<std::size_t>(length);
     }
     EXPECT_EQ(texts, (std::vector<std::tuple<double, double, std::string>>{{3, 1 * 0.2, "r"},
-                                                                            {6, 1 * 0.2, "r"},
-                                                                            {2, 2 * 0.2, "?"},
-                                                                            {3, 2 * 0.2, "R"},
-                                                                            {4, 2 * 0.2, "?"},
-                                                                            {6, 2 * 0.2, "R"},
-                                                                            {6, 3 * 0.2, "D"},
-                                                                            {6, 4 * 0.2, "D"},
-                                                                            {8, 4 * 0.2, "D"}}));
+                                                                           {6, 1 * 0.2, "r"},
+                                                                           {2, 2 * 0.2, "?"},
+                                                                           {3, 2 * 0.2, "R"},
+                                                                           {4, 2 * 0.2, "?"},
+                                                                           {6, 2 * 0.2, "R"},
+                                                                           {6, 3 * 0.2, "D"},
+                                                                           {6, 4 * 0.2, "D"},
+                                                                           {8, 4 * 0.2, "D"}}));
     EXPECT_FALSE(fs::exists(sites() + "/FireA.ODA"));
 }

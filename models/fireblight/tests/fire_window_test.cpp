@@ -131,7 +131,8 @@ TEST_F(FireWindow, ChooseFireblightPickAFieldConfigureAndRun) {
 
     EXPECT_EQ(test::fileLines(sites() + "/FireC.ODD"), test::fileLines(TEST_DATA_DIR "/FireC.expected"));
     // The block has no full bloom date in this field's diary.
-    EXPECT_EQ(test::fileLines(sites() + "/FIRETAB.ODD").at(1), "Conference (No Full Bloom Date),1037,,12,,12,,14");
+    EXPECT_EQ(test::fileLines(sites() + "/FIRETAB.ODD").at(1),
+              "Conference (No Full Bloom Date),1037,,12,,12,,14");
     const std::string report = reportPath(reportNumber(field_, "FIREMOD"), ".MPR");
     EXPECT_TRUE(fs::exists(report));
     const std::vector<std::string> viewer = test::startedViewer();

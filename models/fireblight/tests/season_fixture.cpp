@@ -51,8 +51,10 @@ void FireSeason::configure() {
     ASSERT_EQ(TDB_SetInfo(3, "AppleVariety", "Conference"), 1);
     ASSERT_EQ(TDB_SetActiveBlock(1), 1);
     ASSERT_EQ(TDB_SetInfo(3, "AppleVariety", "Comice"), 1);
-    ASSERT_EQ(TDB_AddEvent(2, 0, "2005/05/02 00:00:00", "ORVA", "Full Bloom - Conference", 5, "Conference"), 1);
-    ASSERT_EQ(TDB_AddEvent(2, 0, "2005/05/06 00:00:00", "ORVA", "Petal Fall - Conference", 6, "Conference"), 1);
+    ASSERT_EQ(TDB_AddEvent(2, 0, "2005/05/02 00:00:00", "ORVA", "Full Bloom - Conference", 5, "Conference"),
+              1);
+    ASSERT_EQ(TDB_AddEvent(2, 0, "2005/05/06 00:00:00", "ORVA", "Petal Fall - Conference", 6, "Conference"),
+              1);
 }
 
 } // namespace tilma::fireblight::test
