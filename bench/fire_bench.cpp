@@ -38,27 +38,10 @@ std::string fireField() {
     return field;
 }
 
-struct Span {
-    const char* start;
-    const char* finish;
-};
-constexpr Span kSpans[] = {{"2013/03/01 00:00:00", "2013/09/30 00:00:00"},
-                           {"2013/01/01 00:00:00", "2013/07/01 00:00:00"},
-                           {"2013/01/01 00:00:00", "2013/12/30 00:00:00"}};
-const char* const kSpanNames[] = {"season (1 Mar - 30 Sep)", "half year", "year"};
-
 void BM_FireRun(benchmark::State& state) {
-    const std::string field = fireField();
-    const Span& span = kSpans[state.range(0)];
-    state.SetLabel(kSpanNames[state.range(0)]);
-    TDB_RegisterInfo("1", field.c_str(), "FIREMOD");
-    TDB_SetInfo(2, "Start Date", span.start);
-    TDB_SetInfo(2, "Finish Date", span.finish);
-    for (auto _ : state)
-        if (tilma::host::RunModelForField("FIREMOD", field) != 2)
-            state.SkipWithError("the run wrote no outputs");
+    tilma::bench::runSpan(state, "FIREMOD", fireField());
 }
-BENCHMARK(BM_FireRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireRun)->DenseRange(0, tilma::bench::kSpans - 1)->Unit(benchmark::kMillisecond);
 
 void BM_FireModelOnly(benchmark::State& state) {
     // Date-time day counts of 2013: 1 January 00:00 is day 12054 since 1980.
@@ -78,7 +61,7 @@ void BM_FireModelOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(wet);
     }
 }
-BENCHMARK(BM_FireModelOnly)->Arg(214)->Arg(182)->Arg(364)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireModelOnly)->Arg(182)->Arg(364)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

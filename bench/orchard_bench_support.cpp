@@ -119,6 +119,26 @@ std::string prepareRegister(const char* modelFile, const char* stem) {
     return field;
 }
 
+void runSpan(benchmark::State& state, const char* stem, const std::string& field) {
+    struct Span {
+        const char* start;
+        const char* finish;
+        const char* name;
+    };
+    static constexpr Span kSpanList[kSpans] = {
+        {"2013/03/01 00:00:00", "2013/09/30 00:00:00", "season (1 Mar - 30 Sep)"},
+        {"2013/01/01 00:00:00", "2013/07/01 00:00:00", "half year"},
+        {"2013/01/01 00:00:00", "2013/12/30 00:00:00", "year"}};
+    const Span& span = kSpanList[state.range(0)];
+    state.SetLabel(span.name);
+    TDB_RegisterInfo("1", field.c_str(), stem);
+    TDB_SetInfo(2, "Start Date", span.start);
+    TDB_SetInfo(2, "Finish Date", span.finish);
+    for (auto _ : state)
+        if (host::RunModelForField(stem, field) != 2)
+            state.SkipWithError("the run wrote no outputs");
+}
+
 int runBenchmarksInPrivateHome(int argc, char** argv) {
     if (!std::getenv(kPrivateHome)) {
         char made[] = "/tmp/tilma-orchard-bench-XXXXXX";

@@ -3,6 +3,8 @@
 #include "tilma/archive/archive_file.h"
 #include "tilma/orchard/weather_buffer.h"
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +28,12 @@ std::vector<orchard::Reading> seasonReadings(int days, const std::function<doubl
 std::string prepareRegister(const char* modelFile, const char* stem);
 // A statement on that register, outside the library.
 void sql(const std::string& statement);
+
+// The body of a run benchmark: the model runs through the host core for the field (as TILMA32 --run
+// does) over the span numbered state.range(0): 0 a season (1 March to 30 September 2013), 1 the first
+// half of 2013, 2 the whole year. The field's other answers must be given.
+void runSpan(benchmark::State& state, const char* stem, const std::string& field);
+inline constexpr int kSpans = 3;
 
 // The benchmarks' main: the model services read their folders when they are loaded, so the program
 // starts itself again with TILMA_HOME and TILMA_CONFIG in a fresh folder, runs the benchmarks there

@@ -46,27 +46,10 @@ std::string scabField() {
     return field;
 }
 
-struct Span {
-    const char* start;
-    const char* finish;
-};
-constexpr Span kSpans[] = {{"2013/03/01 00:00:00", "2013/09/30 00:00:00"},
-                           {"2013/01/01 00:00:00", "2013/07/01 00:00:00"},
-                           {"2013/01/01 00:00:00", "2013/12/30 00:00:00"}};
-const char* const kSpanNames[] = {"season (1 Mar - 30 Sep)", "half year", "year"};
-
 void BM_ScabRun(benchmark::State& state) {
-    const std::string field = scabField();
-    const Span& span = kSpans[state.range(0)];
-    state.SetLabel(kSpanNames[state.range(0)]);
-    TDB_RegisterInfo("1", field.c_str(), "SCABMOD");
-    TDB_SetInfo(2, "Start Date", span.start);
-    TDB_SetInfo(2, "Finish Date", span.finish);
-    for (auto _ : state)
-        if (tilma::host::RunModelForField("SCABMOD", field) != 2)
-            state.SkipWithError("the run wrote no outputs");
+    tilma::bench::runSpan(state, "SCABMOD", scabField());
 }
-BENCHMARK(BM_ScabRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScabRun)->DenseRange(0, tilma::bench::kSpans - 1)->Unit(benchmark::kMillisecond);
 
 void BM_ScabModelOnly(benchmark::State& state) {
     // On the model's axis of 2013: 1 January 00:00 is 1.0.

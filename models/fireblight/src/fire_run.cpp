@@ -22,29 +22,17 @@ using orchard::TextFile;
 
 constexpr int kLevelField = 2;
 constexpr int kLevelBlock = 3;
-constexpr int kQuestionCount = 4;
-constexpr char kQuestionKeys[] = "Start Date\tFinish Date\tAutoFinishDate\tfbVariety";
-constexpr char kTitle[] = "Fireblight Configure";
-constexpr char kHelp[] = "@0008ORVA.CHM";
-constexpr int kAnswersBuffer = 1001;
-
-// Answers in the order of kQuestionKeys.
+// Answers in the order of the questions.
 enum Answer { kStart, kFinish, kAutoFinish, kVariety };
 
-struct Question {
-    const char* key;
-    const char* caption;
-    int type;
-    const char* help;
-    const char* choices;
-};
-constexpr Question kQuestions[kQuestionCount] = {
+constexpr orchard::Question kQuestions[] = {
     {"Start Date", "Starting Date", 5, "Date to start the model.", nullptr},
     {"Finish Date", "Finishing Date", 5, "Date to finish the model.", nullptr},
     {"AutoFinishDate", "Automatically update Finishing date", 4,
      "Automatically moves the finish date to the end of the weather data.", nullptr},
     {"fbVariety", "Fireblight Variety", 7, "Select the fireblight Variety.", "Apples\tPears"},
 };
+constexpr orchard::ConfigurationDialog kConfiguration = {"Fireblight Configure", kQuestions, "@0008ORVA.CHM"};
 
 constexpr char kDebugFile[] = "FIREBLIG.$$$";
 
@@ -63,11 +51,6 @@ constexpr int kBlack = 0;
 // Label texts are centred on their day and stand on their row.
 constexpr int kCentredOnBaseRow = 14;
 constexpr double kRowHeight = 0.2;
-
-std::string dateHints(TRH_MetDataCallback callback) {
-    const std::string range = orchard::archiveRangeHint(callback);
-    return range + "\t" + range + "\t\t";
-}
 
 void writeSummary(const char* stem, const FireModel& model) {
     const int blocks = TDB_GetNumberOfBlocks();
@@ -138,27 +121,18 @@ void writeGraphs(const char* stem, const orchard::SeasonDates& season, const Fir
 } // namespace
 
 void registerConfiguration() {
-    for (const Question& q : kQuestions) {
-        TDB_Register(kLevelField, q.key, q.caption, q.help, "", q.type, 0, 0.0, 0.0);
-        if (q.choices)
-            TDB_Register(kLevelField, q.key, q.choices, "", "", 1007, 0, 0.0, 0.0);
-    }
+    orchard::registerQuestions(kConfiguration);
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
-    const std::string hints = dateHints(callback);
-    TDB_SetDlgCellWidth(20);
-    return TDB_QueryInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, nullptr, hints.c_str(),
-                         kHelp);
+    return orchard::showConfiguration(kConfiguration, callback);
 }
 
 int runFireblight(const char* stem, TRH_MetDataCallback callback) {
-    char answers[kAnswersBuffer] = "";
-    const std::string hints = dateHints(callback);
-    TDB_SetDlgCellWidth(20);
-    if (TDB_GetInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, answers, hints.c_str(), kHelp) !=
-        1)
+    const std::optional<std::string> configuration = orchard::readConfiguration(kConfiguration, callback);
+    if (!configuration)
         return 0;
+    const char* answers = configuration->c_str();
     TRH_OpenModelGauge("Processing Fireblight");
     const std::optional<orchard::SeasonDates> season = orchard::seasonDates(
         tabItem(answers, kStart), tabItem(answers, kFinish), tabItem(answers, kAutoFinish), callback);

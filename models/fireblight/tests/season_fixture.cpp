@@ -2,41 +2,10 @@
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
-#include "tilma/archive/csv.h"
-#include "tilma/host/batch_run.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
-
 namespace tilma::fireblight::test {
-
-void FireSeason::SetUp() {
-    HostTest::SetUp();
-    fs::copy_file(FIRE_MODEL_FILE, host::test::dir(TRH_DIR_MODELS) + "/FIREMOD.DLL",
-                  fs::copy_options::overwrite_existing);
-    field_ = addFarmAndField("Orchard Farm", "North Block", "FIREMOD");
-    std::ifstream in(FIRE_SEASON_CSV);
-    std::stringstream text;
-    text << in.rdbuf();
-    archive::Archive weather;
-    std::string error;
-    ASSERT_TRUE(archive::readCsv(text.str(), {}, weather, error)) << error;
-    ASSERT_TRUE(weather.save(sites() + "/21.SMF"));
-    ASSERT_EQ(TDB_AddArchive("21", "Orchard Archive"), 1);
-    ASSERT_EQ(TDB_AttachArchiveToField(field_.c_str(), "21"), 1);
-}
-
-int FireSeason::run() {
-    std::ostringstream errors;
-    const int code = host::runModelInBatch("FIREMOD", field_, errors);
-    errors_ = errors.str();
-    return code;
-}
 
 void FireSeason::configure() {
     const char* answers[][2] = {{"Start Date", "2005/05/01 00:00:00"},

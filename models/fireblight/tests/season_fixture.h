@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host_test_support.h"
+#include "orchard_season.h"
 
 #include <string>
 
@@ -10,22 +10,14 @@
 // by hand. Shared by the model's run tests, its window test and the report pictures.
 namespace tilma::fireblight::test {
 
-class FireSeason : public host::test::HostTest {
+class FireSeason : public orchard::test::OrchardSeason {
 protected:
-    // Installs FIREMOD.DLL in the Models folder and makes field "North Block" of "Orchard Farm" with
-    // the season as its archive "21".
-    void SetUp() override;
-
-    // The model's batch run for the field in this process; errors_ receives its messages.
-    int run();
+    FireSeason() : OrchardSeason("FIREMOD", FIRE_MODEL_FILE, FIRE_SEASON_CSV) {}
 
     // The answers (1 to 8 May, pears) and the orchard: block A of Conference, in flower from 2 to 6 May
     // by the phenology diary, and block B of Comice without a full bloom date. The model's questions
     // must have been registered (by a first run).
     void configure();
-
-    std::string field_;
-    std::string errors_;
 };
 
 } // namespace tilma::fireblight::test

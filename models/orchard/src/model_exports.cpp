@@ -1,8 +1,5 @@
 #include "tilma/orchard/model_exports.h"
 
-#include "tilma/orchard/column_reader.h"
-#include "tilma/orchard/frame.h"
-
 #include <cstdio>
 
 namespace tilma::orchard {
@@ -61,12 +58,37 @@ int describeOutput(std::span<const OutputDescription> outputs, int index, char* 
     return index;
 }
 
-void registerMenuHead(ModelMenuRecord* record) {
-    if (!record)
-        return;
-    record->flags = 0;
-    std::snprintf(record->title, sizeof record->title, "%s", kFamilyKey);
-    setMenuSlot(*record, 1, "@Configure...");
+int processOrchardModel(const OrchardModel& model, int mode, char* stem, void* param,
+                        TRH_MetDataCallback callback) {
+    try {
+        switch (mode) {
+        case MODEL_MODE_REGISTER:
+            if (auto* record = static_cast<ModelMenuRecord*>(param)) {
+                record->flags = 0;
+                std::snprintf(record->title, sizeof record->title, "%s", kFamilyKey);
+                setMenuSlot(*record, 1, "@Configure...");
+            }
+            model.registerConfiguration();
+            registerFrame(static_cast<ModelMenuRecord*>(param));
+            return MODEL_RESULT_REGISTERED;
+        case MODEL_MODE_RUN:
+            return model.run(stem ? stem : "", callback);
+        case MODEL_MODE_FIRST_COMMAND:
+            return model.configure(callback);
+        default:
+            return runFrameMode(mode, stem ? stem : "", model.orchardQuestions, model.orchardQuestionCount);
+        }
+    } catch (...) {
+        return MODEL_RESULT_STOPPED;
+    }
+}
+
+int addOrchardEvent(int type, const char* answers) {
+    try {
+        return addFrameEvent(type, answers);
+    } catch (...) {
+        return 0;
+    }
 }
 
 } // namespace tilma::orchard

@@ -11,8 +11,53 @@ namespace {
 constexpr int kLevelField = 2;
 constexpr int kReadingStep = 12; // minutes between two readings of the archive
 constexpr int kMinutesPerDayCount = 1440;
+constexpr int kAddChoices = 1007;
+constexpr int kCellWidth = 20;
+constexpr int kAnswersBuffer = 1001;
+
+std::string keysOf(const ConfigurationDialog& dialog) {
+    std::string keys;
+    for (const Question& q : dialog.questions)
+        keys += (keys.empty() ? "" : "\t") + std::string(q.key);
+    return keys;
+}
+
+// The date questions' hints: the archive's range for the first two questions, none for the others.
+std::string hintsOf(const ConfigurationDialog& dialog, TRH_MetDataCallback callback) {
+    const std::string range = archiveRangeHint(callback);
+    std::string hints = range + "\t" + range;
+    for (std::size_t i = 2; i < dialog.questions.size(); ++i)
+        hints += '\t';
+    return hints;
+}
 
 } // namespace
+
+void registerQuestions(const ConfigurationDialog& dialog) {
+    for (const Question& q : dialog.questions) {
+        TDB_Register(kLevelField, q.key, q.caption, q.help, "", q.type, 0, 0.0, 0.0);
+        if (q.choices)
+            TDB_Register(kLevelField, q.key, q.choices, "", "", kAddChoices, 0, 0.0, 0.0);
+    }
+}
+
+int showConfiguration(const ConfigurationDialog& dialog, TRH_MetDataCallback callback) {
+    const std::string hints = hintsOf(dialog, callback);
+    TDB_SetDlgCellWidth(kCellWidth);
+    return TDB_QueryInfo(0, dialog.title, kLevelField, static_cast<int>(dialog.questions.size()),
+                         keysOf(dialog).c_str(), nullptr, hints.c_str(), dialog.help);
+}
+
+std::optional<std::string> readConfiguration(const ConfigurationDialog& dialog,
+                                             TRH_MetDataCallback callback) {
+    char answers[kAnswersBuffer] = "";
+    const std::string hints = hintsOf(dialog, callback);
+    TDB_SetDlgCellWidth(kCellWidth);
+    if (TDB_GetInfo(0, dialog.title, kLevelField, static_cast<int>(dialog.questions.size()),
+                    keysOf(dialog).c_str(), answers, hints.c_str(), dialog.help) != 1)
+        return std::nullopt;
+    return std::string(answers);
+}
 
 std::string archiveRangeHint(TRH_MetDataCallback callback) {
     const MetReply first = requestMetData(callback, "", kColumnNames[0], "F");

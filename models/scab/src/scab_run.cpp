@@ -23,25 +23,10 @@ namespace {
 
 using orchard::ModelAxis;
 
-constexpr int kLevelField = 2;
-constexpr int kQuestionCount = 7;
-constexpr char kQuestionKeys[] =
-    "Start Date\tFinish Date\tAutoFinishDate\tScabSpore\tSummerStart Date\tSummerFinish Date\tScabAscospore";
-constexpr char kTitle[] = "Scab Configure";
-constexpr char kHelp[] = "@0005ORVA.CHM";
-constexpr int kAnswersBuffer = 1001;
-
-// Answers in the order of kQuestionKeys.
+// Answers in the order of the questions.
 enum Answer { kStart, kFinish, kAutoFinish, kSpores, kSummerStart, kSummerFinish, kAscospore };
 
-struct Question {
-    const char* key;
-    const char* caption;
-    int type;
-    const char* help;
-    const char* choices;
-};
-constexpr Question kQuestions[kQuestionCount] = {
+constexpr orchard::Question kQuestions[] = {
     {"Start Date", "Starting Date", 5, "Date to start the model.", nullptr},
     {"Finish Date", "Finishing Date", 5, "Date to finish the model.", nullptr},
     {"AutoFinishDate", "Automatic Finish Date", 4,
@@ -53,6 +38,7 @@ constexpr Question kQuestions[kQuestionCount] = {
     {"ScabAscospore", "Scab Ascospore", 7, "Select the level of scab ascospore dose in this orchard.",
      "1.High\t2.Low"},
 };
+constexpr orchard::ConfigurationDialog kConfiguration = {"Scab Configure", kQuestions, "@0005ORVA.CHM"};
 
 // Graph data sets: name, title, number of sets, y-axis style.
 struct Graph {
@@ -70,12 +56,6 @@ constexpr int kGreen = 0x02008000;
 constexpr int kBlue = 0x02FF0000;
 constexpr int kTeal = 0x02808000;
 constexpr double kAxisMinimum = -1E-80;
-
-// The hint of the two date questions: the range of the archive.
-std::string dateHints(TRH_MetDataCallback callback) {
-    const std::string range = orchard::archiveRangeHint(callback);
-    return range + "\t" + range + "\t\t\t\t\t\t";
-}
 
 // The run's dates and choices, read from the answers.
 struct RunSettings {
@@ -195,32 +175,22 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
 } // namespace
 
 void registerConfiguration() {
-    for (const Question& q : kQuestions) {
-        TDB_Register(kLevelField, q.key, q.caption, q.help, "", q.type, 0, 0.0, 0.0);
-        if (q.choices)
-            TDB_Register(kLevelField, q.key, q.choices, "", "", 1007, 0, 0.0, 0.0);
-    }
+    orchard::registerQuestions(kConfiguration);
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
-    const std::string hints = dateHints(callback);
-    TDB_SetDlgCellWidth(20);
-    return TDB_QueryInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, nullptr, hints.c_str(),
-                         kHelp);
+    return orchard::showConfiguration(kConfiguration, callback);
 }
 
 int runScab(const char* stem, TRH_MetDataCallback callback) {
     const bool debug = orchard::debugMarkerPresent();
     orchard::requestMetData(callback, "", orchard::kColumnNames[0], "B");
 
-    char answers[kAnswersBuffer] = "";
-    const std::string hints = dateHints(callback);
-    TDB_SetDlgCellWidth(20);
-    if (TDB_GetInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, answers, hints.c_str(), kHelp) !=
-        1)
+    const std::optional<std::string> configuration = orchard::readConfiguration(kConfiguration, callback);
+    if (!configuration)
         return 0;
     TRH_OpenModelGauge("Processing Scab");
-    const std::optional<RunSettings> settings = settingsFrom(answers, callback);
+    const std::optional<RunSettings> settings = settingsFrom(configuration->c_str(), callback);
     if (!settings) {
         TRH_CloseModelGauge();
         return 0;

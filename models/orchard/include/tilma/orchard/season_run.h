@@ -5,12 +5,39 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
-// What the runs of the orchard models share around their disease arithmetic: the archive's range as
-// the hint of the date questions, the season's dates from the answers, and the walk through the season
-// that reads the four weather columns every 12 minutes.
+// What the runs of the orchard models share around their disease arithmetic: the configuration
+// questions of the field and their dialog, the season's dates from the answers, and the walk through
+// the season that reads the four weather columns every 12 minutes.
 namespace tilma::orchard {
+
+// A question of the field: its key, caption, answer type, help text and, for a list, its choices
+// joined with tabs.
+struct Question {
+    const char* key;
+    const char* caption;
+    int type;
+    const char* help;
+    const char* choices;
+};
+
+// A model's configuration dialog. Its first two questions are the season's start and finish dates,
+// which the dialog hints with the range of the field's archive.
+struct ConfigurationDialog {
+    const char* title;
+    std::span<const Question> questions;
+    const char* help;
+};
+
+// Mode 0: registers the questions (and the choices of lists) at the field's level.
+void registerQuestions(const ConfigurationDialog& dialog);
+// Mode 2: shows the dialog with the current answers; returns its result.
+int showConfiguration(const ConfigurationDialog& dialog, TRH_MetDataCallback callback);
+// A run: the answers joined with tabs, asking the user for the missing ones (outside silent mode);
+// nullopt when the user cancelled.
+std::optional<std::string> readConfiguration(const ConfigurationDialog& dialog, TRH_MetDataCallback callback);
 
 // "From <first date> To <last date>" of the field's archive (request codes "F" and "L").
 std::string archiveRangeHint(TRH_MetDataCallback callback);
