@@ -22,6 +22,7 @@ using orchard::TextFile;
 
 constexpr int kLevelField = 2;
 constexpr int kLevelBlock = 3;
+
 // Answers in the order of the questions.
 enum Answer { kStart, kFinish, kAutoFinish, kVariety };
 
