@@ -1,6 +1,6 @@
 // The register of a first start: scripts/setup makes it with scripts/init-db, and scripts/run, which
-// finds it there, adds the demo data. The scab model then runs for each demo field as it stands,
-// without a question to answer first.
+// finds it there, adds the demo data. The scab model then runs for each apple field of the demo as it
+// stands, without a question to answer first.
 #include "host_test_support.h"
 #include "test_register.h"
 
@@ -47,7 +47,8 @@ TEST_F(DemoRegister, TheScabModelRunsForEachDemoFieldWithoutAQuestion) {
         ASSERT_EQ(outcome.exitCode, 0) << script << ": " << outcome.errors;
     }
     const std::string database = home() + "/TILMA32.db";
-    std::istringstream fields(tilma::db::test::query(database, "SELECT ID FROM Fields ORDER BY ID"));
+    std::istringstream fields(
+        tilma::db::test::query(database, "SELECT ID FROM Fields WHERE ARCHIVE = 'SEATTLE2013' ORDER BY ID"));
     const std::string sites = home() + "/SITES";
     // April to June hour by hour, and the midnight that ends the season; the summary heads each block
     // with its variety from the table.
