@@ -178,50 +178,39 @@ TEST_F(PsyllidRun, YearOfRealWeatherGivesTheIndependentlyComputedFiles) {
         EXPECT_EQ(int32At(records, 36 * i + 28), i == 5 ? 0 : 100);
     }
 
-    // The graph descriptions: titles naming their outputs, a year of days from 1 January 2013.
+    // The graph descriptions: titles naming their outputs, a year of days from 1 January 2013; the
+    // population graphs under the field's name, the temperature graph under its key.
+    const std::vector<int> generations = {kGreen, kBlue, kRed, kGreen, kBlue, kRed};
+    const std::vector<int> recordedThick = {1, 1, 1, 0, 0, 0};
+    const std::vector<int> recordedWide = {100, 100, 100, 0, 0, 0};
     const struct {
-        std::string name;
+        std::string name, site;
         const char* title;
-        int sets, xStyle, attach;
+        int points, sets, xStyle, yStyle, attach;
         std::vector<int> colours, flags, patterns;
     } graphs[] = {
-        {field_, "Winter Adults", 2, 257, 30, {kGreen, kGreen}, {1, 0}, {100, 2}},
-        {field_ + "A",
-         "Eggs",
-         6,
-         257,
-         29,
-         {kGreen, kBlue, kRed, kGreen, kBlue, kRed},
-         {1, 1, 1, 0, 0, 0},
-         {100, 100, 100, 0, 0, 0}},
-        {field_ + "B",
-         "Larvae",
-         6,
-         257,
-         27,
-         {kGreen, kBlue, kRed, kGreen, kBlue, kRed},
-         {1, 1, 1, 0, 0, 0},
-         {100, 100, 100, 0, 0, 0}},
-        {field_ + "C",
-         "Summer Adults",
-         4,
-         257,
-         23,
-         {kBlue, kRed, kBlue, kRed},
-         {1, 1, 0, 0},
-         {100, 100, 2, 2}},
-        {field_ + "D", "Suitable Spray Periods", 2, 256, 15, {kTeal, kMagenta}, {0, 0}, {-1, -1}},
+        // clang-format off
+        {field_, "Conference", "Winter Adults", 366, 2, 257, 199, 30, {kGreen, kGreen}, {1, 0}, {100, 2}},
+        {field_ + "A", "Conference", "Eggs", 366, 6, 257, 199, 29, generations, recordedThick, recordedWide},
+        {field_ + "B", "Conference", "Larvae", 366, 6, 257, 199, 27, generations, recordedThick, recordedWide},
+        {field_ + "C", "Conference", "Summer Adults", 366, 4, 257, 199, 23,
+         {kBlue, kRed, kBlue, kRed}, {1, 1, 0, 0}, {100, 100, 2, 2}},
+        {field_ + "D", "Conference", "Suitable Spray Periods", 366, 2, 256, 199, 15,
+         {kTeal, kMagenta}, {0, 0}, {-1, -1}},
+        {"TEMPER", field_, "Temperature Graph", 365, 6, 256, 0, 0,
+         {kBlue, kBlue, kBlue, kGreen, kGreen, kGreen}, {1, 1, 1, 1, 1, 1}, {30, 30, 100, 30, 30, 100}},
+        // clang-format on
     };
     for (const auto& g : graphs) {
         SCOPED_TRACE(g.title);
         const std::string bytes = ods(g.name);
         ASSERT_EQ(bytes.size(), kSetRecords + 12u * g.sets);
-        EXPECT_STREQ(bytes.c_str() + 4, "Conference"); // the field's name
+        EXPECT_EQ(std::string(bytes.c_str() + 4), g.site);
         EXPECT_STREQ(bytes.c_str() + kTitle, g.title);
-        EXPECT_EQ(int32At(bytes, kPoints), 366);
+        EXPECT_EQ(int32At(bytes, kPoints), g.points);
         EXPECT_EQ(int32At(bytes, kStart), TRH_DateToMinutes("2013/01/01 00:00:00"));
         EXPECT_EQ(int32At(bytes, kXStyle), g.xStyle);
-        EXPECT_EQ(int32At(bytes, kYStyle), 199);
+        EXPECT_EQ(int32At(bytes, kYStyle), g.yStyle);
         EXPECT_EQ(int32At(bytes, kSets), g.sets);
         EXPECT_EQ(int32At(bytes, kAttach), g.attach);
         for (std::size_t set = 0; set < static_cast<std::size_t>(g.sets); ++set) {
@@ -230,6 +219,7 @@ TEST_F(PsyllidRun, YearOfRealWeatherGivesTheIndependentlyComputedFiles) {
             EXPECT_EQ(int32At(bytes, kSetRecords + 12 * set + 8), g.flags[set]) << set;
         }
     }
+    EXPECT_EQ(std::string(ods("TEMPER").c_str() + kLeftTitle), std::string("\xB0") + "C"); // degrees
     EXPECT_EQ(int32At(ods(field_ + "C"), kFlags), 2);
     EXPECT_EQ(legend(field_ + "C"),
               (std::vector<std::pair<std::string, int>>{
@@ -246,22 +236,6 @@ TEST_F(PsyllidRun, YearOfRealWeatherGivesTheIndependentlyComputedFiles) {
     EXPECT_EQ(int32At(table, kSetRecords + 4), 20);
     EXPECT_EQ(int32At(table, kSetRecords + 16), 20);
 
-    // The temperature graph, under the field key, in degrees.
-    const std::string temperature = ods("TEMPER");
-    EXPECT_STREQ(temperature.c_str() + 4, field_.c_str());
-    EXPECT_STREQ(temperature.c_str() + kTitle, "Temperature Graph");
-    EXPECT_STREQ(temperature.c_str() + kLeftTitle, "\xB0"
-                                                   "C");
-    EXPECT_EQ(int32At(temperature, kPoints), 365);
-    EXPECT_EQ(int32At(temperature, kSets), 6);
-    EXPECT_EQ(int32At(temperature, kXStyle), 256);
-    EXPECT_EQ(int32At(temperature, kStart), TRH_DateToMinutes("2013/01/01 00:00:00"));
-    const int patterns[] = {30, 30, 100, 30, 30, 100};
-    for (std::size_t set = 0; set < 6; ++set) {
-        EXPECT_EQ(int32At(temperature, kSetRecords + 12 * set), set < 3 ? kBlue : kGreen) << set;
-        EXPECT_EQ(int32At(temperature, kSetRecords + 12 * set + 4), patterns[set]) << set;
-        EXPECT_EQ(int32At(temperature, kSetRecords + 12 * set + 8), 1) << set;
-    }
     EXPECT_EQ(legend("TEMPER"), (std::vector<std::pair<std::string, int>>{{" Backup Data", kGreen},
                                                                           {" Recorded Data", kBlue}}));
 }
