@@ -1,20 +1,16 @@
 // PSYLLID's exports: the model's description for the host, its registration, configuration and run.
 #include "TILMAMOD.h"
 #include "psyllid_run.h"
+#include "tilma/models/model_description.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
 constexpr char kAirTemp[] = "Air Temp";
 
-struct OutputDescription {
-    const char* name;
-    int kind;
-    int group;
-    int left, top, width, height;
-};
-constexpr OutputDescription kOutputs[] = {
+constexpr tilma::models::OutputDescription kOutputs[] = {
     {"Winter Adults", MODEL_OUTPUT_LINE_GRAPH, 1, 0, 0, 100, 22},
     {"Eggs", MODEL_OUTPUT_LINE_GRAPH, 1, 0, 22, 100, 22},
     {"Larvae", MODEL_OUTPUT_LINE_GRAPH, 1, 0, 44, 100, 22},
@@ -23,7 +19,6 @@ constexpr OutputDescription kOutputs[] = {
     {"Recommendations", MODEL_OUTPUT_TABLE, 2, 0, 0, 100, 100},
     {"Temperature Graph", MODEL_OUTPUT_LINE_GRAPH, 3, 0, 0, 100, 100},
 };
-constexpr int kOutputCount = sizeof kOutputs / sizeof kOutputs[0];
 
 // Days the archive lacks are served from the long-term data, for gaps of up to 12 hours.
 constexpr int kLongestGap = 720;
@@ -60,31 +55,13 @@ int Columns(char* name, int index) {
 }
 
 int NumberOfOutputs(void) {
-    return kOutputCount;
+    return static_cast<int>(std::size(kOutputs));
 }
 
 int Outputs(int index, char* name, int* kind, int* group, int* left, int* top, int* width, int* height,
             int* defaultOn) {
-    if (defaultOn)
-        *defaultOn = 1;
-    if (index < 0 || index >= kOutputCount)
-        return 0;
-    const OutputDescription& o = kOutputs[index];
-    if (name)
-        std::snprintf(name, MODEL_OUTPUT_NAME_BUFFER, "%s", o.name);
-    if (kind)
-        *kind = o.kind;
-    if (group)
-        *group = o.group;
-    if (left)
-        *left = o.left;
-    if (top)
-        *top = o.top;
-    if (width)
-        *width = o.width;
-    if (height)
-        *height = o.height;
-    return index;
+    return tilma::models::describeOutput(kOutputs, index, name, kind, group, left, top, width, height,
+                                         defaultOn);
 }
 
 int NumberOfRules(void) {
@@ -94,15 +71,8 @@ int NumberOfRules(void) {
 int Rules(int index, int* column, int* maxGapMinutes, int* kind, char* text) {
     if (index != 0)
         return 0;
-    if (column)
-        *column = 0;
-    if (maxGapMinutes)
-        *maxGapMinutes = kLongestGap;
-    if (kind)
-        *kind = MODEL_RULE_USE_MEAN_DATA;
-    if (text)
-        text[0] = '\0';
-    return index;
+    return tilma::models::describeRule(index, 0, kLongestGap, MODEL_RULE_USE_MEAN_DATA, column, maxGapMinutes,
+                                       kind, text);
 }
 
 int Process(int mode, char* outputStem, void* param, TRH_MetDataCallback callback) {

@@ -2,20 +2,16 @@
 // event callback of the diaries.
 #include "TILMAMOD.h"
 #include "scab_run.h"
+#include "tilma/models/model_description.h"
 #include "tilma/orchard/column_reader.h"
 #include "tilma/orchard/frame.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
-struct OutputDescription {
-    const char* name;
-    int kind;
-    int group;
-    int left, top, width, height;
-};
-constexpr OutputDescription kOutputs[] = {
+constexpr tilma::models::OutputDescription kOutputs[] = {
     {"ORVA Leaf Scab", MODEL_OUTPUT_LINE_GRAPH, 1, 0, 0, 100, 60},
     {"Temperature", MODEL_OUTPUT_LINE_GRAPH, 1, 0, 60, 100, 25},
     {"Wetness", MODEL_OUTPUT_STACKED_BAR_GRAPH, 1, 0, 85, 100, 15},
@@ -23,7 +19,6 @@ constexpr OutputDescription kOutputs[] = {
     {"Phenology Report", MODEL_OUTPUT_TABLE, 1, 0, 0, 100, 100},
     {"Severe Weather Report", MODEL_OUTPUT_TABLE, 1, 0, 0, 100, 100},
 };
-constexpr int kOutputCount = sizeof kOutputs / sizeof kOutputs[0];
 
 // Every missing-data rule of the model interpolates gaps of up to 12 hours.
 constexpr int kLongestGap = 720;
@@ -69,31 +64,13 @@ int Columns(char* name, int index) {
 }
 
 int NumberOfOutputs(void) {
-    return kOutputCount;
+    return static_cast<int>(std::size(kOutputs));
 }
 
 int Outputs(int index, char* name, int* kind, int* group, int* left, int* top, int* width, int* height,
             int* defaultOn) {
-    if (defaultOn)
-        *defaultOn = 1;
-    if (index < 0 || index >= kOutputCount)
-        return 0;
-    const OutputDescription& o = kOutputs[index];
-    if (name)
-        std::snprintf(name, MODEL_OUTPUT_NAME_BUFFER, "%s", o.name);
-    if (kind)
-        *kind = o.kind;
-    if (group)
-        *group = o.group;
-    if (left)
-        *left = o.left;
-    if (top)
-        *top = o.top;
-    if (width)
-        *width = o.width;
-    if (height)
-        *height = o.height;
-    return index;
+    return tilma::models::describeOutput(kOutputs, index, name, kind, group, left, top, width, height,
+                                         defaultOn);
 }
 
 int NumberOfRules(void) {
@@ -103,15 +80,8 @@ int NumberOfRules(void) {
 int Rules(int index, int* column, int* maxGapMinutes, int* kind, char* text) {
     if (index < 0 || index >= tilma::orchard::kColumnCount)
         return 0;
-    if (column)
-        *column = index;
-    if (maxGapMinutes)
-        *maxGapMinutes = kLongestGap;
-    if (kind)
-        *kind = MODEL_RULE_INTERPOLATE;
-    if (text)
-        text[0] = '\0';
-    return index;
+    return tilma::models::describeRule(index, index, kLongestGap, MODEL_RULE_INTERPOLATE, column,
+                                       maxGapMinutes, kind, text);
 }
 
 int Process(int mode, char* outputStem, void* param, TRH_MetDataCallback callback) {
