@@ -27,8 +27,7 @@ enum Base {
 constexpr double kBases[kBaseCount] = {13.8,   11.93, 0.07, 2.6,  -2.17, -6.59,
                                        -11.55, -4.4,  9.7,  9.36, -0.24, 9.55};
 
-// Degree-days above its base at which a cohort leaves its stage, and for mature females the
-// degree-days above which they lay.
+// A stage's base temperature, and the degree-days above it after which a cohort leaves the stage.
 struct StageRule {
     Base base;
     double leavesAbove;
@@ -40,6 +39,7 @@ constexpr StageRule kSummerMales{kSummerMaleBase, 424.03};
 constexpr StageRule kYoungRules[Population::kYoungStages] = {{kEggBase, 163.66},     {kInstar1Base, 91.48},
                                                              {kInstar2Base, 81.78},  {kInstar3Base, 106.32},
                                                              {kInstar4Base, 137.94}, {kInstar5Base, 230.25}};
+// Mature females lay once past these degree-days.
 constexpr double kWinterLayingAbove = 50.06;
 constexpr double kSummerLayingAbove = 70.24;
 constexpr double kNeverLays = 1e300;
