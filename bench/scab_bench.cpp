@@ -5,12 +5,12 @@
 // grows with the length of the run alone; the model-only benchmarks feed the same readings to the
 // model without the host, archive and database around it.
 //
-// The program gives itself a private Home and register (model_bench_home.h).
+// The program gives itself a private Home and settings folder: the model services read their folders
+// when they are loaded, so it starts itself again with TILMA_HOME and TILMA_CONFIG set.
 
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
-#include "model_bench_home.h"
 #include "scab_model.h"
 #include "scab_season.h"
 #include "tilma/archive/archive_file.h"
@@ -20,19 +20,28 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-using tilma::bench::folder;
-using tilma::bench::sql;
-
+constexpr char kPrivateHome[] = "TILMA_SCAB_BENCH_FOLDER";
 constexpr char kArchiveKey[] = "13";
 std::string fieldKey;
+
+std::string folder(int code) {
+    char path[200];
+    return TRH_GetTILMADir(code, path, sizeof path);
+}
 
 // The hourly series as readings on the archive's 10-minute grid.
 tilma::archive::Archive tenMinuteYear() {
@@ -65,12 +74,36 @@ tilma::archive::Archive tenMinuteYear() {
     return year;
 }
 
+void sql(const std::string& database, const std::string& statement) {
+    const std::string command = "sqlite3 '" + database + "' \"" + statement + "\"";
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("sqlite3 failed: " + statement);
+}
+
+void closeRegister() {
+    TDB_DisconnectFromDatabase();
+}
+
 // The register, the archive, the plug-in and a report compiler that does nothing, once per process.
 void prepare() {
     static const bool ready = [] {
-        const std::string database = tilma::bench::prepareModelHome(SCAB_MODEL_FILE, "SCABMOD");
+        const fs::path root = std::getenv(kPrivateHome);
+        for (int code : {TRH_DIR_SITES, TRH_DIR_MODELS, TRH_DIR_OUTPUTS})
+            fs::create_directories(folder(code));
+        fs::copy_file(SCAB_MODEL_FILE, folder(TRH_DIR_MODELS) + "/SCABMOD.DLL",
+                      fs::copy_options::overwrite_existing);
+        std::ofstream(folder(TRH_DIR_OUTPUTS) + "/NOCOMPILE") << "#!/bin/sh\nexit 0\n";
+        fs::permissions(folder(TRH_DIR_OUTPUTS) + "/NOCOMPILE", fs::perms::owner_all);
+        std::ofstream(root / "config" / "TILMA.INI") << "[Defaults]\nReportCompiler=NOCOMPILE\n";
         if (!tenMinuteYear().save(folder(TRH_DIR_SITES) + "/" + kArchiveKey + ".SMF"))
             throw std::runtime_error("cannot write the archive");
+
+        const std::string database = (root / "TILMA32.db").string();
+        setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
+        const std::string init = "'" TILMA_SOURCE_DIR "/scripts/init-db' '" + database + "' >/dev/null";
+        if (std::system(init.c_str()) != 0 || TDB_ConnectToDatabase() != 1)
+            throw std::runtime_error("no register for the benchmark");
+        std::atexit(closeRegister);
         TDB_AddFarm("Bench Farm");
         TDB_AddField("Seattle", "1");
         char field[32] = "";
@@ -160,5 +193,29 @@ BENCHMARK(BM_ScabModelOnly)->Arg(182)->Arg(364)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return tilma::bench::runBenchmarksInPrivateHome(argc, argv);
+    if (!std::getenv(kPrivateHome)) {
+        char made[] = "/tmp/tilma-scab-bench-XXXXXX";
+        if (!::mkdtemp(made))
+            return 1;
+        const fs::path root = made;
+        fs::create_directories(root / "home");
+        fs::create_directories(root / "config");
+        setenv(kPrivateHome, made, 1);
+        setenv("TILMA_HOME", (root / "home").c_str(), 1);
+        setenv("TILMA_CONFIG", (root / "config").c_str(), 1);
+        const int status = std::system(("'/proc/" + std::to_string(getpid()) + "/exe'" +
+                                        [&] {
+                                            std::string arguments;
+                                            for (int i = 1; i < argc; ++i)
+                                                arguments += " '" + std::string(argv[i]) + "'";
+                                            return arguments;
+                                        }())
+                                           .c_str());
+        fs::remove_all(root);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
