@@ -136,6 +136,11 @@ TEST(GraphRendering, BarKinds) {
     const Canvas canvas(gapped);
     EXPECT_EQ(canvas.at(0.25, 2), kRedPixel);
     EXPECT_EQ(canvas.at(0.75, 2), kGreyPixel);
+    // A gap of -1, stored as the 16-bit word 0xFFFF, widens the bar to the whole category.
+    gapped.columns[0].pattern = 0xFFFF;
+    const Canvas seamless(gapped);
+    EXPECT_EQ(seamless.at(0.25, 2), kRedPixel);
+    EXPECT_EQ(seamless.at(0.97, 2), kRedPixel);
 }
 
 TEST(GraphRendering, TextAtTheAxisMinimumMovesWithZoom) {

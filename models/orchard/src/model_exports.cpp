@@ -9,11 +9,6 @@ namespace {
 // Every missing-data rule of the orchard models interpolates gaps of up to 12 hours.
 constexpr int kLongestGap = 720;
 
-template <typename T> void put(T* out, T value) {
-    if (out)
-        *out = value;
-}
-
 } // namespace
 
 int describeModel(char* group, char* name, const char* modelName) {
@@ -33,29 +28,8 @@ int describeColumn(char* name, int index) {
 int describeRule(int index, int* column, int* maxGapMinutes, int* kind, char* text) {
     if (index < 0 || index >= kColumnCount)
         return 0;
-    put(column, index);
-    put(maxGapMinutes, kLongestGap);
-    put(kind, static_cast<int>(MODEL_RULE_INTERPOLATE));
-    if (text)
-        text[0] = '\0';
-    return index;
-}
-
-int describeOutput(std::span<const OutputDescription> outputs, int index, char* name, int* kind, int* group,
-                   int* left, int* top, int* width, int* height, int* defaultOn) {
-    put(defaultOn, 1);
-    if (index < 0 || static_cast<std::size_t>(index) >= outputs.size())
-        return 0;
-    const OutputDescription& o = outputs[static_cast<std::size_t>(index)];
-    if (name)
-        std::snprintf(name, MODEL_OUTPUT_NAME_BUFFER, "%s", o.name);
-    put(kind, o.kind);
-    put(group, o.group);
-    put(left, o.left);
-    put(top, o.top);
-    put(width, o.width);
-    put(height, o.height);
-    return index;
+    return models::describeRule(index, index, kLongestGap, MODEL_RULE_INTERPOLATE, column, maxGapMinutes,
+                                kind, text);
 }
 
 int processOrchardModel(const OrchardModel& model, int mode, char* stem, void* param,

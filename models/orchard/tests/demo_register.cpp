@@ -36,7 +36,8 @@ void DemoRegister::makeRegister() const {
 }
 
 std::vector<std::string> DemoRegister::fields() const {
-    std::istringstream rows(db::test::query(database(), "SELECT ID FROM Fields WHERE ARCHIVE IS NOT NULL ORDER BY ID"));
+    std::istringstream rows(
+        db::test::query(database(), "SELECT ID FROM Fields WHERE ARCHIVE = 'SEATTLE2013' ORDER BY ID"));
     std::vector<std::string> ids;
     for (std::string id; std::getline(rows, id);)
         ids.push_back(id);

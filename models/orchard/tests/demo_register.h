@@ -19,7 +19,7 @@ protected:
     void installModel(const std::string& file, const std::string& name) const;
     // Runs init-db, init-db and demo-data; a test failure when one of them fails.
     void makeRegister() const;
-    // The IDs of the fields with a weather archive (the demo orchards), in order.
+    // The IDs of the demo orchards (the fields over the demo season's archive), in order.
     std::vector<std::string> fields() const;
     // TILMA32 --run <model> <field> with this user's environment.
     host::test::ProgramOutcome runModel(const std::string& model, const std::string& field) const;

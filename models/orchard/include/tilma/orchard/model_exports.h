@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TILMAMOD.h"
+#include "tilma/models/model_description.h"
 #include "tilma/orchard/column_reader.h"
 #include "tilma/orchard/frame.h"
 
@@ -13,12 +14,7 @@
 // the arguments that are not null, and no exception leaves one.
 namespace tilma::orchard {
 
-struct OutputDescription {
-    const char* name;
-    int kind;
-    int group;
-    int left, top, width, height;
-};
+using models::OutputDescription;
 
 // Describe: the crop group "Fruit" and the model's name.
 int describeModel(char* group, char* name, const char* modelName);
@@ -27,10 +23,8 @@ int describeColumn(char* name, int index);
 // Rules: rule i guards column i, tolerates gaps of up to 720 minutes and interpolates; returns index,
 // 0 for an index out of range.
 int describeRule(int index, int* column, int* maxGapMinutes, int* kind, char* text);
-// Outputs: output `index` of the model's table; returns index, or 0 for an index out of range (the
-// default-on flag is written either way).
-int describeOutput(std::span<const OutputDescription> outputs, int index, char* name, int* kind, int* group,
-                   int* left, int* top, int* width, int* height, int* defaultOn);
+// Outputs: models::describeOutput over the model's table.
+using models::describeOutput;
 
 // What an orchard model's exports answer that is its own.
 struct OrchardModel {
