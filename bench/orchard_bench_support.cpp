@@ -113,7 +113,7 @@ std::string prepareRegister(const char* modelFile, const char* stem) {
         TDB_AddArchive(kArchiveKey, "Seattle 2013");
         TDB_AttachArchiveToField(id, kArchiveKey);
         TRH_SetSilentMode(1);
-        host::RunModelForField(stem, id); // registers the questions; no answers yet
+        host::runModelForField(stem, id); // registers the questions; no answers yet
         return std::string(id);
     }();
     return field;
@@ -135,7 +135,7 @@ void runSpan(benchmark::State& state, const char* stem, const std::string& field
     TDB_SetInfo(2, "Start Date", span.start);
     TDB_SetInfo(2, "Finish Date", span.finish);
     for (auto _ : state)
-        if (host::RunModelForField(stem, field) != 2)
+        if (host::runModelForField(stem, field) != 2)
             state.SkipWithError("the run wrote no outputs");
 }
 

@@ -47,7 +47,7 @@ void prepare() {
 void BM_PsyllidRun(benchmark::State& state) {
     prepare();
     for (auto _ : state)
-        if (tilma::host::RunModelForField("PSYLLID", pearField) != 2)
+        if (tilma::host::runModelForField("PSYLLID", pearField) != 2)
             state.SkipWithError("the run wrote no outputs");
 }
 BENCHMARK(BM_PsyllidRun)->Unit(benchmark::kMillisecond);

@@ -72,3 +72,16 @@ function(tilma_install)
     endif()
     install(TARGETS ${I_UNPARSED_ARGUMENTS} LIBRARY DESTINATION ${I_DESTINATION} RUNTIME DESTINATION ${I_DESTINATION})
 endfunction()
+
+# tilma_export_only(<target> <name or glob...>)
+# A shipped shared library or plug-in exports its interface and nothing else: a linker version script
+# keeps the given names (globs such as TDB_* allowed) and makes every other symbol local, also what
+# the compiler emits with default visibility behind our back (instances of standard templates) and
+# the linker's own markers.
+function(tilma_export_only target)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+    list(JOIN ARGN ";\n        " names)
+    file(CONFIGURE OUTPUT ${script} CONTENT "{\n    global:\n        ${names};\n    local:\n        *;\n};\n")
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${script}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()

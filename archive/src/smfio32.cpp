@@ -5,6 +5,9 @@
 #include "tilma/archive/archive_file.h"
 #include "tilma/archive/met_reader.h"
 #include "tilma/platform/file_lookup.h"
+#include "tilma/platform/text.h"
+
+#include <algorithm>
 
 #include <memory>
 #include <new>
@@ -72,14 +75,8 @@ std::string existingOrGiven(const std::string& path) {
 }
 
 std::vector<std::string_view> tabItems(std::string_view list, int count) {
-    std::vector<std::string_view> items;
-    while (static_cast<int>(items.size()) < count) {
-        const std::size_t tab = list.find('\t');
-        items.push_back(list.substr(0, tab));
-        if (tab == std::string_view::npos)
-            break;
-        list.remove_prefix(tab + 1);
-    }
+    std::vector<std::string_view> items = tilma::platform::splitTabList(list);
+    items.resize(std::min(items.size(), static_cast<std::size_t>(std::max(count, 0))));
     return items;
 }
 

@@ -1,3 +1,4 @@
+#include "exported_symbols.h"
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -14,4 +15,11 @@ TEST(AbiCheck, ExportNamesAloneWriteAndReadAnArchive) {
     ASSERT_EQ(tilma::archive::Archive::load(folder + "/FIELD.SMF", archive), tilma::archive::kArchiveOk);
     EXPECT_EQ(archive.recordCount(), 24u);
     EXPECT_EQ(tilma::archive::stampText(archive.stamp(0)), "20050302000000");
+}
+
+// libSMFIO32.so exports the six operations of its header and nothing else.
+TEST(AbiCheck, TheLibraryExportsItsInterfaceOnly) {
+    const auto declared = tilma::test::declaredExports(SMFIO32_HEADER, "SMFIO_API");
+    EXPECT_EQ(declared.size(), 6u);
+    EXPECT_EQ(tilma::test::exportedSymbols(SMFIO32_LIBRARY), declared);
 }

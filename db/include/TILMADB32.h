@@ -123,6 +123,37 @@ TILMADB_API int TDB_GetNumberOfBlocks(void);
  * without a connection. */
 TILMADB_API int TDB_SetActiveBlock(int index);
 
+/* ---- The current model's callbacks -----------------------------------------------------------
+ * The dialogs and the answer check call back into the current model. The host hands the routines
+ * over whenever it makes a model current (as it hands the progress window to the model services)
+ * and takes them back with nulls; the library never loads a model itself. The routines have the
+ * signatures of the model exports CheckStatus, CheckRange and AddEvent. */
+
+/* Question states a CheckStatus routine sets, per question. */
+enum { TDB_QUESTION_DISABLE = 1, TDB_QUESTION_ENABLE = 2, TDB_QUESTION_WRITE_ANSWER = 4 };
+
+/* Sets TDB_QUESTION_* bits in states (one per question, room for 50); nonzero has them applied.
+ * answers is a writable copy of 1001 bytes: a question with TDB_QUESTION_WRITE_ANSWER gets its item
+ * of the rewritten text. dialog is the caller's flags without 0x2000. */
+typedef int (*TDB_CheckStatusRoutine)(int dialog, char* answers, int* states);
+/* Checks a dialog's answers: nonzero accepts, 0 refuses with the reason in message (256 bytes). */
+typedef int (*TDB_CheckRangeRoutine)(int dialog, const char* answers, char* message);
+/* Stores an event of the event dialog (its date text and answers joined with tabs); nonzero when
+ * stored. */
+typedef int (*TDB_AddEventRoutine)(int type, const char* answers);
+/* A form question of the block dialog (type 100 and above): calls the model's export named by the
+ * question key with the dialog window and the active block's ID. 1 when it was called, else 0 with
+ * the reason (the system's text for the failed look-up) in error, at most capacity - 1 characters. */
+typedef int (*TDB_FormRoutine)(const char* name, void* window, const char* blockID, char* error,
+                               int capacity);
+
+/* Makes these the current model's callbacks. A null routine stands for a model without that export:
+ * no question states are applied (and every answer counts as needed), every answer is accepted, Add
+ * in the event dialog does nothing, a form button says that there is no model to call. 1. */
+TILMADB_API int TDB_RegisterModelCallbacks(TDB_CheckStatusRoutine checkStatus,
+                                           TDB_CheckRangeRoutine checkRange, TDB_AddEventRoutine addEvent,
+                                           TDB_FormRoutine form);
+
 /* ---- Questions and answers ------------------------------------------------------------------- */
 
 /* Registers a question of level 1 farm, 2 field, 3 block or 11 event: types below 100 get an
@@ -161,7 +192,7 @@ TILMADB_API int TDB_QueryInfo(int flags, const char* title, int level, int count
  * TDB_GetInfo and TDB_QueryInfo show the question dialog for levels 1 and 2 (one grid row per
  * question: help button, question text and hint, answer cell) and the block dialog for level 3 (one
  * answer column per block, with Add and Delete). The dialog belongs to the host's main window. While
- * it is open the current model's CheckStatus (MODELS/<current model file>) locks, unlocks and
+ * it is open the current model's CheckStatus routine (TDB_RegisterModelCallbacks) locks, unlocks and
  * rewrites answer cells; OK first asks its CheckRange (when flags is non-zero) and then stores every
  * answer: texts with each apostrophe as 0xB4, dates as YYYY-MM-DD 00:00:00. A process without a
  * QApplication gets the result of a cancelled dialog. */
@@ -228,9 +259,9 @@ TILMADB_API int TDB_QueryOverwriteEvent(int level, int reserved1, const char* da
                                         const char* reserved2, int valueKey);
 /* Shows the event dialog of an owner level, source and kind: the events stored so far, and a date
  * and count questions (keys joined with tabs, registered at level 11 just before) for a new one,
- * which the current model's AddEvent(eventType, answers) stores. Afterwards the level-11 questions
- * are deleted. 1 when the dialog was shown and closed, 0 without a QApplication, 3 without a
- * connection. reserved is not used. */
+ * which the current model's AddEvent routine stores (with eventType and the answers). Afterwards the
+ * level-11 questions are deleted. 1 when the dialog was shown and closed, 0 without a QApplication,
+ * 3 without a connection. reserved is not used. */
 TILMADB_API int TDB_UserEvent(int eventType, const char* helpReference, int level, int reserved,
                               const char* source, const char* caption, const char* dateQuestion, int valueKey,
                               int count, const char* keys);

@@ -32,7 +32,7 @@ char* internalAnswers() {
 }
 
 std::optional<std::string> quickInfo(int kind, std::string_view key) {
-    const ConnectionRecord& r = record();
+    const RunContext& r = runContext();
     switch (kind) {
     case 1:
         return singleRead(Statement("SELECT [Farms].[")
@@ -66,7 +66,7 @@ std::optional<std::string> quickInfo(int kind, std::string_view key) {
 // The dialog; its layout settings hold for one dialog only.
 int showQuestions(const QuestionRequest& request) {
     const int result = askQuestions(request);
-    record().dialog = DialogSettings{};
+    dialogLayout() = DialogLayout{};
     return result;
 }
 
@@ -118,7 +118,7 @@ int getFieldOrFarmAnswers(const QuestionRequest& request) {
             if (answers.empty[size_t(i)] && states[size_t(i)] != kNeedsNoAnswer && !TRH_SilentMode())
                 return showQuestions(request);
     }
-    record().dialog = DialogSettings{};
+    dialogLayout() = DialogLayout{};
     return 1;
 }
 
@@ -179,7 +179,7 @@ int TDB_QuickInfo(int kind, const char* key, char* out, int capacity) {
 
 int TDB_SetInfo(int level, const char* key, const char* value) {
     return whenConnected([&] {
-        const ConnectionRecord& r = record();
+        const RunContext& r = runContext();
         const Bracketed column{text(key)};
         const Quoted answer{text(value)};
         switch (level) {
@@ -202,13 +202,13 @@ int TDB_SetInfo(int level, const char* key, const char* value) {
 }
 
 int TDB_SetDlgCellWidth(int width) {
-    record().dialog.cellWidth = width;
+    dialogLayout().cellWidth = width;
     return width;
 }
 
 int TDB_SetDlgNumColumns(int columns) {
-    record().dialog.answerColumns = columns == 2 ? 2 : 1;
-    return record().dialog.answerColumns;
+    dialogLayout().answerColumns = columns == 2 ? 2 : 1;
+    return dialogLayout().answerColumns;
 }
 
 int TDB_GetInfo(int flags, const char* title, int level, int count, const char* keys, char* answers,

@@ -1,6 +1,8 @@
 // Opening and closing the process's one connection to the data source.
 
 #include "connection.h"
+#include "dialog_requests.h"
+#include "run_context.h"
 
 #include "TILMADB32.h"
 
@@ -37,7 +39,7 @@ Engine connectedEngine(SQLHDBC connection) {
     return engineFromName(reinterpret_cast<const char*>(name));
 }
 
-void releaseHandles(ConnectionRecord& r) {
+void releaseHandles(OdbcHandles& r) {
     for (int slot = 0; slot < kSlotCount; ++slot)
         close(slot);
     if (r.connection != SQL_NULL_HDBC) {
@@ -54,7 +56,7 @@ void releaseHandles(ConnectionRecord& r) {
 }
 
 // Opens the connection; on failure shows the driver's message and leaves everything closed.
-bool open(ConnectionRecord& r) {
+bool open(OdbcHandles& r) {
     bool ok = SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &r.environment)) &&
               SQL_SUCCEEDED(SQLSetEnvAttr(r.environment, SQL_ATTR_ODBC_VERSION,
                                           reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
@@ -83,28 +85,33 @@ bool open(ConnectionRecord& r) {
 
 } // namespace
 
-ConnectionRecord& record() {
-    static ConnectionRecord instance;
-    return instance;
+OdbcHandles& odbc() {
+    static OdbcHandles handles;
+    return handles;
+}
+
+DialogLayout& dialogLayout() {
+    static DialogLayout layout;
+    return layout;
 }
 
 int connect() {
-    ConnectionRecord& r = record();
+    OdbcHandles& r = odbc();
     ++r.users;
     if (r.connected)
         return 1;
     const bool opened = open(r);
-    r.dialog = DialogSettings{};
+    dialogLayout() = DialogLayout{};
     return opened ? 1 : 0;
 }
 
 int disconnect() {
-    ConnectionRecord& r = record();
+    OdbcHandles& r = odbc();
     if (--r.users > 0)
         return 1;
     r.users = 0;
     releaseHandles(r);
-    r.blocks = BlockList{};
+    discardBlocks();
     return 1;
 }
 

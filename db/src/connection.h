@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dialect.h"
-#include "export.h"
 #include "statement.h"
 
 #include <sql.h>
@@ -9,9 +8,10 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// The one connection of the process, its five statement slots and the run context kept with it.
+// The one connection of the process and its five statement slots.
 namespace tilma::db {
 
 inline constexpr int kSlotCount = 5;
@@ -19,43 +19,19 @@ inline constexpr int kGeneralSlot = 0; // most operations; the cursor lists keep
 inline constexpr int kArchiveSlot = 1; // the archive cursor
 inline constexpr int kAnyFreeSlot = -1;
 
-inline constexpr size_t kIdWidth = 30;        // farm and field IDs of the run context
-inline constexpr size_t kModelFileWidth = 34; // the current model file: an ID of 30 and ".DLL"
-inline constexpr int kModelFileOut = 33;      // what TDB_GetCurrentModel hands out, NUL included
-inline constexpr size_t kBlockIdWidth = 8;
-
-// The blocks of the current field in the order of their NAME, loaded on first use.
-struct BlockList {
-    std::vector<std::string> ids;
-    int active = 0;
-    bool loaded = false;
-};
-
-// Layout settings of the next question dialog; reset after each dialog and at every connect.
-struct DialogSettings {
-    int cellWidth = 15;
-    int answerColumns = 1;
-};
-
-struct ConnectionRecord {
+// The ODBC handles of the connection, counted by its users.
+struct OdbcHandles {
     bool connected = false;
     int users = 0;
     SQLHENV environment = SQL_NULL_HENV;
     SQLHDBC connection = SQL_NULL_HDBC;
-    std::array<SQLHSTMT, kSlotCount> slots{};
+    std::array<SQLHSTMT, kSlotCount> statements{}; // one per slot; null when the slot is free
     Engine engine = Engine::Desktop;
-
-    // Run context.
-    std::string farmID;
-    std::string fieldID;
-    std::string modelFile;
-    BlockList blocks;
-    DialogSettings dialog;
 };
 
-TILMADB_INTERNAL ConnectionRecord& record();
+OdbcHandles& odbc();
 inline bool isConnected() {
-    return record().connected;
+    return odbc().connected;
 }
 
 int connect();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "export.h"
-
 #include <string>
 #include <string_view>
 
@@ -9,9 +7,9 @@
 namespace tilma::db {
 
 // The key of a cell below its prefix: "Cust(column,row)", both from 1.
-TILMADB_INTERNAL std::string customCellKey(int column, int row);
+std::string customCellKey(int column, int row);
 
 // The stored row count (rows) or column count, 0 when none is stored.
-TILMADB_INTERNAL int customTableSize(int kind, std::string_view keyPrefix, bool rows);
+int customTableSize(int kind, std::string_view keyPrefix, bool rows);
 
 } // namespace tilma::db

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "export.h"
-
 #include <string>
 #include <string_view>
 
@@ -17,7 +15,7 @@ enum class Engine {
 };
 
 // The engine behind a connection, from the name its driver reports.
-TILMADB_INTERNAL Engine engineFromName(std::string_view dbmsName);
+Engine engineFromName(std::string_view dbmsName);
 
 // A finished statement in the engine's dialect. For SQLite:
 //   DELETE <columns> FROM t ...      ->  DELETE FROM t ...
@@ -25,9 +23,9 @@ TILMADB_INTERNAL Engine engineFromName(std::string_view dbmsName);
 //   #MM/DD/YYYY#                     ->  'YYYY-MM-DD 00:00:00'
 //   'YYYY/MM/DD HH:MM:SS'            ->  'YYYY-MM-DD HH:MM:SS' (so stored dates read back as dates)
 // and the text goes from Windows-1252 to UTF-8. The inside of other string literals is never touched.
-TILMADB_INTERNAL std::string toEngine(Engine engine, std::string_view statement);
+std::string toEngine(Engine engine, std::string_view statement);
 
 // A text read from the engine, as the suite's Windows-1252.
-TILMADB_INTERNAL std::string fromEngine(Engine engine, std::string_view value);
+std::string fromEngine(Engine engine, std::string_view value);
 
 } // namespace tilma::db

@@ -1,17 +1,24 @@
 #pragma once
 
 #include "TILMADB32.h"
-#include "export.h"
 
+#include <functional>
 #include <string_view>
 
-// What the library's dialogs are asked to show. The dialogs live in the UI part of the library; the
-// operations that open them only fill a request.
+// What the library's dialogs are asked to show. The dialogs live in the UI part of the library, which
+// installs them as the handlers of these requests; the operations that open them only fill a request.
 namespace tilma::db {
 
 inline constexpr int kEveryQuestionMustBeAnswered = 0x2000;
 inline constexpr int kMaxQuestions = 50;
 inline constexpr int kAnswerTextCapacity = 1001; // the answers joined with tabs: 1000 characters
+
+// Layout of the next question dialog; back to these defaults after each dialog and at every connect.
+struct DialogLayout {
+    int cellWidth = 15;
+    int answerColumns = 1;
+};
+DialogLayout& dialogLayout();
 
 // The arguments of TDB_QueryInfo / TDB_GetInfo.
 struct QuestionRequest {
@@ -26,8 +33,8 @@ struct QuestionRequest {
 };
 
 // Shows the question dialog (levels 1 and 2) or the block dialog (level 3) and stores the answers
-// the user confirms: 1 for OK, 0 when cancelled or when there is no QApplication to show it in.
-TILMADB_INTERNAL int askQuestions(const QuestionRequest& request);
+// the user confirms: 1 for OK, 0 when cancelled or when there is no dialog to show it in.
+int askQuestions(const QuestionRequest& request);
 
 // The arguments of TDB_CustomDialog.
 struct CustomTableRequest {
@@ -44,8 +51,8 @@ struct CustomTableRequest {
     const char* helpReference = nullptr;
 };
 
-// Shows the custom dialog; OK stores the table. Nothing is shown without a QApplication.
-TILMADB_INTERNAL void editCustomTable(const CustomTableRequest& request);
+// Shows the custom dialog; OK stores the table.
+void editCustomTable(const CustomTableRequest& request);
 
 // The arguments of TDB_UserEvent.
 struct EventRequest {
@@ -60,7 +67,18 @@ struct EventRequest {
     std::string_view keys; // the level-11 question keys joined with tabs
 };
 
-// Shows the event dialog: 1 when it was shown and closed, 0 without a QApplication.
-TILMADB_INTERNAL int editEvents(const EventRequest& request);
+// Shows the event dialog: 1 when it was shown and closed, 0 when there is none to show.
+int editEvents(const EventRequest& request);
+
+// Who shows the dialogs, one handler per request; an empty one answers as a dialog that cannot be
+// shown (0, nothing stored).
+struct DialogHandlers {
+    std::function<int(const QuestionRequest&)> askQuestions;
+    std::function<void(const CustomTableRequest&)> editCustomTable;
+    std::function<int(const EventRequest&)> editEvents;
+};
+
+// Installs the handlers for the whole process and returns the previous ones.
+DialogHandlers setDialogHandlers(DialogHandlers handlers);
 
 } // namespace tilma::db

@@ -28,7 +28,7 @@ struct Owner {
 // The owner of events at a level. Blocks come from the block list as last loaded, which the caller
 // loads; an index outside it names no block.
 std::optional<Owner> ownerOf(int level, int blockIndex) {
-    const ConnectionRecord& r = record();
+    const RunContext& r = runContext();
     switch (level) {
     case 1:
         return Owner{"FARM", r.farmID};
@@ -135,7 +135,7 @@ int TDB_DeleteEvent(const char* eventID) {
 int TDB_QueryOverwriteEvent(int level, int /*reserved1*/, const char* date, const char* source,
                             const char* /*reserved2*/, int valueKey) {
     return whenConnected(3, 0, [&] {
-        const ConnectionRecord& r = record();
+        const RunContext& r = runContext();
         // Block events are looked for whatever block they belong to.
         Statement find("SELECT ID, EVENT, DATE FROM EVENTS WHERE (");
         if (level == 1)

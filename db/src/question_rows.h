@@ -1,7 +1,5 @@
 #pragma once
 
-#include "export.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +25,10 @@ struct QuestionRow {
 
 // The question row of key at a level (1 farm, 2 field, 3 block, 11 event). A key that is empty or
 // was never registered reads as a caption row without text: it has no answer.
-TILMADB_INTERNAL QuestionRow questionRow(int level, std::string_view key);
+QuestionRow questionRow(int level, std::string_view key);
 
 // The items of a list question (its table "_key"), each at most 30 characters.
-TILMADB_INTERNAL std::vector<std::string> listItems(std::string_view key);
+std::vector<std::string> listItems(std::string_view key);
 
 // True for questions that have an answer column (types below 99).
 inline bool hasAnswer(int type) {

@@ -3,6 +3,8 @@
 #include "TILMADB32.h"
 #include "operation.h"
 
+#include "tilma/platform/text.h"
+
 #include <optional>
 
 using namespace tilma::db;
@@ -130,23 +132,12 @@ int addAnswerColumn(const char* table, const Question& q, const std::string& cla
                                                             << "]" << clause << ";");
 }
 
-// Each item of a tab-separated list, an empty one between two tabs included.
-template <typename Visit> void forEachItem(std::string_view items, Visit visit) {
-    for (;;) {
-        const size_t tab = items.find('\t');
-        visit(items.substr(0, tab));
-        if (tab == std::string_view::npos)
-            return;
-        items.remove_prefix(tab + 1);
-    }
-}
-
 int registerQuestion(int level, const Question& q) {
     if (q.type == kAddItems) {
-        forEachItem(q.question, [&](std::string_view item) { // an item already listed is refused
+        // An item that the list already holds is refused.
+        for (const std::string_view item : tilma::platform::splitTabList(q.question))
             execute(kAnyFreeSlot, Statement("INSERT INTO [_") << Bracketed{q.key} << "] ( [ITEM] ) SELECT '"
                                                               << Quoted{item} << "' AS NewItem;");
-        });
         return 1;
     }
     if (q.type == kRemoveItems) {

@@ -9,6 +9,11 @@
 
 namespace tilma::db {
 
+RunContext& runContext() {
+    static RunContext context;
+    return context;
+}
+
 std::vector<std::string> blocksOfField(std::string_view fieldID) {
     return firstColumn(
         kAnyFreeSlot,
@@ -18,9 +23,9 @@ std::vector<std::string> blocksOfField(std::string_view fieldID) {
 }
 
 BlockList& currentBlocks() {
-    BlockList& blocks = record().blocks;
+    BlockList& blocks = runContext().blocks;
     if (!blocks.loaded) {
-        blocks.ids = blocksOfField(record().fieldID);
+        blocks.ids = blocksOfField(runContext().fieldID);
         blocks.active = 0;
         blocks.loaded = true;
     }
@@ -35,17 +40,17 @@ std::string activeBlockID() {
 }
 
 void discardBlocks() {
-    record().blocks = BlockList{};
+    runContext().blocks = BlockList{};
 }
 
 std::string currentModelID() {
-    const std::string& file = record().modelFile;
+    const std::string& file = runContext().modelFile;
     return file.size() > 4 ? file.substr(0, file.size() - 4) : std::string();
 }
 
 int addBlock() {
     const int result = execute(kAnyFreeSlot, Statement("INSERT INTO [Field Blocks] ( FIELD_ID ) SELECT ")
-                                                 << Id{record().fieldID} << " AS FieldID;");
+                                                 << Id{runContext().fieldID} << " AS FieldID;");
     discardBlocks();
     return result;
 }
@@ -69,7 +74,7 @@ extern "C" {
 
 int TDB_RegisterInfo(const char* farmID, const char* fieldID, const char* modelID) {
     return tilma::platform::guarded(0, [&] {
-        ConnectionRecord& r = record();
+        RunContext& r = runContext();
         r.farmID = cutTo(std::string(text(farmID)), kIdWidth);
         r.fieldID = cutTo(std::string(text(fieldID)), kIdWidth);
         r.modelFile = cutTo(std::string(text(modelID)) + ".DLL", kModelFileWidth);
@@ -79,13 +84,13 @@ int TDB_RegisterInfo(const char* farmID, const char* fieldID, const char* modelI
 }
 
 char* TDB_GetCurrentModel(char* out) {
-    tilma::platform::copyBounded(out, kModelFileOut, record().modelFile);
+    tilma::platform::copyBounded(out, kModelFileOut, runContext().modelFile);
     return out;
 }
 
 int TDB_SetCurrentModel(const char* file) {
     return tilma::platform::guarded(0, [&] {
-        record().modelFile = cutTo(std::string(text(file)), kModelFileWidth);
+        runContext().modelFile = cutTo(std::string(text(file)), kModelFileWidth);
         return 1;
     });
 }

@@ -9,9 +9,9 @@ namespace tilma::db {
 namespace {
 
 int firstFreeSlot() {
-    const auto& slots = record().slots;
+    const auto& statements = odbc().statements;
     for (int slot = 0; slot < kSlotCount; ++slot)
-        if (slots[slot] == SQL_NULL_HSTMT)
+        if (statements[slot] == SQL_NULL_HSTMT)
             return slot;
     return -1;
 }
@@ -23,7 +23,7 @@ bool validSlot(int slot) {
 } // namespace
 
 int open(int slot, const Statement& statement) {
-    ConnectionRecord& r = record();
+    OdbcHandles& r = odbc();
     if (!r.connected || !statement.valid())
         return -1;
     if (slot == kAnyFreeSlot)
@@ -43,14 +43,14 @@ int open(int slot, const Statement& statement) {
         SQLFreeHandle(SQL_HANDLE_STMT, handle);
         return -1;
     }
-    r.slots[slot] = handle;
+    r.statements[slot] = handle;
     return slot;
 }
 
 void close(int slot) {
     if (!validSlot(slot))
         return;
-    SQLHSTMT& handle = record().slots[slot];
+    SQLHSTMT& handle = odbc().statements[slot];
     if (handle != SQL_NULL_HSTMT) {
         SQLFreeHandle(SQL_HANDLE_STMT, handle);
         handle = SQL_NULL_HSTMT;
@@ -68,20 +68,20 @@ int execute(int slot, const Statement& statement, long& rowsChanged) {
     if (used < 0)
         return 2;
     SQLLEN rows = 0;
-    if (SQL_SUCCEEDED(SQLRowCount(record().slots[used], &rows)) && rows > 0)
+    if (SQL_SUCCEEDED(SQLRowCount(odbc().statements[used], &rows)) && rows > 0)
         rowsChanged = long(rows);
     close(used);
     return 1;
 }
 
 bool fetch(int slot) {
-    if (!validSlot(slot) || record().slots[slot] == SQL_NULL_HSTMT)
+    if (!validSlot(slot) || odbc().statements[slot] == SQL_NULL_HSTMT)
         return false;
-    return SQL_SUCCEEDED(SQLFetch(record().slots[slot]));
+    return SQL_SUCCEEDED(SQLFetch(odbc().statements[slot]));
 }
 
 std::string columnText(int slot, int column) {
-    SQLHSTMT handle = record().slots[slot];
+    SQLHSTMT handle = odbc().statements[slot];
     std::string raw;
     char buffer[512];
     for (;;) {
@@ -98,7 +98,7 @@ std::string columnText(int slot, int column) {
         if (result == SQL_SUCCESS)
             break;
     }
-    std::string value = fromEngine(record().engine, raw);
+    std::string value = fromEngine(odbc().engine, raw);
     removeTrailingBlanks(value);
     return value;
 }
@@ -153,14 +153,14 @@ std::vector<std::string> firstColumn(int slot, const Statement& statement, size_
 }
 
 std::optional<std::vector<std::string>> tableColumns(std::string_view table) {
-    ConnectionRecord& r = record();
+    OdbcHandles& r = odbc();
     const int slot = firstFreeSlot();
     if (!r.connected || slot < 0)
         return std::nullopt;
     SQLHSTMT handle = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, r.connection, &handle)))
         return std::nullopt;
-    r.slots[slot] = handle;
+    r.statements[slot] = handle;
     std::string name = toEngine(r.engine, std::string(table));
     std::optional<std::vector<std::string>> columns;
     if (SQL_SUCCEEDED(SQLColumns(handle, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(name.data()),

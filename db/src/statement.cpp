@@ -1,5 +1,8 @@
 #include "statement.h"
 
+#include "tilma/platform/text.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace tilma::db {
@@ -86,13 +89,9 @@ std::string toDateText(std::string value) {
 }
 
 std::string_view tabItem(std::string_view list, int index) {
-    for (int i = 0; i < index; ++i) {
-        const size_t tab = list.find('\t');
-        if (tab == std::string_view::npos)
-            return {};
-        list.remove_prefix(tab + 1);
-    }
-    return list.substr(0, list.find('\t'));
+    const auto items = platform::splitTabList(list);
+    const size_t at = size_t(std::max(index, 0));
+    return at < items.size() ? items[at] : std::string_view();
 }
 
 std::string dateTextToGrid(std::string_view dateText) {

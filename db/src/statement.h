@@ -1,7 +1,5 @@
 #pragma once
 
-#include "export.h"
-
 #include <string>
 #include <string_view>
 
@@ -33,7 +31,7 @@ struct Bracketed {
     std::string_view text;
 };
 
-class TILMADB_INTERNAL Statement {
+class Statement {
 public:
     Statement() = default;
     explicit Statement(std::string_view piece) : text_(piece) {}
@@ -56,30 +54,30 @@ private:
 };
 
 // True for an optional minus sign followed by one or more digits.
-TILMADB_INTERNAL bool isWholeNumber(std::string_view text);
+bool isWholeNumber(std::string_view text);
 
 // Numbers in statements: integers as "%i", reals as "%e".
-TILMADB_INTERNAL std::string formatInteger(int value);
-TILMADB_INTERNAL std::string formatReal(double value);
+std::string formatInteger(int value);
+std::string formatReal(double value);
 
 // The text with every apostrophe replaced by `replacement`.
-TILMADB_INTERNAL std::string replaceApostrophes(std::string_view text, char replacement);
+std::string replaceApostrophes(std::string_view text, char replacement);
 
 // Removes trailing blanks in place.
-TILMADB_INTERNAL void removeTrailingBlanks(std::string& text);
+void removeTrailingBlanks(std::string& text);
 
 // A database value of the form YYYY-MM-DD HH:MM:SS becomes the date text YYYY/MM/DD HH:MM:SS;
 // anything else is returned unchanged.
-TILMADB_INTERNAL std::string toDateText(std::string value);
+std::string toDateText(std::string value);
 
 // Date text YYYY/MM/DD HH:MM:SS to the grid's MMDDYYYY and back to YYYY-MM-DD 00:00:00, and to the
 // #MM/DD/YYYY# literal. Texts too short for their positions give the empty text.
-TILMADB_INTERNAL std::string dateTextToGrid(std::string_view dateText);
-TILMADB_INTERNAL std::string gridToDatabaseDate(std::string_view grid);
-TILMADB_INTERNAL std::string dateTextToHashLiteral(std::string_view dateText);
+std::string dateTextToGrid(std::string_view dateText);
+std::string gridToDatabaseDate(std::string_view grid);
+std::string dateTextToHashLiteral(std::string_view dateText);
 
 // Item `index` (from 0) of a tab-separated list; the empty text past its end.
-TILMADB_INTERNAL std::string_view tabItem(std::string_view list, int index);
+std::string_view tabItem(std::string_view list, int index);
 
 // The text cut to at most `width` characters.
 inline std::string cutTo(std::string value, size_t width) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "export.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,11 +9,10 @@
 namespace tilma::db {
 
 // The value stored under key1 + key2 (kind 9: key1 alone); nullopt when there is none.
-TILMADB_INTERNAL std::optional<std::string> storeRead(int kind, std::string_view key1, std::string_view key2);
+std::optional<std::string> storeRead(int kind, std::string_view key1, std::string_view key2);
 
 // Stores a value (an empty one as a single blank) by an update and then an insert; the result is the
 // insert's, so writing over an existing key answers 2 after the value was updated.
-TILMADB_INTERNAL int storeWrite(int kind, std::string_view key1, std::string_view key2,
-                                std::string_view value);
+int storeWrite(int kind, std::string_view key1, std::string_view key2, std::string_view value);
 
 } // namespace tilma::db

@@ -31,13 +31,14 @@ TEST_F(BlockDialogs, AddBlocksAnswerEachAndOpenTheirForms) {
     QString header;
     whenShown<BlockDialog>([&](BlockDialog* dialog) {
         blocksAtOpen = dialog->gridModel()->slotCount();
-        typeInto(dialog->grid(), dialog->gridModel()->indexOf(Part::Answer, 0, 0), "4");
+        ASSERT_NO_FATAL_FAILURE(
+            typeInto(dialog->grid(), dialog->gridModel()->indexOf(Part::Answer, 0, 0), "4"));
         dialog->addButton()->click();
         QuestionGridModel* model = dialog->gridModel();
         blocksAfterAdd = model->slotCount();
         header = model->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString();
         EXPECT_EQ(model->value(0, 0), "4") << "answers survive Add";
-        typeInto(dialog->grid(), model->indexOf(Part::Answer, 0, 1), "7");
+        ASSERT_NO_FATAL_FAILURE(typeInto(dialog->grid(), model->indexOf(Part::Answer, 0, 1), "7"));
         EXPECT_EQ(model->indexOf(Part::Answer, 1, 1).data(FormatRole).value<CellFormat>().kind,
                   CellKind::None);
         clickCell(dialog->grid(), model->indexOf(Part::Answer, 2, 1));

@@ -22,8 +22,8 @@ TEST(Connection, IsSharedByItsUsersAndClosesWithTheLast) {
     EXPECT_EQ(TDB_DisconnectFromDatabase(), 1);
     EXPECT_EQ(TDB_AddFarm("Closed"), 3);
     EXPECT_EQ(TDB_DisconnectFromDatabase(), 1);
-    EXPECT_FALSE(record().connected);
-    EXPECT_EQ(record().users, 0);
+    EXPECT_FALSE(odbc().connected);
+    EXPECT_EQ(odbc().users, 0);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -39,7 +39,7 @@ TEST(Connection, MissingRegisterShowsTheDriversMessageUntilAConnectSucceeds) {
     EXPECT_EQ(boxes.shown()[0].caption, "TILMA Database");
     EXPECT_EQ(boxes.shown()[0].owner, nullptr);
     EXPECT_EQ(boxes.shown()[0].type & 0xF0u, MB_ICONHAND);
-    EXPECT_EQ(record().users, 1);
+    EXPECT_EQ(odbc().users, 1);
     EXPECT_FALSE(std::filesystem::exists(r.database)) << "no empty register is made in its place";
 
     char out[64] = "unchanged";
@@ -64,7 +64,7 @@ TEST(Connection, MissingRegisterShowsTheDriversMessageUntilAConnectSucceeds) {
     std::filesystem::rename(r.database + ".away", r.database);
     EXPECT_EQ(TDB_ConnectToDatabase(), 1);
     EXPECT_EQ(TDB_AddFarm("A"), 1);
-    EXPECT_EQ(record().users, 2);
+    EXPECT_EQ(odbc().users, 2);
     disconnectAll();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "grid_input.h"
+#include "modal_dialogs.h"
+#include "scripted_model.h"
 #include "test_register.h"
 
 #include <QAbstractItemView>
@@ -11,6 +13,7 @@
 #include <QTimer>
 
 #include <ostream>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -19,48 +22,43 @@ inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-// The dialog tests drive the real dialogs on Qt's offscreen platform, with a test model plug-in as
-// the current model (see dialog_test_model.cpp).
+// The dialog tests drive the real dialogs on Qt's offscreen platform, with a scripted model as the
+// current model.
 namespace tilma::db::test {
 
-// The QApplication of the test program, made on first use.
+// The QApplication of the test program, made on first use, with the library's dialogs installed.
 void ensureApplication();
 
-// Runs `act` on the modal dialog of type D once it is shown. A dialog left open is closed after a
-// while, and the test fails.
-template <typename D, typename Act> void whenShown(Act act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "the dialog is not shown";
-            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                other->done(QDialog::Rejected);
-            return;
-        }
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-        QTimer::singleShot(20000, dialog, [dialog] {
-            ADD_FAILURE() << "the dialog was left open";
-            dialog->done(QDialog::Rejected);
-        });
-        act(dialog);
-    });
+// Runs `act` on the modal dialog of type D once it is shown (onModal: a dialog that does not open
+// fails the test at the caller's line). A dialog left open is closed after a while, and the test
+// fails.
+template <typename D, typename Act>
+void whenShown(Act act, std::source_location caller = std::source_location::current()) {
+    onModal([](QDialog* dialog) { return qobject_cast<D*>(dialog) != nullptr; },
+            [act](QDialog* shown) {
+                auto* dialog = static_cast<D*>(shown);
+                dialog->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                QTimer::singleShot(20000, dialog, [dialog] {
+                    ADD_FAILURE() << "the dialog was left open";
+                    dialog->done(QDialog::Rejected);
+                });
+                act(dialog);
+            },
+            caller);
 }
 
 class DialogTest : public RegisterTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    // The calls the test model recorded, one per line.
-    std::vector<std::string> modelCalls() const;
-    // The first recorded call that starts with `prefix`, or the empty text.
-    std::string firstCall(const std::string& prefix) const;
+    // The first call of the model that starts with `prefix`, or the empty text.
+    std::string firstCall(const std::string& prefix) const { return model_.firstCall(prefix); }
     // A help page below the Help folder.
     void writeHelpPage(const std::string& file, const std::string& text) const;
 
+    ScriptedModel model_;
     std::string field_;
-    std::string log_;
 };
 
 } // namespace tilma::db::test

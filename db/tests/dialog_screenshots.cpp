@@ -13,6 +13,7 @@
 #include "event_dialog.h"
 #include "question_dialog.h"
 #include "run_context.h"
+#include "scripted_model.h"
 #include "test_register.h"
 
 #include "tilma/platform/qt_bridge.h"
@@ -23,9 +24,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
-namespace fs = std::filesystem;
 using namespace tilma::db;
 using namespace tilma::db::ui;
 using Part = QuestionGridModel::Part;
@@ -69,7 +68,8 @@ void questionDialog() {
     TDB_SetInfo(2, "SPRAYED", "07:30");
     TDB_SetInfo(2, "VARIETY", "Cox");
     // The demo model locks the water question while the field is not irrigated.
-    setenv("DLGTEST_STATES", "0,0,0,0,0,0,0,0,1", 1);
+    tilma::db::test::ScriptedModel model;
+    model.states = {0, 0, 0, 0, 0, 0, 0, 0, 1};
     const char* hints = "\t\t\t\t\tFrom 2001/01/01 To 2005/12/31";
     TDB_SetDlgCellWidth(16);
     QuestionDialog dialog({0x2000, "Orchard Configure", 2, 9,
@@ -78,7 +78,6 @@ void questionDialog() {
                           nullptr);
     dialog.grid()->setCurrentIndex(dialog.gridModel()->indexOf(Part::Answer, 3));
     save(dialog, "question-dialog.png");
-    unsetenv("DLGTEST_STATES");
     TDB_SetDlgCellWidth(15);
 }
 
@@ -171,9 +170,6 @@ int main(int argc, char** argv) {
     tilma::db::test::freshRegister("screenshots");
     if (TDB_ConnectToDatabase() != 1)
         return 1;
-    const std::string models = std::string(std::getenv("TILMA_HOME")) + "/MODELS";
-    fs::create_directories(models);
-    fs::copy_file(DIALOG_TEST_MODEL, models + "/DLGMOD.DLL", fs::copy_options::overwrite_existing);
     TDB_AddFarm("Brook Farm");
     TDB_AddField("Long Orchard", "1");
     TDB_RegisterInfo("1", "1", "DLGMOD");

@@ -54,12 +54,10 @@ TEST_F(EventDialogs, AddListAndDeleteEvents) {
         dateQuestion = answers->indexOf(Part::Text, 0).data().toString();
         atOpen = eventRows(dialog);
 
-        typeInto(dialog->answerGrid(), answers->indexOf(Part::Answer, 1), "Spray");
-        fprintf(stderr, "DEBUG boxes %zu focus %s\n", boxes_.shown().size(),
-                QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
-                                            : "none");
+        ASSERT_NO_FATAL_FAILURE(typeInto(dialog->answerGrid(), answers->indexOf(Part::Answer, 1), "Spray"));
         click(dialog, "add"); // no date yet
-        pickDate(dialog->answerGrid(), answers->indexOf(Part::Answer, 0), QDate(2005, 6, 10));
+        ASSERT_NO_FATAL_FAILURE(
+            pickDate(dialog->answerGrid(), answers->indexOf(Part::Answer, 0), QDate(2005, 6, 10)));
         click(dialog, "add");
         afterAdd = eventRows(dialog);
         EXPECT_EQ(answers->value(0), "");
@@ -67,8 +65,9 @@ TEST_F(EventDialogs, AddListAndDeleteEvents) {
 
         // The model asks before it replaces the event of that day; No keeps it and the answers.
         boxes_.answerNext(p::IDNO);
-        pickDate(dialog->answerGrid(), answers->indexOf(Part::Answer, 0), QDate(2005, 6, 10));
-        typeInto(dialog->answerGrid(), answers->indexOf(Part::Answer, 1), "Again");
+        ASSERT_NO_FATAL_FAILURE(
+            pickDate(dialog->answerGrid(), answers->indexOf(Part::Answer, 0), QDate(2005, 6, 10)));
+        ASSERT_NO_FATAL_FAILURE(typeInto(dialog->answerGrid(), answers->indexOf(Part::Answer, 1), "Again"));
         click(dialog, "add");
         afterRefusedAdd = eventRows(dialog);
         EXPECT_EQ(answers->value(1), "Again");
@@ -117,7 +116,8 @@ TEST_F(EventDialogs, CloseAsksBeforeAnswersAreLost) {
         click(dialog, "help");
         auto* browser = dialog->findChild<QTextBrowser*>("helpBrowser");
         help = browser ? browser->toPlainText() : QString();
-        typeInto(dialog->answerGrid(), dialog->answerModel()->indexOf(Part::Answer, 1), "Note");
+        ASSERT_NO_FATAL_FAILURE(
+            typeInto(dialog->answerGrid(), dialog->answerModel()->indexOf(Part::Answer, 1), "Note"));
         boxes_.answerNext(p::IDNO);
         click(dialog, "close");
         openAfterNo = dialog->isVisible();

@@ -1,7 +1,8 @@
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
-#include "connection.h"
+#include "dialog_requests.h"
 #include "run_context.h"
+#include "scripted_model.h"
 #include "store.h"
 #include "test_register.h"
 
@@ -125,12 +126,12 @@ TEST_F(Answers, GetInfoReadsEveryQuestionAndLeavesEmptyKeysAlone) {
     ASSERT_EQ(TDB_Register(2, "B", "B", "", "", 3, 2, 0, 10), 1);
     ASSERT_EQ(TDB_SetInfo(2, "A", "Cox"), 1);
     ASSERT_EQ(TDB_SetInfo(2, "B", "2.5"), 1);
-    record().dialog.cellWidth = 20;
+    dialogLayout().cellWidth = 20;
 
     char answers[1001] = "stale";
     EXPECT_EQ(TDB_GetInfo(0, "Configure", 2, 3, "A\t\tB", answers, nullptr, nullptr), 1);
     EXPECT_STREQ(answers, "Cox\t\t2.5\t");
-    EXPECT_EQ(record().dialog.cellWidth, 15) << "dialog settings are reset";
+    EXPECT_EQ(dialogLayout().cellWidth, 15) << "dialog settings are reset";
     EXPECT_EQ(TDB_GetInfo(0, "Configure", 2, 3, "A\t\tB", nullptr, nullptr, nullptr), 1);
 }
 
@@ -158,17 +159,16 @@ TEST_F(Answers, MissingAnswersAskTheUserUnlessSilent) {
 
 // The model's CheckStatus decides which empty answers matter; it never sees the 0x2000 bit.
 TEST_F(Answers, TheModelSaysWhichQuestionsNeedNoAnswer) {
-    const std::string models = std::string(std::getenv("TILMA_HOME")) + "/MODELS";
-    std::filesystem::create_directories(models);
-    std::filesystem::copy_file(CHECK_STATUS_MODEL, models + "/CHECKMOD.DLL",
-                               std::filesystem::copy_options::overwrite_existing);
-    addFarmAndField("Home", "North", "CHECKMOD");
+    ScriptedModel model;
+    model.states = {1};
+    addFarmAndField("Home", "North");
     ASSERT_EQ(TDB_Register(2, "A", "A", "", "", 1, 10, 0, 0), 1);
     ASSERT_EQ(TDB_Register(2, "B", "B", "", "", 1, 10, 0, 0), 1);
     ASSERT_EQ(TDB_SetInfo(2, "B", "Gala"), 1);
     char answers[1001];
     EXPECT_EQ(TDB_GetInfo(0x2001, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 1);
     EXPECT_STREQ(answers, "\tGala\t");
+    EXPECT_EQ(model.firstCall("CheckStatus"), "CheckStatus 1 |Gala|");
 
     // The second question needs an answer whatever the model says.
     ASSERT_EQ(TDB_SetInfo(2, "A", "Cox"), 1);

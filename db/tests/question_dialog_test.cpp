@@ -1,7 +1,7 @@
 #include "TILMADB32.h"
 #include "answer_grid.h"
-#include "connection.h"
 #include "dialog_fixture.h"
+#include "dialog_requests.h"
 #include "question_dialog.h"
 
 #include <QComboBox>
@@ -49,7 +49,7 @@ protected:
 // the apostrophe as 0xB4, numbers brought into range and shown with their decimals, the date from
 // the calendar as YYYY-MM-DD 00:00:00.
 TEST_F(QuestionDialogs, EditEveryAnswerTypeAndStoreWhatTheGridShows) {
-    registerEveryType();
+    ASSERT_NO_FATAL_FAILURE(registerEveryType());
     ASSERT_EQ(TDB_SetInfo(2, "SPACING", "2.5"), 1);
     QString title, owner, plantingText, spacingShown;
     whenShown<QuestionDialog>([&](QuestionDialog* dialog) {
@@ -63,10 +63,10 @@ TEST_F(QuestionDialogs, EditEveryAnswerTypeAndStoreWhatTheGridShows) {
         plantingText = model->indexOf(Part::Text, 5).data().toString();
         spacingShown = answer(3).data().toString();
 
-        typeInto(grid, answer(1), "O'Neill");
-        typeInto(grid, answer(2), "900");
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answer(1), "O'Neill"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answer(2), "900"));
         clickCell(grid, answer(4));
-        pickDate(grid, answer(5), QDate(2005, 4, 20));
+        ASSERT_NO_FATAL_FAILURE(pickDate(grid, answer(5), QDate(2005, 4, 20)));
         grid->setCurrentIndex(answer(6));
         grid->edit(answer(6));
         auto* time = qobject_cast<QTimeEdit*>(grid->indexWidget(answer(6)));
@@ -100,31 +100,37 @@ TEST_F(QuestionDialogs, EditEveryAnswerTypeAndStoreWhatTheGridShows) {
 
 // Which checks OK makes depends on the flags; a refused OK keeps the dialog open and stores nothing.
 TEST_F(QuestionDialogs, OkChecksAnswersAsTheFlagsSay) {
-    registerTwo();
+    ASSERT_NO_FATAL_FAILURE(registerTwo());
     struct Case {
         const char* name;
         int flags;
-        const char* states;  // what the model's CheckStatus answers
-        const char* refusal; // what its CheckRange refuses with
+        std::vector<int> states; // what the model's CheckStatus answers
+        const char* refusal;     // what its CheckRange refuses with
         int result;
         const char* box;          // the message shown, if any
         const char* rangeChecked; // the CheckRange call, if any
     } cases[] = {
-        {"flags 0: no checks", 0, nullptr, "never", 1, nullptr, nullptr},
-        {"an empty answer", 0x2000, nullptr, nullptr, 0, "An answer to all questions is required.", nullptr},
-        {"an empty locked answer", 0x2000, "0,1", nullptr, 1, nullptr, "CheckRange 0 y||"},
-        {"refused by the model", 0x2001, "0,1", "Rows do not fit the drill.", 0, "Rows do not fit the drill.",
+        {"flags 0: no checks", 0, {}, "never", 1, nullptr, nullptr},
+        {"an empty answer", 0x2000, {}, nullptr, 0, "An answer to all questions is required.", nullptr},
+        {"an empty locked answer", 0x2000, {0, 1}, nullptr, 1, nullptr, "CheckRange 0 y||"},
+        {"refused by the model",
+         0x2001,
+         {0, 1},
+         "Rows do not fit the drill.",
+         0,
+         "Rows do not fit the drill.",
          "CheckRange 1 y||"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::remove(log_.c_str());
+        model_.calls.clear();
         boxes_.clear();
         ASSERT_EQ(TDB_SetInfo(2, "A", "x"), 1);
-        c.states ? setenv("DLGTEST_STATES", c.states, 1) : unsetenv("DLGTEST_STATES");
-        c.refusal ? setenv("DLGTEST_REFUSE", c.refusal, 1) : unsetenv("DLGTEST_REFUSE");
+        model_.states = c.states;
+        model_.refusal = c.refusal ? std::optional<std::string>(c.refusal) : std::nullopt;
         whenShown<QuestionDialog>([](QuestionDialog* dialog) {
-            typeInto(dialog->grid(), dialog->gridModel()->indexOf(Part::Answer, 0), "y");
+            ASSERT_NO_FATAL_FAILURE(
+                typeInto(dialog->grid(), dialog->gridModel()->indexOf(Part::Answer, 0), "y"));
             dialog->okButton()->click();
             if (dialog->isVisible())
                 dialog->cancelButton()->click();
@@ -169,15 +175,15 @@ TEST_F(QuestionDialogs, TwoAnswerColumnsHoldTwoQuestionsALine) {
     EXPECT_EQ(fifth.row(), 2);
     EXPECT_EQ(fifth.column(), 2);
     // The settings held for that dialog only.
-    EXPECT_EQ(record().dialog.answerColumns, 1);
-    EXPECT_EQ(record().dialog.cellWidth, 15);
+    EXPECT_EQ(dialogLayout().answerColumns, 1);
+    EXPECT_EQ(dialogLayout().cellWidth, 15);
 }
 
 // CheckStatus runs when the dialog opens and after every change: it locks cells and rewrites them.
 TEST_F(QuestionDialogs, TheModelLocksAndRewritesCellsAsAnswersChange) {
-    registerTwo();
-    setenv("DLGTEST_STATES", "2,5", 1);
-    setenv("DLGTEST_REWRITE", "ignored|rewritten|", 1);
+    ASSERT_NO_FATAL_FAILURE(registerTwo());
+    model_.states = {2, 5};
+    model_.rewrite = "ignored\trewritten\t";
     bool locked = false, editable = true;
     QString rewritten;
     whenShown<QuestionDialog>([&](QuestionDialog* dialog) {
@@ -186,14 +192,14 @@ TEST_F(QuestionDialogs, TheModelLocksAndRewritesCellsAsAnswersChange) {
         locked = b.data(LockedRole).toBool();
         editable = b.flags() & Qt::ItemIsEditable;
         rewritten = b.data().toString();
-        typeInto(dialog->grid(), model->indexOf(Part::Answer, 0), "Gala");
+        ASSERT_NO_FATAL_FAILURE(typeInto(dialog->grid(), model->indexOf(Part::Answer, 0), "Gala"));
         dialog->cancelButton()->click();
     });
     EXPECT_EQ(TDB_QueryInfo(0x2000, nullptr, 2, 2, "A\tB", nullptr, nullptr, nullptr), 0);
     EXPECT_TRUE(locked);
     EXPECT_FALSE(editable);
     EXPECT_EQ(rewritten, "rewritten");
-    const auto calls = modelCalls();
+    const auto& calls = model_.calls;
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], "CheckStatus 0 x||") << "the flags reach the model without 0x2000";
     EXPECT_EQ(calls[1], "CheckStatus 0 Gala|rewritten|");
@@ -226,7 +232,8 @@ TEST_F(QuestionDialogs, StatusLineAndTabLeavingTheGrid) {
         QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
         afterBacktab = QApplication::focusWidget();
         status << dialog->statusLine()->text();
-        typeInto(grid, dialog->gridModel()->indexOf(Part::Answer, 0), "abc", Qt::Key_Tab);
+        ASSERT_NO_FATAL_FAILURE(
+            typeInto(grid, dialog->gridModel()->indexOf(Part::Answer, 0), "abc", Qt::Key_Tab));
         afterEditorTab = QApplication::focusWidget();
         typed = dialog->gridModel()->value(0);
         dialog->cancelButton()->click();

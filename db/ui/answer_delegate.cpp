@@ -100,8 +100,8 @@ QWidget* AnswerDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         box->addItems(format.items);
         // A pick is an answer: it goes into the cell at once.
         connect(box, &QComboBox::activated, this, [this, box] {
-            Q_EMIT const_cast<AnswerDelegate*>(this)->commitData(box);
-            Q_EMIT const_cast<AnswerDelegate*>(this)->closeEditor(box);
+            emit const_cast<AnswerDelegate*>(this)->commitData(box);
+            emit const_cast<AnswerDelegate*>(this)->closeEditor(box);
         });
         return box;
     }
@@ -207,7 +207,7 @@ bool AnswerDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const
     case CellKind::HelpButton:
     case CellKind::FormButton:
         if (isActivation(event, buttonRect(format, option.rect))) {
-            Q_EMIT buttonClicked(index);
+            emit buttonClicked(index);
             return true;
         }
         return event->type() == QEvent::MouseButtonDblClick;

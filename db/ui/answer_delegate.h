@@ -1,7 +1,5 @@
 #pragma once
 
-#include "export.h"
-
 #include <QStyledItemDelegate>
 
 // Paints and edits every kind of cell of the library's grids (see CellFormat): buttons, check boxes
@@ -9,7 +7,7 @@
 // editor, and what was typed goes into the model in grid form.
 namespace tilma::db::ui {
 
-class TILMADB_INTERNAL AnswerDelegate : public QStyledItemDelegate {
+class AnswerDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -22,7 +20,7 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-Q_SIGNALS:
+signals:
     // A help or form button was pressed.
     void buttonClicked(const QModelIndex& index);
 

@@ -91,14 +91,14 @@ void AnswerGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     }
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (mode_ == TabMode::WalksCells)
-        Q_EMIT leftForwards();
+        emit leftForwards();
     else
         QWidget::focusNextPrevChild(forwards);
 }
 
 bool AnswerGrid::focusNextPrevChild(bool next) {
     if (mode_ == TabMode::WalksCells && next && onLastCell()) {
-        Q_EMIT leftForwards();
+        emit leftForwards();
         return true;
     }
     return QTableView::focusNextPrevChild(next);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "export.h"
-
 #include <QTableView>
 
 // The grid of the library's dialogs: a table view with the answer delegate, a calendar for date
@@ -12,7 +10,7 @@ namespace tilma::db::ui {
 
 class AnswerDelegate;
 
-class TILMADB_INTERNAL AnswerGrid : public QTableView {
+class AnswerGrid : public QTableView {
     Q_OBJECT
 public:
     enum class TabMode { LeavesGrid, WalksCells };
@@ -29,7 +27,7 @@ public:
     // Moves the focus to the next control of the window, whatever the Tab mode.
     void focusNextControl();
 
-Q_SIGNALS:
+signals:
     // A help or form button of a cell was pressed.
     void buttonClicked(const QModelIndex& index);
     // Tab on the last cell (WalksCells).

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cell_format.h"
-#include "export.h"
 
 #include <QDate>
 #include <QString>
@@ -14,25 +13,25 @@
 namespace tilma::db::ui {
 
 // A stored answer (dates as date texts YYYY/MM/DD HH:MM:SS) in grid form.
-TILMADB_INTERNAL QString gridFromStored(const CellFormat& format, const QString& stored);
+QString gridFromStored(const CellFormat& format, const QString& stored);
 
 // A grid value as it is stored: texts with each apostrophe as the acute accent (0xB4 in the
 // suite's texts), dates as YYYY-MM-DD 00:00:00, everything else unchanged.
-TILMADB_INTERNAL QString storedFromGrid(const CellFormat& format, const QString& grid);
+QString storedFromGrid(const CellFormat& format, const QString& grid);
 
 // What the cell shows: dates as "20 Apr 2005", everything else its grid value.
-TILMADB_INTERNAL QString displayFromGrid(const CellFormat& format, const QString& grid);
+QString displayFromGrid(const CellFormat& format, const QString& grid);
 
 // What the user typed, in grid form: numbers brought into their range and shown with their
 // decimals, dates in any of the usual day-first forms. nullopt when it cannot be read; the empty
 // text stays empty.
-TILMADB_INTERNAL std::optional<QString> gridFromTyped(const CellFormat& format, const QString& typed);
+std::optional<QString> gridFromTyped(const CellFormat& format, const QString& typed);
 
 // Dates between QDate and the grid's MMDDYYYY (an invalid date for anything else).
-TILMADB_INTERNAL QString gridFromDate(const QDate& date);
-TILMADB_INTERNAL QDate dateFromGrid(const QString& grid);
+QString gridFromDate(const QDate& date);
+QDate dateFromGrid(const QString& grid);
 
 // The date text YYYY/MM/DD 00:00:00 of a grid date (empty for anything else).
-TILMADB_INTERNAL QString dateTextFromGrid(const QString& grid);
+QString dateTextFromGrid(const QString& grid);
 
 } // namespace tilma::db::ui

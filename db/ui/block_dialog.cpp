@@ -2,7 +2,7 @@
 
 #include "answer_grid.h"
 #include "answer_values.h"
-#include "connection.h"
+#include "dialog_requests.h"
 #include "dialog_support.h"
 #include "model_callbacks.h"
 #include "run_context.h"
@@ -31,7 +31,7 @@ template <typename Visit> void forEachBlock(Visit visit) {
 } // namespace
 
 BlockDialog::BlockDialog(const QuestionRequest& request, QWidget* owner)
-    : QuestionFrame(captionOf(request.title), request.helpReference, record().dialog.cellWidth, owner),
+    : QuestionFrame(captionOf(request.title), request.helpReference, dialogLayout().cellWidth, owner),
       request_(request) {
     setObjectName("blockDialog");
     const OwnerLabel field = ownerLabel(kBlockLevel);

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "dialog_requests.h"
-#include "export.h"
 #include "question_frame.h"
 
 // The block dialog: the block questions of the current field with one answer column per block, and
 // Add and Delete for blocks. Answers are stored block by block on OK and before blocks change.
 namespace tilma::db::ui {
 
-class TILMADB_INTERNAL BlockDialog : public QuestionFrame {
+class BlockDialog : public QuestionFrame {
     Q_OBJECT
 public:
     BlockDialog(const QuestionRequest& request, QWidget* owner);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "export.h"
-
 #include <QMetaType>
 #include <QStringList>
 
@@ -50,8 +48,7 @@ enum CellRole {
 // The answer cell of a registered question type: 1 text of `parameter` characters, 2 whole number,
 // 3 real number with `parameter` decimals, 4 check box, 5 date, 6 time, 7 list of `items`; 99 and
 // 100 and above have no answer cell (None); other types are text cells.
-TILMADB_INTERNAL CellFormat answerFormat(int type, int parameter, double minimum, double maximum,
-                                         const QStringList& items);
+CellFormat answerFormat(int type, int parameter, double minimum, double maximum, const QStringList& items);
 
 } // namespace tilma::db::ui
 

@@ -1,9 +1,9 @@
 #include "custom_dialog.h"
 
 #include "answer_grid.h"
-#include "connection.h"
 #include "custom_grid_model.h"
 #include "custom_table.h"
+#include "dialog_requests.h"
 #include "dialog_support.h"
 #include "help_texts.h"
 #include "store.h"
@@ -117,7 +117,7 @@ CustomDialog::CustomDialog(const CustomTableRequest& request, QWidget* owner)
     grid_->setModel(model_);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const int columnWidth =
-        std::max(record().dialog.cellWidth, 1) * kTwipsPerCellWidth * logicalDpiX() / kTwipsPerInch;
+        std::max(dialogLayout().cellWidth, 1) * kTwipsPerCellWidth * logicalDpiX() / kTwipsPerInch;
     int width = grid_->verticalHeader()->sizeHint().width() + 2 * grid_->frameWidth() + 24;
     for (int column = 0; column < columns; ++column) {
         grid_->setColumnWidth(column, columnWidth);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dialog_requests.h"
-#include "export.h"
 
 #include <QDialog>
 
@@ -14,7 +13,7 @@ namespace tilma::db::ui {
 class AnswerGrid;
 class CustomGridModel;
 
-class TILMADB_INTERNAL CustomDialog : public QDialog {
+class CustomDialog : public QDialog {
     Q_OBJECT
 public:
     CustomDialog(const CustomTableRequest& request, QWidget* owner);

@@ -33,7 +33,7 @@ CustomGridModel::CustomGridModel(int columns, const QStringList& headers, std::v
 
 void CustomGridModel::setValue(int row, int column, const QString& value) {
     cells_[size_t(row)][size_t(column)] = value;
-    Q_EMIT dataChanged(index(row, column), index(row, column));
+    emit dataChanged(index(row, column), index(row, column));
 }
 
 void CustomGridModel::appendRow() {

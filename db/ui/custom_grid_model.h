@@ -2,7 +2,6 @@
 
 #include "TILMADB32.h"
 #include "cell_format.h"
-#include "export.h"
 
 #include <QAbstractTableModel>
 
@@ -12,7 +11,7 @@
 // records.
 namespace tilma::db::ui {
 
-class TILMADB_INTERNAL CustomGridModel : public QAbstractTableModel {
+class CustomGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     CustomGridModel(int columns, const QStringList& headers, std::vector<TDB_CellFormat> formats,

@@ -1,5 +1,7 @@
-// The operations that open the library's dialogs: each builds its dialog over the host's main
-// window, centres it on the screen and waits for the user.
+// The dialogs behind the library's requests: each builds its dialog over the host's main window,
+// centres it on the screen and waits for the user.
+
+#include "dialog_entry.h"
 
 #include "block_dialog.h"
 #include "custom_dialog.h"
@@ -8,45 +10,49 @@
 #include "event_dialog.h"
 #include "question_dialog.h"
 
-namespace tilma::db {
+namespace tilma::db::ui {
 
 namespace {
 
 int run(QDialog& dialog) {
     dialog.adjustSize();
-    ui::centreOnScreen(&dialog);
+    centreOnScreen(&dialog);
     return dialog.exec();
 }
 
-} // namespace
-
 int askQuestions(const QuestionRequest& request) {
-    if (!ui::canShowDialogs())
+    if (!canShowDialogs())
         return 0;
     if (request.level == 1 || request.level == 2) {
-        ui::QuestionDialog dialog(request, ui::mainWindow());
+        QuestionDialog dialog(request, mainWindow());
         return run(dialog) == QDialog::Accepted ? 1 : 0;
     }
     if (request.level == 3) {
-        ui::BlockDialog dialog(request, ui::mainWindow());
+        BlockDialog dialog(request, mainWindow());
         return run(dialog) == QDialog::Accepted ? 1 : 0;
     }
     return 0;
 }
 
 void editCustomTable(const CustomTableRequest& request) {
-    if (!ui::canShowDialogs())
+    if (!canShowDialogs())
         return;
-    ui::CustomDialog dialog(request, ui::mainWindow());
+    CustomDialog dialog(request, mainWindow());
     run(dialog);
 }
 
 int editEvents(const EventRequest& request) {
-    if (!ui::canShowDialogs())
+    if (!canShowDialogs())
         return 0;
-    ui::EventDialog dialog(request, ui::mainWindow());
+    EventDialog dialog(request, mainWindow());
     run(dialog);
     return 1;
 }
 
-} // namespace tilma::db
+} // namespace
+
+void installDialogs() {
+    setDialogHandlers({askQuestions, editCustomTable, editEvents});
+}
+
+} // namespace tilma::db::ui

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "export.h"
-
 #include <QString>
 
 #include <string>
@@ -13,29 +11,29 @@ class QWidget;
 namespace tilma::db::ui {
 
 // True when the process has a QApplication to show dialogs in.
-TILMADB_INTERNAL bool canShowDialogs();
+bool canShowDialogs();
 
 // The host's main window, which owns the dialogs (null: none).
-TILMADB_INTERNAL QWidget* mainWindow();
+QWidget* mainWindow();
 
 // The caption of a dialog: its title, or "TILMA Database".
-TILMADB_INTERNAL QString captionOf(const char* title);
+QString captionOf(const char* title);
 
 // A text of the suite (Windows-1252) and back.
-TILMADB_INTERNAL QString fromSuite(const std::string& text);
-TILMADB_INTERNAL std::string toSuite(const QString& text);
+QString fromSuite(const std::string& text);
+std::string toSuite(const QString& text);
 
 // Places a dialog in the middle of the screen it is on.
-TILMADB_INTERNAL void centreOnScreen(QWidget* dialog);
+void centreOnScreen(QWidget* dialog);
 
 // The sunken one-line status text at the bottom of a dialog.
-TILMADB_INTERNAL QLabel* makeStatusLine(QWidget* parent);
+QLabel* makeStatusLine(QWidget* parent);
 
 // "Farm:" or "Field:" for an owner level (levels 2 and 3 are field levels), and the owner's name.
 struct OwnerLabel {
     QString label;
     QString name;
 };
-TILMADB_INTERNAL OwnerLabel ownerLabel(int level);
+OwnerLabel ownerLabel(int level);
 
 } // namespace tilma::db::ui

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dialog_requests.h"
-#include "export.h"
 
 #include <QDialog>
 
@@ -17,7 +16,7 @@ namespace tilma::db::ui {
 class AnswerGrid;
 class QuestionGridModel;
 
-class TILMADB_INTERNAL EventDialog : public QDialog {
+class EventDialog : public QDialog {
     Q_OBJECT
 public:
     EventDialog(const EventRequest& request, QWidget* owner);

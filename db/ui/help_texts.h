@@ -1,7 +1,5 @@
 #pragma once
 
-#include "export.h"
-
 #include <QString>
 
 #include <string>
@@ -19,12 +17,12 @@ inline constexpr int kEventDialogHelpTopic = 28;
 // The status-line text while a question's answer cell has the focus: the status text of a help
 // reference, "Click info button for more help." for a reference without one, plain help with its
 // line breaks as blanks.
-TILMADB_INTERNAL QString statusForHelp(const std::string& help);
+QString statusForHelp(const std::string& help);
 
 // A question's help button: opens the referenced help page, or shows plain help in a box.
-TILMADB_INTERNAL void showQuestionHelp(QWidget* owner, const std::string& help);
+void showQuestionHelp(QWidget* owner, const std::string& help);
 
 // A dialog's Help button: its help reference, or the suite's help file at `defaultTopic`.
-TILMADB_INTERNAL void showDialogHelp(QWidget* owner, const char* helpReference, int defaultTopic);
+void showDialogHelp(QWidget* owner, const char* helpReference, int defaultTopic);
 
 } // namespace tilma::db::ui

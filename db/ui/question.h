@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cell_format.h"
-#include "export.h"
 #include "question_rows.h"
 
 #include <QString>
@@ -23,18 +22,17 @@ struct Question {
     bool isForm() const { return row.type >= kFirstTypeWithoutAnswer; }
 };
 
-TILMADB_INTERNAL Question makeQuestion(QuestionRow row, const QString& hint);
+Question makeQuestion(QuestionRow row, const QString& hint);
 
 // The first `count` questions of a tab-separated key list at a level, with the hints (one per
 // question, tab-separated, or null).
-TILMADB_INTERNAL std::vector<Question> loadQuestions(int level, std::string_view keys, int count,
-                                                     const char* hints);
+std::vector<Question> loadQuestions(int level, std::string_view keys, int count, const char* hints);
 
 // The stored answer to a question at a level (of the active block at level 3), in grid form; empty
 // for questions without an answer.
-TILMADB_INTERNAL QString storedAnswer(int level, const Question& question);
+QString storedAnswer(int level, const Question& question);
 
 // Each grid value followed by a tab, as the models read answers (Windows-1252).
-TILMADB_INTERNAL std::string answerText(const std::vector<QString>& values);
+std::string answerText(const std::vector<QString>& values);
 
 } // namespace tilma::db::ui

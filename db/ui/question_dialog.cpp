@@ -2,25 +2,25 @@
 
 #include "answer_grid.h"
 #include "answer_values.h"
-#include "connection.h"
+#include "dialog_requests.h"
 #include "dialog_support.h"
 #include "model_callbacks.h"
+#include "statement.h"
 
-#include "TILMAMOD.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/text.h"
 
 namespace tilma::db::ui {
 
 QuestionDialog::QuestionDialog(const QuestionRequest& request, QWidget* owner)
-    : QuestionFrame(captionOf(request.title), request.helpReference, record().dialog.cellWidth, owner),
+    : QuestionFrame(captionOf(request.title), request.helpReference, dialogLayout().cellWidth, owner),
       request_(request) {
     setObjectName("questionDialog");
     const OwnerLabel owner_ = ownerLabel(request.level);
     setOwner(owner_.label, owner_.name);
     auto* model =
         new QuestionGridModel(loadQuestions(request.level, request.keys, request.count, request.hints),
-                              record().dialog.answerColumns);
+                              dialogLayout().answerColumns);
     for (int q = 0; q < model->questionCount(); ++q)
         model->setValue(q, 0, storedAnswer(request.level, model->question(q)));
     setGridModel(model);
@@ -38,11 +38,11 @@ void QuestionDialog::checkStatus() {
         return;
     for (int q = 0; q < model->questionCount(); ++q) {
         const int32_t state = check->states[size_t(q)];
-        if (state & MODEL_QUESTION_DISABLE)
+        if (state & TDB_QUESTION_DISABLE)
             model->setLocked(q, 0, true);
-        if (state & MODEL_QUESTION_ENABLE)
+        if (state & TDB_QUESTION_ENABLE)
             model->setLocked(q, 0, false);
-        if (state & MODEL_QUESTION_WRITE_ANSWER)
+        if (state & TDB_QUESTION_WRITE_ANSWER)
             model->setValue(q, 0, fromSuite(std::string(tabItem(check->answers, q))));
     }
 }

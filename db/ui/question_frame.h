@@ -1,6 +1,5 @@
 #pragma once
 
-#include "export.h"
 #include "question_grid_model.h"
 
 #include <QDialog>
@@ -14,7 +13,7 @@ namespace tilma::db::ui {
 
 class AnswerGrid;
 
-class TILMADB_INTERNAL QuestionFrame : public QDialog {
+class QuestionFrame : public QDialog {
     Q_OBJECT
 public:
     QuestionFrame(const QString& caption, const char* helpReference, int cellWidth, QWidget* owner);

@@ -56,13 +56,13 @@ QModelIndex QuestionGridModel::indexOf(Part part, int q, int slot) const {
 void QuestionGridModel::setValue(int q, int s, const QString& value) {
     values_[size_t(s)][size_t(q)] = value;
     const QModelIndex cell = indexOf(Part::Answer, q, s);
-    Q_EMIT dataChanged(cell, cell);
+    emit dataChanged(cell, cell);
 }
 
 void QuestionGridModel::setLocked(int q, int s, bool locked) {
     locked_[size_t(s)][size_t(q)] = locked;
     const QModelIndex cell = indexOf(Part::Answer, q, s);
-    Q_EMIT dataChanged(cell, cell);
+    emit dataChanged(cell, cell);
 }
 
 bool QuestionGridModel::isAnswerCell(int q) const {
@@ -163,7 +163,7 @@ bool QuestionGridModel::setData(const QModelIndex& index, const QVariant& value,
     if (grid == this->value(cell.question, cell.slot))
         return true;
     setValue(cell.question, cell.slot, grid);
-    Q_EMIT answerEdited(cell.question, cell.slot);
+    emit answerEdited(cell.question, cell.slot);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "export.h"
 #include "question.h"
 
 #include <QAbstractTableModel>
@@ -13,7 +12,7 @@
 // block dialog one per row, with one answer column per block.
 namespace tilma::db::ui {
 
-class TILMADB_INTERNAL QuestionGridModel : public QAbstractTableModel {
+class QuestionGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Lines of `answerColumns` (1 or 2) questions each.
@@ -56,7 +55,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-Q_SIGNALS:
+signals:
     // The user changed an answer.
     void answerEdited(int question, int slot);
 

@@ -1,5 +1,6 @@
 #include "gui_test_support.h"
 #include "host_test_support.h"
+#include "modal_dialogs.h"
 
 #include "tilma/host/ui/main_window.h"
 
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,6 @@ namespace fs = std::filesystem;
 namespace tilma::host::test {
 
 namespace {
-
-constexpr int kPollMilliseconds = 10;
-constexpr int kPolls = 500;
 
 // The application lives from before the first test to after the last, and ends before the program.
 class QtApplication : public ::testing::Environment {
@@ -52,31 +49,22 @@ std::string viewerArguments() {
 
 } // namespace
 
-void onModal(const QString& name, std::function<void(QDialog*)> act) {
-    auto* poll = new QTimer(qApp);
-    auto polls = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, qApp, [poll, polls, name, act = std::move(act)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog && dialog->objectName() == name) {
-            poll->deleteLater();
-            poll->stop();
-            act(dialog);
-        } else if (++*polls > kPolls) {
-            poll->deleteLater();
-            poll->stop();
-            ADD_FAILURE() << "the dialog " << name.toStdString() << " did not open";
-        }
-    });
-    poll->start(kPollMilliseconds);
+void onModal(const QString& name, std::function<void(QDialog*)> act, std::source_location caller) {
+    db::test::onModal([name](QDialog* dialog) { return dialog->objectName() == name; }, std::move(act),
+                      caller);
 }
 
-void answerName(const QString& dialogName, const QString& text) {
-    onModal(dialogName, [text](QDialog* dialog) {
-        auto* edit = dialog->findChild<QLineEdit*>();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        clickOk(dialog);
-    });
+void answerName(const QString& dialogName, const QString& text, std::source_location caller) {
+    onModal(
+        dialogName,
+        [text](QDialog* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr) << "no name to type";
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            clickOk(dialog);
+        },
+        caller);
 }
 
 void pickInCombo(QComboBox* combo, const QString& text) {

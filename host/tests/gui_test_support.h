@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,17 @@ class MainWindow;
 // that commands open answered as a user would.
 namespace tilma::host::test {
 
-// Runs `act` on the modal dialog named `name` as soon as it is the active modal window (checked every
-// 10 ms; a test failure when it has not opened within five seconds).
-void onModal(const QString& name, std::function<void(QDialog*)> act);
+// Runs `act` on the modal dialog named `name` as soon as it is the active modal window. A dialog that
+// does not open fails the test that expected it, at the caller's line (db::test::onModal).
+void onModal(const QString& name, std::function<void(QDialog*)> act,
+             std::source_location caller = std::source_location::current());
 
 // Types `text` into the name entry or rename dialog that opens next and accepts it.
-void answerName(const QString& dialogName, const QString& text);
+void answerName(const QString& dialogName, const QString& text,
+                std::source_location caller = std::source_location::current());
+
+// The helpers below stop with a fatal failure when the window does not offer what they need; callers
+// wrap them in ASSERT_NO_FATAL_FAILURE so that the test stops there too.
 
 // Chooses the item `text` of a combo box with the keyboard, as a user would.
 void pickInCombo(QComboBox* combo, const QString& text);

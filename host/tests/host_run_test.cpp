@@ -37,7 +37,7 @@ class HostRunTest : public test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        test::prepareHostStart();
+        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
         writeProfileString(kIni, "Defaults", "Crop", "Fruit");
         session_ = std::make_unique<HostSession>();
         ASSERT_FALSE(session_->start(""));
@@ -79,7 +79,7 @@ TEST_F(HostRunTest, FromAnEmptyRegisterToARunOfTheTestModel) {
         test::clickNamed(dialog, "new");
         test::clickOk(dialog);
     });
-    test::choose(window_, command::kSetupFarms);
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kSetupFarms));
 
     test::onModal("listSetupDialog", [](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Setup Met Data Archives");
@@ -87,20 +87,21 @@ TEST_F(HostRunTest, FromAnEmptyRegisterToARunOfTheTestModel) {
         test::clickNamed(dialog, "new");
         test::clickOk(dialog);
     });
-    test::choose(window_, command::kSetupArchives);
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kSetupArchives));
 
     test::onModal("setupFieldsDialog", [](QDialog* dialog) {
         test::answerName("nameEntryDialog", "North Block");
         test::clickNamed(dialog, "new");
-        test::pickInCombo(dialog->findChild<QComboBox*>("archives"), "North Archive");
+        ASSERT_NO_FATAL_FAILURE(
+            test::pickInCombo(dialog->findChild<QComboBox*>("archives"), "North Archive"));
         test::clickOk(dialog);
     });
-    test::choose(window_, command::kSetupFields);
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kSetupFields));
     EXPECT_EQ(sql("SELECT NAME || ':' || ARCHIVE FROM Fields"), "North Block:NORTHARCHIVE\n");
 
     EXPECT_FALSE(enabled(kRunButton));
     test::onModal("selectFieldDialog", [](QDialog* dialog) { test::clickOk(dialog); });
-    test::chooseModel(window_, "Test Model");
+    ASSERT_NO_FATAL_FAILURE(test::chooseModel(window_, "Test Model"));
 
     // The model's Run menu, built from what it registered.
     QMenu* run = window_->menus().runMenu();
@@ -152,17 +153,17 @@ TEST_F(HostRunTest, FromAnEmptyRegisterToARunOfTheTestModel) {
     EXPECT_EQ(window_->width(), screen.width());
 
     // A model menu entry runs its mode; choosing a new field greys Output again.
-    test::choose(window_, 304);
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, 304));
     EXPECT_EQ(test::fileLines(sites() + "/TESTMOD.TXT").back(), "mode\t6");
     test::onModal("selectFieldDialog", [](QDialog* dialog) { dialog->reject(); });
-    test::choose(window_, command::kSelectNewField);
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kSelectNewField));
     EXPECT_FALSE(enabled(kOutputButton));
 }
 
 TEST_F(HostRunTest, AModelThatDoesNotRegisterLeavesTheRunMenuAsItWas) {
     addField(true);
     test::onModal("selectFieldDialog", [](QDialog* dialog) { test::clickOk(dialog); });
-    test::chooseModel(window_, "Test Model");
+    ASSERT_NO_FATAL_FAILURE(test::chooseModel(window_, "Test Model"));
     const int entries = static_cast<int>(window_->menus().runMenu()->actions().size());
 
     setenv("TESTMOD_REGISTER_RESULT", "0", 1);
@@ -172,7 +173,7 @@ TEST_F(HostRunTest, AModelThatDoesNotRegisterLeavesTheRunMenuAsItWas) {
                   fs::copy_options::overwrite_existing);
     window_->menus().setModelsMenu(*modelsMenuFor("Fruit"));
     test::onModal("selectFieldDialog", [](QDialog* dialog) { test::clickOk(dialog); });
-    test::chooseModel(window_, "Other Model");
+    ASSERT_NO_FATAL_FAILURE(test::chooseModel(window_, "Other Model"));
     EXPECT_EQ(window_->menus().runMenu()->actions().size(), entries);
     EXPECT_EQ(window_->menus().runMenu()->title(), "Test Model");
     EXPECT_EQ(hostState().selection.modelStem, "OTHER");
@@ -183,8 +184,8 @@ TEST_F(HostRunTest, AModelThatDoesNotRegisterLeavesTheRunMenuAsItWas) {
 TEST_F(HostRunTest, AFieldWithoutAnArchiveIsReportedBeforeTheRun) {
     addField(false);
     test::onModal("selectFieldDialog", [](QDialog* dialog) { test::clickOk(dialog); });
-    test::chooseModel(window_, "Test Model");
-    test::choose(window_, command::kRun);
+    ASSERT_NO_FATAL_FAILURE(test::chooseModel(window_, "Test Model"));
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kRun));
     EXPECT_EQ(boxes_.texts(),
               (std::vector<std::string>{
                   "An archive must be attached to field 'North Block' before the 'Test Model' model "
@@ -224,13 +225,13 @@ TEST_F(HostRunTest, TheReportsMenuListsTheRegistersReportsAndOpensThemInTheChose
         list->setCurrentRow(1);
         test::clickNamed(dialog, "ok");
     });
-    test::choose(window_, command::kReportMedia);
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kReportMedia));
     EXPECT_EQ(readProfileString(kIni, "Defaults", "ReportCompiler", ""), "WEBREPORT32.EXE");
     test::onModal("reportMediaDialog", [](QDialog* dialog) {
         dialog->findChild<QListWidget*>("media")->setCurrentRow(0);
         dialog->reject();
     });
-    test::choose(window_, command::kReportMedia);
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kReportMedia));
     EXPECT_EQ(readProfileString(kIni, "Defaults", "ReportCompiler", ""), "WEBREPORT32.EXE") << "cancelled";
     entry->trigger();
     EXPECT_EQ(opened_, (std::vector<std::string>{reportPath(northReport, "\\INDEX.HTM")}));
@@ -241,7 +242,7 @@ TEST_F(HostRunTest, TheReportsMenuListsTheRegistersReportsAndOpensThemInTheChose
         writeProfileString(kIni, "TILMA", "Compiler", "0");
         return kStartSucceeded;
     };
-    test::choose(window_, command::kAllReports);
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kAllReports));
     EXPECT_EQ(started_.back(), test::dir(TRH_DIR_OUTPUTS) + "/WEBREPORT32.EXE --index");
     EXPECT_EQ(opened_.back(), allReportsPath());
 }

@@ -1,6 +1,7 @@
 #include "host_test_support.h"
 
 #include "tilma/host/host_state.h"
+#include "tilma/host/model_callbacks.h"
 
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
@@ -78,6 +79,7 @@ void HostTest::SetUp() {
 }
 
 void HostTest::TearDown() {
+    registerModelCallbacks("");
     hostState() = HostState();
     RegisterTest::TearDown();
 }

@@ -57,7 +57,7 @@ class HostWindowTest : public test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        test::prepareHostStart();
+        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
     }
     void TearDown() override {
         session_.reset();

@@ -47,7 +47,7 @@ protected:
         test::writeArchive(folder_ + "/12.SMF");
     }
     void TearDown() override {
-        CloseArchive();
+        closeArchive();
         TRH_SetSilentMode(0);
     }
 
@@ -70,17 +70,17 @@ TEST_F(MetDataTest, WithoutAnArchiveEveryReadAnswersXC) {
 // The column's rules fill the gaps between readings; a column the model does not list reads with no
 // rule at all.
 TEST_F(MetDataTest, ReadsGoThroughTheColumnsRules) {
-    ASSERT_EQ(OpenArchiveForRun(folder_ + "/12.SMF", 0), 0);
+    ASSERT_EQ(openArchiveForRun(folder_ + "/12.SMF", 0), 0);
     EXPECT_EQ(runModelConfig().columns.size(), 4u);
     const Reading between = readValue("Air Temp", "2004/03/01 00:12:00");
     EXPECT_EQ(between.status, "S");
     EXPECT_DOUBLE_EQ(between.value, 10.4);
-    CloseArchive();
+    closeArchive();
     EXPECT_TRUE(runModelConfig().columns.empty());
     EXPECT_EQ(readValue("Air Temp", "2004/03/01 00:30:00").status, "XC");
 
     hostState().selection.modelStem = "COLSONLY"; // lists Air Temp and Rainfall, no rules
-    ASSERT_EQ(OpenArchiveForRun(folder_ + "/12.SMF", 1), 0);
+    ASSERT_EQ(openArchiveForRun(folder_ + "/12.SMF", 1), 0);
     const Reading unlisted = readValue("Humidity", "2004/03/01 00:30:00");
     EXPECT_EQ(unlisted.status, "S");
     EXPECT_DOUBLE_EQ(unlisted.value, 80);
@@ -101,7 +101,7 @@ TEST_F(MetDataTest, ArchivesThatCannotBeOpenedAreReportedWithTheReason) {
     for (const auto& c : cases) {
         boxes_.clear();
         const std::string path = folder_ + "/" + c.file;
-        EXPECT_EQ(OpenArchiveForRun(path, 0), c.code) << c.file;
+        EXPECT_EQ(openArchiveForRun(path, 0), c.code) << c.file;
         ASSERT_EQ(boxes_.shown().size(), 1u) << c.file;
         EXPECT_EQ(boxes_.shown()[0].text, "Can't open '" + path + "'\n" + c.reason);
         EXPECT_EQ(boxes_.shown()[0].caption, "TILMA");
@@ -112,13 +112,13 @@ TEST_F(MetDataTest, ArchivesThatCannotBeOpenedAreReportedWithTheReason) {
     // Silent runs get the code without a message.
     boxes_.clear();
     TRH_SetSilentMode(1);
-    EXPECT_EQ(OpenArchiveForRun(folder_ + "/OLD.SMF", 0), -3);
+    EXPECT_EQ(openArchiveForRun(folder_ + "/OLD.SMF", 0), -3);
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
 TEST_F(MetDataTest, AConfigurationThatCannotBeLoadedFailsTheOpen) {
     hostState().selection.modelStem = "NOSUCHMODEL";
-    EXPECT_EQ(OpenArchiveForRun(folder_ + "/12.SMF", 0), -100);
+    EXPECT_EQ(openArchiveForRun(folder_ + "/12.SMF", 0), -100);
     EXPECT_TRUE(boxes_.shown().empty());
     EXPECT_EQ(readValue("Air Temp", "2004/03/01 00:30:00").status, "XC");
 }

@@ -72,7 +72,7 @@ TEST_F(ModelConfigTest, FileRoundTripKeepsRuleInfoTextsAndTheRulesAfterThem) {
     EXPECT_EQ(bytes.substr(6, 12), std::string("\x0A\x00", 2) + "Apple Scab");
 
     ModelConfig loaded;
-    ASSERT_EQ(LoadModelConfig("TESTMOD", loaded), 1);
+    ASSERT_EQ(loadModelConfig("TESTMOD", loaded), 1);
     ASSERT_EQ(loaded.columns.size(), 2u);
     EXPECT_EQ(loaded.columns[0].name, "Air Temp");
     EXPECT_EQ(loaded.columns[0].firstRule, 1);
@@ -102,13 +102,13 @@ TEST_F(ModelConfigTest, DamagedFilesGiveWayToThePluginsConfiguration) {
     for (const std::string& bytes : cases) {
         writeFile(bytes);
         ModelConfig loaded;
-        ASSERT_EQ(LoadModelConfig("TESTMOD", loaded), 1) << bytes.size();
-        expectTestModelsOwnConfig(loaded);
+        ASSERT_EQ(loadModelConfig("TESTMOD", loaded), 1) << bytes.size();
+        ASSERT_NO_FATAL_FAILURE(expectTestModelsOwnConfig(loaded));
     }
     fs::remove(modelConfigPath("TESTMOD"));
     ModelConfig missing;
-    ASSERT_EQ(LoadModelConfig("TESTMOD", missing), 1);
-    expectTestModelsOwnConfig(missing);
+    ASSERT_EQ(loadModelConfig("TESTMOD", missing), 1);
+    ASSERT_NO_FATAL_FAILURE(expectTestModelsOwnConfig(missing));
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
@@ -121,7 +121,7 @@ TEST_F(ModelConfigTest, RuleIndicesOutsideTheRulesAreIgnored) {
     config.ruleInfo = {"", "", ""};
     writeFile(serializeModelConfigFile("Broken", config));
     ModelConfig loaded;
-    ASSERT_EQ(LoadModelConfig("TESTMOD", loaded), 1);
+    ASSERT_EQ(loadModelConfig("TESTMOD", loaded), 1);
     EXPECT_EQ(loaded.columns[0].firstRule, -1);
     EXPECT_EQ(loaded.columns[1].firstRule, 0);
     EXPECT_EQ(loaded.rules[0].next, 1);
@@ -131,32 +131,32 @@ TEST_F(ModelConfigTest, RuleIndicesOutsideTheRulesAreIgnored) {
 
 TEST_F(ModelConfigTest, ThePluginDescribesItsOwnConfiguration) {
     ModelConfig config = sampleConfig();
-    ASSERT_EQ(QueryModelConfig("TESTMOD", config), 1);
-    expectTestModelsOwnConfig(config);
+    ASSERT_EQ(queryModelConfig("TESTMOD", config), 1);
+    ASSERT_NO_FATAL_FAILURE(expectTestModelsOwnConfig(config));
 
     // No rules and no outputs: only the columns.
-    ASSERT_EQ(QueryModelConfig("COLSONLY", config), 1);
+    ASSERT_EQ(queryModelConfig("COLSONLY", config), 1);
     ASSERT_EQ(config.columns.size(), 2u);
     EXPECT_EQ(config.columns[1].name, "Rainfall");
     EXPECT_TRUE(config.rules.empty());
     EXPECT_TRUE(config.outputs.empty());
 
     // A rule for a column the model does not list guards nothing; the others are chained.
-    ASSERT_EQ(QueryModelConfig("BADRULES", config), 1);
+    ASSERT_EQ(queryModelConfig("BADRULES", config), 1);
     ASSERT_EQ(config.rules.size(), 2u);
     EXPECT_EQ(config.ruleInfo[0], "orphan");
     EXPECT_EQ(config.rules[0].next, -1);
     EXPECT_EQ(config.columns[0].firstRule, -1);
     EXPECT_EQ(config.columns[1].firstRule, 1);
 
-    EXPECT_EQ(QueryModelConfig("NOSUCHMODEL", config), 0); // silently
+    EXPECT_EQ(queryModelConfig("NOSUCHMODEL", config), 0); // silently
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
 TEST_F(ModelConfigTest, MissingExportsAndNegativeCountsAreReported) {
     ModelConfig config;
-    EXPECT_EQ(QueryModelConfig("NOCOUNT", config), 0);
-    EXPECT_EQ(QueryModelConfig("NEGCOUNT", config), 0);
+    EXPECT_EQ(queryModelConfig("NOCOUNT", config), 0);
+    EXPECT_EQ(queryModelConfig("NEGCOUNT", config), 0);
     const std::string tail =
         "Please review the source code for this DLL.\nFor help contact: your TILMA supplier\n";
     const auto required = [&](const std::string& name) {

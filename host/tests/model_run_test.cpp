@@ -1,9 +1,11 @@
 #include "host_test_support.h"
 #include "tilma/host/host_state.h"
+#include "tilma/host/model_callbacks.h"
 #include "tilma/host/model_run.h"
 
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
+#include "TILMAMOD.h"
 
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/settings_file.h"
@@ -83,7 +85,7 @@ TEST_F(ModelRunTest, FieldRunOverItsArchiveWritesTheOutputFilesAfterRemovingTheO
         std::ofstream(sites() + "/" + name) << "previous run";
     std::ofstream(sites() + "/notes.TXT") << "kept";
 
-    ASSERT_EQ(RunModelForField("TESTMOD", field), 2);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
     for (const char* name : old)
         EXPECT_FALSE(fs::exists(sites() + "/" + name)) << name;
     EXPECT_TRUE(fs::exists(sites() + "/notes.TXT"));
@@ -123,7 +125,7 @@ TEST_F(ModelRunTest, FieldRunOverItsArchiveWritesTheOutputFilesAfterRemovingTheO
 TEST_F(ModelRunTest, AFieldThatIsNotInTheRegisterRunsNothing) {
     addField(true);
     for (const char* field : {"999", "1 OR 1=1"}) {
-        EXPECT_EQ(RunModelForField("TESTMOD", field), 0);
+        EXPECT_EQ(runModelForField("TESTMOD", field), 0);
         EXPECT_FALSE(fs::exists(sites() + "/TESTMOD.TXT"));
         EXPECT_EQ(hostState().lastRunProblem, std::string("field ") + field + " is not in the register");
     }
@@ -133,10 +135,10 @@ TEST_F(ModelRunTest, AFieldThatIsNotInTheRegisterRunsNothing) {
 TEST_F(ModelRunTest, APluginThatCannotBeLoadedIsReported) {
     hostState().selection.modelStem = "GONE";
     hostState().selection.modelName = "Gone Model";
-    EXPECT_EQ(RunModel(1, nullptr), 0);
+    EXPECT_EQ(runModel(1, nullptr), 0);
     EXPECT_EQ(boxes_.texts(),
               std::vector<std::string>{"Can not open the 'Gone Model' model.\nTried the file '" +
-                                       test::dir(TRH_DIR_MODELS) + "/GONE.dll'."});
+                                       test::dir(TRH_DIR_MODELS) + "/GONE.DLL'."});
     EXPECT_EQ(boxes_.shown()[0].type, MB_ICONHAND);
     EXPECT_EQ(busy_, 0);
 }
@@ -144,9 +146,9 @@ TEST_F(ModelRunTest, APluginThatCannotBeLoadedIsReported) {
 TEST_F(ModelRunTest, AFieldWithoutArchiveStopsModelsThatNeedOne) {
     const std::string field = addField(false);
     boxes_.answerNext(IDYES);
-    EXPECT_EQ(RunModelForField("TESTMOD", field), 0);
+    EXPECT_EQ(runModelForField("TESTMOD", field), 0);
     boxes_.answerNext(IDNO);
-    EXPECT_EQ(RunModelForField("TESTMOD", field), 0);
+    EXPECT_EQ(runModelForField("TESTMOD", field), 0);
     const std::string question =
         "An archive must be attached to field 'North Blo' before the 'Test Mode' model "
         "can be used.  Do you want more help?";
@@ -160,7 +162,7 @@ TEST_F(ModelRunTest, AFieldWithoutArchiveStopsModelsThatNeedOne) {
 TEST_F(ModelRunTest, AModelThatNeedsNoArchiveReadsXC) {
     setenv("TESTMOD_FLAGS", "1", 1);
     const std::string field = addField(false);
-    ASSERT_EQ(RunModelForField("TESTMOD", field), 2);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
     EXPECT_EQ(hostState().modelFlags, 1);
     const auto notes = runNotes();
     ASSERT_GE(notes.size(), 4u);
@@ -172,7 +174,7 @@ TEST_F(ModelRunTest, AModelThatNeedsNoArchiveReadsXC) {
 TEST_F(ModelRunTest, AnArchiveThatCannotBeOpenedStopsTheRun) {
     const std::string field = addField(true);
     fs::remove(sites() + "/12.SMF");
-    EXPECT_EQ(RunModelForField("TESTMOD", field), 0);
+    EXPECT_EQ(runModelForField("TESTMOD", field), 0);
     EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{
                                   "Can't open '" + sites() + "/12.SMF'\nFile Error (No Data?)",
                                   "Can't open the met data archive.  Perhaps the Model Configuration is the "
@@ -185,14 +187,14 @@ TEST_F(ModelRunTest, SelectingAModelAdoptsItsMenuOnlyWhenItRegisters) {
     addField(true);
     hostState().modelFlags = 5;
     setenv("TESTMOD_REGISTER_RESULT", "0", 1);
-    EXPECT_FALSE(SelectModel("TESTMOD", "Test Model"));
+    EXPECT_FALSE(selectModel("TESTMOD", "Test Model"));
     EXPECT_EQ(hostState().modelFlags, 5); // the old model's menu and flags stay
     EXPECT_EQ(hostState().selection.modelStem, "TESTMOD");
     EXPECT_EQ(hostState().selection.modelName, "Test Model");
 
     unsetenv("TESTMOD_REGISTER_RESULT");
     setenv("TESTMOD_FLAGS", "1", 1);
-    const auto menu = SelectModel("TESTMOD", "Test Model");
+    const auto menu = selectModel("TESTMOD", "Test Model");
     ASSERT_TRUE(menu);
     EXPECT_EQ(hostState().modelFlags, 1);
     EXPECT_EQ(menu->title, "Test Model");
@@ -200,6 +202,39 @@ TEST_F(ModelRunTest, SelectingAModelAdoptsItsMenuOnlyWhenItRegisters) {
     EXPECT_EQ(menu->entries[2].kind, RunMenuEntry::Kind::Popup);
     EXPECT_EQ(menu->entries[3].popup, 2);
     EXPECT_EQ(outputsAvailable_, 0);
+}
+
+// The database library reaches the selected model only through the routines the host hands it, each
+// binding the plug-in for its call: CheckStatus decides which empty answers matter, and a form
+// question calls the export its key names.
+TEST_F(ModelRunTest, TheSelectedModelIsCalledBackThroughTheHost) {
+    CurrentSelection& selection = hostState().selection;
+    selection.fieldKey = addField(true);
+    selection.farmKey = sql("SELECT FARM_ID FROM Fields").substr(0, 1);
+    ASSERT_EQ(TDB_Register(2, "A", "A", "", "", 1, 10, 0, 0), 1);
+    ASSERT_EQ(TDB_Register(2, "B", "B", "", "", 1, 10, 0, 0), 1);
+    ASSERT_EQ(TDB_SetInfo(2, "B", "Gala"), 1);
+    char answers[1001];
+    // Without a model an empty answer asks for the dialog, which cannot open here.
+    EXPECT_EQ(TDB_GetInfo(0x2000, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 0);
+    ASSERT_TRUE(selectModel("TESTMOD", "Test Model"));
+    EXPECT_EQ(TDB_GetInfo(0x2000, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 1)
+        << "the test model says that its first question needs no answer";
+
+    const ModelCallbacks& model = modelCallbacks();
+    char message[256] = "";
+    EXPECT_EQ(model.checkRange(0, "bad", message), 0);
+    EXPECT_STREQ(message, "Refused by the test model");
+    EXPECT_EQ(model.addEvent(MODEL_EVENT_PHENOLOGY, "2005/04/20 00:00:00\tCox"), 1);
+    char error[256] = "";
+    EXPECT_EQ(model.form("TestForm", nullptr, "7", error, sizeof error), 1);
+    EXPECT_EQ(runNotes(), std::vector<std::string>{"form\t7"});
+    EXPECT_EQ(model.form("NoSuchForm", nullptr, "7", error, sizeof error), 0);
+    EXPECT_NE(std::string(error).find("NoSuchForm"), std::string::npos) << error;
+
+    registerModelCallbacks("");
+    EXPECT_EQ(TDB_GetInfo(0x2000, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 0);
+    EXPECT_EQ(model.checkRange(0, "bad", message), 1) << "no model: the answers pass";
 }
 
 TEST_F(ModelRunTest, MenuCommandsRunTheirModesWithTheArchiveOpen) {
@@ -219,7 +254,7 @@ TEST_F(ModelRunTest, SilentRunsStartTheCompilerWithoutWaiting) {
     installCompiler("RECORDER", false);
     writeProfileString("TILMA.INI", "Defaults", "ReportCompiler", "RECORDER.EXE");
     TRH_SetSilentMode(1);
-    ASSERT_EQ(RunModelForField("TESTMOD", field), 2);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
     TRH_SetSilentMode(0);
     EXPECT_EQ(dispatched_, 0);
     EXPECT_EQ(reportsShown_, 0);
@@ -234,7 +269,7 @@ TEST_F(ModelRunTest, SilentRunsStartTheCompilerWithoutWaiting) {
 TEST_F(ModelRunTest, TheReportIsShownWhenTheCompilerSucceeds) {
     const std::string field = addField(true);
     installCompiler("CHARTBOOK32", true);
-    ASSERT_EQ(RunModelForField("TESTMOD", field), 2);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
     EXPECT_EQ(reportsShown_, 1);
     EXPECT_EQ(readProfileInt("TILMA.INI", "TILMA", "Compiler", -1), 0);
     EXPECT_EQ(compilerArguments("CHARTBOOK32").size(), 2u);
@@ -245,14 +280,14 @@ TEST_F(ModelRunTest, FieldRunsLetTheArchivesDataSourceCollectFirst) {
     const std::string field = addField(true);
     ASSERT_EQ(TDB_AddLogger("AUTOLOG", "Automatic Logger"), 1);
     ASSERT_EQ(TDB_AttachLoggerToArchive("12", "AUTOLOG"), 1);
-    ASSERT_EQ(RunModelForField("TESTMOD", field), 2);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
     EXPECT_EQ(test::fileLines(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT"),
               std::vector<std::string>{"collected"});
     EXPECT_FALSE(hostState().collectingData);
 
     // A collection already running is not entered again.
     hostState().collectingData = true;
-    EXPECT_EQ(RunAutoCollection("AUTOLOG"), 0);
+    EXPECT_EQ(runAutoCollection("AUTOLOG"), 0);
     EXPECT_EQ(test::fileLines(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT").size(), 1u);
     fs::remove(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT");
 }

@@ -33,7 +33,7 @@ void setCompiler(const char* value) {
 } // namespace
 
 TEST_F(ReportCompilerTest, WaitEndsWhenTheCompilerWritesZero) {
-    setCompiler("1");
+    ASSERT_NO_FATAL_FAILURE(setCompiler("1"));
     int dispatched = 0;
     hostState().hooks.dispatchEvents = [&] {
         if (++dispatched == 3)
@@ -48,11 +48,11 @@ TEST_F(ReportCompilerTest, WaitGivesUpOrFailsOnAnyOtherValue) {
     hostState().hooks.dispatchEvents = [&] {
         ++dispatched;
     };
-    setCompiler("1");
+    ASSERT_NO_FATAL_FAILURE(setCompiler("1"));
     EXPECT_FALSE(waitForReportCompiler(50, std::chrono::milliseconds(0)));
     EXPECT_EQ(dispatched, 49); // 50 reads
     dispatched = 0;
-    setCompiler("5");
+    ASSERT_NO_FATAL_FAILURE(setCompiler("5"));
     EXPECT_FALSE(waitForReportCompiler(50, std::chrono::milliseconds(0)));
     EXPECT_EQ(dispatched, 0);
 }
@@ -75,8 +75,8 @@ TEST_F(ReportCompilerTest, ProgramsThatCannotBeStartedAreReported) {
     hostState().hooks.showWaitCursor = [&](bool on) {
         busy += on ? 1 : -1;
     };
-    EXPECT_EQ(StartHostProgram("/no/such/folder/PROGRAM.EXE file.ODS"), kStartPathNotFound);
-    EXPECT_EQ(StartHostProgram("NO-SUCH-PROGRAM-ANYWHERE"), kStartFileNotFound);
+    EXPECT_EQ(startHostProgram("/no/such/folder/PROGRAM.EXE file.ODS"), kStartPathNotFound);
+    EXPECT_EQ(startHostProgram("NO-SUCH-PROGRAM-ANYWHERE"), kStartFileNotFound);
     EXPECT_EQ(boxes.texts(),
               (std::vector<std::string>{"File '/no/such/folder/PROGRAM.EXE file.ODS' not found",
                                         "File 'NO-SUCH-PROGRAM-ANYWHERE' not found"}));

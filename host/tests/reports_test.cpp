@@ -27,7 +27,7 @@ class Reports : public test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        SetReportMedium(kStandardMedium);
+        setReportMedium(kStandardMedium);
         HostHooks& hooks = hostState().hooks;
         hooks.startProgram = [this](const std::string& commandLine, const std::string& folder) {
             started_.push_back({commandLine, folder});
@@ -67,7 +67,7 @@ TEST(ReportPaths, NumbersAreEightDigitsAndHtmlReportsAreFolders) {
 }
 
 TEST_F(Reports, StandardReportsOpenInTheViewerBelowTheHostsBar) {
-    OpenReport(reports() + "/00000042.MPR");
+    openReport(reports() + "/00000042.MPR");
     EXPECT_EQ(bars_, 1);
     ASSERT_EQ(started_.size(), 1u);
     EXPECT_EQ(started_[0].what, viewer() + " -x0 -y101 -w1280 -h923 \"" + reports() + "/00000042.MPR");
@@ -95,7 +95,7 @@ TEST_F(Reports, OtherReportsOpenWithTheDesktopsApplication) {
         opened_.clear();
         openResult_ = c.openResult;
         const std::string path = reports() + "/" + c.name;
-        OpenReport(path);
+        openReport(path);
         ASSERT_EQ(opened_.size(), 1u) << c.name;
         EXPECT_EQ(opened_[0].what, path);
         EXPECT_EQ(opened_[0].folder, test::dir(TRH_DIR_HOME));
@@ -115,15 +115,15 @@ TEST_F(Reports, TheRunsReportIsOpenedInTheChosenMedium) {
     ASSERT_GT(number, 0);
 
     EXPECT_EQ(currentReportMedium(), kStandardMedium);
-    ShowRunReport();
+    showRunReport();
     ASSERT_EQ(started_.size(), 1u);
     EXPECT_NE(started_[0].what.find("\"" + reportPath(number, ".MPR")), std::string::npos);
 
-    SetReportMedium(kHtmlMedium);
+    setReportMedium(kHtmlMedium);
     EXPECT_EQ(p::readProfileString("TILMA.INI", "Defaults", "ReportCompiler", ""), "WEBREPORT32.EXE");
     EXPECT_EQ(p::readProfileString("TILMA.INI", "Defaults", "ReportExtension", ""), "\\INDEX.HTM");
     EXPECT_EQ(currentReportMedium(), kHtmlMedium);
-    ShowRunReport();
+    showRunReport();
     ASSERT_EQ(opened_.size(), 1u);
     EXPECT_EQ(opened_[0].what, reports() + "/" + reportNumberText(number) + "/INDEX.HTM");
 
@@ -134,8 +134,8 @@ TEST_F(Reports, TheRunsReportIsOpenedInTheChosenMedium) {
 TEST_F(Reports, PrintingAPageHandsThePageInsideTheReportsArgument) {
     const std::string field = addField(false);
     const int number = reportNumber(field, "TESTMOD");
-    SetReportMedium(kHtmlMedium); // printing always takes the standard report
-    PrintReportPage("TESTMOD", field, 3);
+    setReportMedium(kHtmlMedium); // printing always takes the standard report
+    printReportPage("TESTMOD", field, 3);
     ASSERT_EQ(started_.size(), 1u);
     const auto words = p::splitCommandLine(started_[0].what);
     ASSERT_EQ(words.size(), 2u);

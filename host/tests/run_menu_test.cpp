@@ -66,7 +66,7 @@ TEST(RunMenu, EntryKindsPlacementAndCommandNumbers) {
         EXPECT_EQ(entry.greyed, expected[k].greyed) << k;
         EXPECT_EQ(entry.command, 300 + k) << k; // separators and pop-ups take their numbers too
     }
-    expectHostTail(menu);
+    ASSERT_NO_FATAL_FAILURE(expectHostTail(menu));
 }
 
 TEST(RunMenu, EmptyFirstEntryGivesOnlyTheHostsEntries) {
@@ -75,7 +75,7 @@ TEST(RunMenu, EmptyFirstEntryGivesOnlyTheHostsEntries) {
     std::strcpy(r.items[1].text, "Hidden");
     const RunMenu menu = buildRunMenu(r);
     EXPECT_EQ(menu.entries.size(), 3u);
-    expectHostTail(menu);
+    ASSERT_NO_FATAL_FAILURE(expectHostTail(menu));
 }
 
 // Texts that fill their whole field are read no further; an entry of a pop-up without a pop-up before

@@ -87,9 +87,9 @@ TEST_F(SetupDialogsTest, SetupFieldsEditsTheFieldsOfTheChosenFarm) {
     test::answerName("nameEntryDialog", "East");
     button(&dialog, "new")->click();
     EXPECT_EQ(dialog.fields()->currentItem()->text(), "East");
-    test::pickInCombo(dialog.archives(), "Hill Station");
+    ASSERT_NO_FATAL_FAILURE(test::pickInCombo(dialog.archives(), "Hill Station"));
 
-    test::pickInCombo(dialog.farms(), "Valley Farm");
+    ASSERT_NO_FATAL_FAILURE(test::pickInCombo(dialog.farms(), "Valley Farm"));
     EXPECT_TRUE(items(dialog.fields()).isEmpty());
     test::answerName("nameEntryDialog", "North"); // another farm may have a North
     button(&dialog, "new")->click();

@@ -7,9 +7,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#define EXPORT __attribute__((visibility("default")))
-
 #if defined(AUTOLOG)
+#define EXPORT __attribute__((visibility("default")))
 EXPORT int AutoRunLogger(void) {
     FILE* note = fopen("AUTORUN.TXT", "a");
     if (note) {
@@ -19,7 +18,9 @@ EXPORT int AutoRunLogger(void) {
     return 1;
 }
 #else
-EXPORT int Process(int mode, char* stem, void* param, void* callback) {
+#include "TILMAMOD.h"
+#define EXPORT MODEL_EXPORT
+EXPORT int Process(int mode, char* stem, void* param, TRH_MetDataCallback callback) {
     (void)mode, (void)stem, (void)param, (void)callback;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "tilma/platform/settings_file.h"
 
+#include "exported_symbols.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -41,4 +42,12 @@ TEST(AbiCheck, ConfiguredDirectoriesAreKept) {
     EXPECT_EQ(readProfileString(ini, "Directories", "Sites", ""), "/srv/sites");
     EXPECT_EQ(readProfileString(ini, "Directories", "Help", ""), std::string(199, 'h'));
     EXPECT_EQ(readProfileString(ini, "Directories", "Models", ""), root + "/home/MODELS");
+}
+
+// libMODSVC32.so exports the operations of its two headers and nothing else.
+TEST(AbiCheck, TheLibraryExportsItsInterfaceOnly) {
+    auto declared = tilma::test::declaredExports(MODSVC32_INCLUDE "/MODSVC32.h", "MODSVC_API");
+    declared.merge(tilma::test::declaredExports(MODSVC32_INCLUDE "/MODSVC32_host.h", "MODSVC_API"));
+    ASSERT_GT(declared.size(), 50u);
+    EXPECT_EQ(tilma::test::exportedSymbols(MODSVC32_LIBRARY), declared);
 }

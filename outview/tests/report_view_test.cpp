@@ -70,7 +70,7 @@ protected:
 } // namespace
 
 TEST_F(ReportViewTest, PageTabsChoosePagesAndADoubleClickShowsOneOutputAlone) {
-    show(viewerDemoReport());
+    ASSERT_NO_FATAL_FAILURE(show(viewerDemoReport()));
     EXPECT_EQ(view_->pageCount(), 3);
     const QImage strip = view_->grab().toImage();
     const int top = kHeight - 16;
@@ -106,7 +106,7 @@ TEST_F(ReportViewTest, PagesWithoutOutputsStillHaveTheirTabs) {
         out.page = page;
         doc.addOutput(out);
     }
-    show(std::move(doc));
+    ASSERT_NO_FATAL_FAILURE(show(std::move(doc)));
     EXPECT_EQ(view_->pageCount(), 3);
     QTest::mouseClick(view_.get(), Qt::LeftButton, {}, tab(1));
     EXPECT_EQ(view_->currentPage(), 1);
@@ -114,7 +114,7 @@ TEST_F(ReportViewTest, PagesWithoutOutputsStillHaveTheirTabs) {
 }
 
 TEST_F(ReportViewTest, LinksListShowsLabelsAndRunsTheChosenTarget) {
-    show(viewerDemoReport());
+    ASSERT_NO_FATAL_FAILURE(show(viewerDemoReport()));
     QTest::mouseClick(view_.get(), Qt::RightButton, {}, middleOf(0));
     QListWidget* list = view_->linksList();
     ASSERT_NE(list, nullptr);
@@ -146,7 +146,7 @@ TEST_F(ReportViewTest, LinksListShowsLabelsAndRunsTheChosenTarget) {
 }
 
 TEST_F(ReportViewTest, ZoomingTheFirstGraphZoomsTheGraphsLinkedToIt) {
-    show(viewerDemoReport());
+    ASSERT_NO_FATAL_FAILURE(show(viewerDemoReport()));
     QSignalSpy redraws(report_.get(), &OpenReport::redrawRequested);
     const QRectF plot = view_->painters().painter(0).plot();
     const auto pixel = [](double x, double y) {
@@ -182,7 +182,7 @@ TEST_F(ReportViewTest, TableScrollBarsHaveTheRangesAndStepsOfTheirTable) {
     wide.page = 1;
     doc.addOutput(wide);
     // 30 rows of 16 pixels fit below the 36-pixel heading band.
-    show(std::move(doc), QSize(300, 36 + 30 * 16 + 16));
+    ASSERT_NO_FATAL_FAILURE(show(std::move(doc), QSize(300, 36 + 30 * 16 + 16)));
     QScrollBar* rows = view_->tableScrollBar(0, Qt::Vertical);
     ASSERT_NE(rows, nullptr);
     EXPECT_TRUE(rows->isVisible());
@@ -213,7 +213,7 @@ TEST_F(ReportViewTest, CopyPutsAPictureOfAGraphPageOrTheTextOfTheFirstTable) {
     small.title = "T";
     small.page = 1;
     doc.addOutput(small); // a second table on the table page: the first one is copied
-    show(std::move(doc));
+    ASSERT_NO_FATAL_FAILURE(show(std::move(doc)));
     view_->copy();
     const QMimeData* picture = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(picture, nullptr);
@@ -232,7 +232,7 @@ TEST_F(ReportViewTest, CopyPutsAPictureOfAGraphPageOrTheTextOfTheFirstTable) {
     COutput t = bigTable(2, 30);
     t.title = "T";
     twoByThree.addOutput(t);
-    show(std::move(twoByThree));
+    ASSERT_NO_FATAL_FAILURE(show(std::move(twoByThree)));
     view_->copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "T\r\n0.0\t0.1\t0.2\r\n1.0\t1.1\t1.2\r\n");
 }
@@ -242,7 +242,7 @@ TEST_F(ReportViewTest, PrintingTurnsGraphPagesOnTheirSideAndTablesOverSheets) {
     COutput long130 = bigTable(130, 30);
     long130.page = 3;
     doc.addOutput(long130);
-    show(std::move(doc));
+    ASSERT_NO_FATAL_FAILURE(show(std::move(doc)));
 
     const auto printTo = [this](QPrinter& printer, const QString& name) {
         printer.setOutputFormat(QPrinter::PdfFormat);

@@ -31,6 +31,17 @@ int copyBounded(char* buffer, int capacity, std::string_view text) {
     return static_cast<int>(n);
 }
 
+std::vector<std::string_view> splitTabList(std::string_view list) {
+    std::vector<std::string_view> items;
+    for (;;) {
+        const size_t tab = list.find('\t');
+        items.push_back(list.substr(0, tab));
+        if (tab == std::string_view::npos)
+            return items;
+        list.remove_prefix(tab + 1);
+    }
+}
+
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);

@@ -37,6 +37,14 @@ TEST(Text, BoundedCopyAndCaseInsensitiveCompare) {
     EXPECT_EQ(joinPath("/a", "b"), "/a/b");
 }
 
+TEST(Text, TabListsKeepEveryItemTheirTabsSeparate) {
+    using Items = std::vector<std::string_view>;
+    EXPECT_EQ(splitTabList("Cox\t12\t\tBramley"), (Items{"Cox", "12", "", "Bramley"}));
+    EXPECT_EQ(splitTabList("a\tb\t"), (Items{"a", "b", ""}));
+    EXPECT_EQ(splitTabList("\t"), (Items{"", ""}));
+    EXPECT_EQ(splitTabList(""), (Items{""}));
+}
+
 TEST(FileLookup, FindsFilesWithoutRegardToCase) {
     const std::string dir = freshScratchFolder("lookup");
     makeDirectories(dir + "/Models");

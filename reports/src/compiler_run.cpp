@@ -10,7 +10,7 @@
 #include "tilma/host/host_services.h"
 #include "tilma/host/model_config.h"
 #include "tilma/host/register_lists.h"
-#include "tilma/host/reports.h"
+#include "tilma/host/report_files.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
@@ -93,7 +93,7 @@ host::ModelConfig outputConfiguration(const std::string& path, const std::string
             return config;
         notes.push_back("the model configuration " + found + " is damaged; the model's own outputs are used");
     }
-    if (host::QueryModelConfig(modelStem, config) != 1)
+    if (host::queryModelConfig(modelStem, config) != 1)
         notes.push_back("no output configuration for " + modelStem + "; outputs are placed one to a page");
     return config;
 }

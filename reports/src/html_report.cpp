@@ -5,10 +5,11 @@
 #include "tilma/outview/page_export.h"
 #include "tilma/outview/table_painter.h"
 
-#include "tilma/host/reports.h"
+#include "tilma/host/report_files.h"
 #include "tilma/platform/cp1252.h"
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
+#include "tilma/platform/text.h"
 
 #include <set>
 
@@ -122,13 +123,8 @@ std::string tableHtml(const COutput& table) {
 
 // Tab-separated label and target pairs as links.
 std::string linksHtml(const std::string& links) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (start <= links.size()) {
-        const std::size_t tab = std::min(links.find('\t', start), links.size());
-        items.push_back(links.substr(start, tab - start));
-        start = tab + 1;
-    }
+    const auto views = platform::splitTabList(links);
+    const std::vector<std::string> items(views.begin(), views.end());
     std::string html;
     for (std::size_t i = 0; i + 1 < items.size(); i += 2)
         if (!items[i + 1].empty())

@@ -38,8 +38,9 @@ int compilerValue() {
     return platform::readProfileInt("TILMA.INI", "TILMA", "Compiler", -1);
 }
 
+// Not fatal: whatever the test checks next fails too when the hand-shake could not be started.
 void setCompilerBusy() {
-    ASSERT_TRUE(platform::writeProfileString("TILMA.INI", "TILMA", "Compiler", "1"));
+    EXPECT_TRUE(platform::writeProfileString("TILMA.INI", "TILMA", "Compiler", "1"));
 }
 
 void installCompiler(const char* program, const char* name) {
@@ -208,7 +209,7 @@ using ScabReport = scab::test::ScabSeason;
 // page, the summary table on the second.
 TEST_F(ScabReport, ThreeGraphsAndTheSummaryTableOnTheirPages) {
     run(); // registers the questions
-    configure();
+    ASSERT_NO_FATAL_FAILURE(configure());
     fs::remove_all(host::test::dir(TRH_DIR_REPORTS));
     installCompiler(CHARTBOOK32_PROGRAM, "CHARTBOOK32");
     ASSERT_EQ(run(), host::kBatchRunOutputs) << errors_;

@@ -118,15 +118,16 @@ ModelOutput output(const std::string& name, int type, int page, int x, int y, in
 } // namespace
 
 TEST_F(RunFolder, GraphsWithAnnotationsAndATableArePlacedAsConfigured) {
-    writeGraph("ScabA", "ORVA Leaf Scab", 3, 4, 6, "    1.00,    2.00,  -99.00\n    3.50,  -98.00,    4.00\n",
-               true);
+    ASSERT_NO_FATAL_FAILURE(writeGraph("ScabA", "ORVA Leaf Scab", 3, 4, 6,
+                                       "    1.00,    2.00,  -99.00\n    3.50,  -98.00,    4.00\n", true));
     ASSERT_EQ(GSA_Text("ScabA", -1e-80, -1e-80, " Conidia", 0, kRed, 0), 1);
     ASSERT_EQ(GSA_Line("ScabA", 1, 2, 3, 4, 0, 2, 0), 1);
-    writeGraph("ScabB", "Temperature", 1, 3, 5, "1.25e+01\nnot a number\n1e300\n");
-    writeTable("SCABTAB", "Scab Summary Table", 2, 3,
-               "Forecast of Leaf Scab: North,1024,,0\r\nTime When,135,Forcast % of,134\r\n"
-               "20 Apr 2005 12:00,131,   12.50,131,\r\n",
-               {0, 12});
+    ASSERT_NO_FATAL_FAILURE(writeGraph("ScabB", "Temperature", 1, 3, 5, "1.25e+01\nnot a number\n1e300\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        writeTable("SCABTAB", "Scab Summary Table", 2, 3,
+                   "Forecast of Leaf Scab: North,1024,,0\r\nTime When,135,Forcast % of,134\r\n"
+                   "20 Apr 2005 12:00,131,   12.50,131,\r\n",
+                   {0, 12}));
 
     ModelConfig config;
     config.outputs = {output("ORVA Leaf Scab", 0, 1, 0, 0, 100, 60),
@@ -183,9 +184,9 @@ TEST_F(RunFolder, GraphsWithAnnotationsAndATableArePlacedAsConfigured) {
 }
 
 TEST_F(RunFolder, HiddenOutputsLeaveTheReportAndTheAttachMasksFollow) {
-    writeGraph("ScabA", "ORVA Leaf Scab", 1, 2, 6, "1\n2\n");
-    writeGraph("ScabB", "Temperature", 1, 2, 5, "3\n4\n");
-    writeGraph("ScabC", "Wetness", 1, 2, 3, "0\n1\n");
+    ASSERT_NO_FATAL_FAILURE(writeGraph("ScabA", "ORVA Leaf Scab", 1, 2, 6, "1\n2\n"));
+    ASSERT_NO_FATAL_FAILURE(writeGraph("ScabB", "Temperature", 1, 2, 5, "3\n4\n"));
+    ASSERT_NO_FATAL_FAILURE(writeGraph("ScabC", "Wetness", 1, 2, 3, "0\n1\n"));
     ModelConfig config;
     config.outputs = {output("ORVA Leaf Scab", 0, 1, 0, 0, 100, 60),
                       output("Temperature", 0, 1, 0, 60, 100, 25, 0),
@@ -199,8 +200,8 @@ TEST_F(RunFolder, HiddenOutputsLeaveTheReportAndTheAttachMasksFollow) {
 }
 
 TEST_F(RunFolder, DataSetsNoOutputNamesGetPagesOfTheirOwn) {
-    writeGraph("TestA", "Test Graph", 2, 2, 0, "1,2\n3,4\n");
-    writeTable("TESTTAB", "Test Table", 2, 1, "Readings,143,7,131\n", {20, 10});
+    ASSERT_NO_FATAL_FAILURE(writeGraph("TestA", "Test Graph", 2, 2, 0, "1,2\n3,4\n"));
+    ASSERT_NO_FATAL_FAILURE(writeTable("TESTTAB", "Test Table", 2, 1, "Readings,143,7,131\n", {20, 10}));
     std::vector<std::string> notes;
     const CViewerDoc report = compiled(ModelConfig(), &notes);
     ASSERT_EQ(report.outputCount(), 2);
@@ -215,7 +216,7 @@ TEST_F(RunFolder, DataSetsNoOutputNamesGetPagesOfTheirOwn) {
 }
 
 TEST_F(RunFolder, FileOutputsShowTheDataFileLineByLine) {
-    writeTable("NOTES", "Notes", 1, 1, "first line\nsecond, with a comma\n");
+    ASSERT_NO_FATAL_FAILURE(writeTable("NOTES", "Notes", 1, 1, "first line\nsecond, with a comma\n"));
     ModelConfig config;
     config.outputs = {output("Notes", 200, 3, 0, 0, 100, 100)};
     const CViewerDoc report = compiled(config);
@@ -250,7 +251,7 @@ TEST(TableRows, TextAndCodePairs) {
 }
 
 TEST_F(RunFolder, DamagedRunFilesAreRefusedOrCutToWholeRecords) {
-    writeGraph("TestA", "Test Graph", 1, 1, 0, "1\n", true);
+    ASSERT_NO_FATAL_FAILURE(writeGraph("TestA", "Test Graph", 1, 1, 0, "1\n", true));
     ASSERT_EQ(GSA_Text("TestA", 0, 0, "kept", 0, 0, 0), 1);
     std::ofstream(folder_ + "/TestA.ODA", std::ios::app | std::ios::binary)
         << std::string("\x03\x00\x40\x00xy", 6);

@@ -44,7 +44,7 @@ TEST_F(ReportPictures, ScabSeasonInBothMedia) {
     const char* target = std::getenv("TILMA_PICTURES_DIR");
     ASSERT_NE(target, nullptr) << "TILMA_PICTURES_DIR names the folder for the reports";
     run();
-    configure();
+    ASSERT_NO_FATAL_FAILURE(configure());
     const std::string outputs = host::test::dir(TRH_DIR_OUTPUTS);
     fs::create_directories(outputs);
     for (const char* program : {CHARTBOOK32_PROGRAM, WEBREPORT32_PROGRAM})
@@ -53,7 +53,7 @@ TEST_F(ReportPictures, ScabSeasonInBothMedia) {
 
     const int number = host::reportNumber(field_, "SCABMOD");
     for (int medium : {host::kStandardMedium, host::kHtmlMedium}) {
-        host::SetReportMedium(medium);
+        host::setReportMedium(medium);
         ASSERT_EQ(run(), host::kBatchRunOutputs) << errors_;
         ASSERT_TRUE(compiled());
     }

@@ -1,7 +1,6 @@
 #include "test_register.h"
 
 #include "TILMADB32.h"
-#include "connection.h"
 
 #include <array>
 #include <cstdio>
@@ -106,8 +105,11 @@ std::string query(const std::string& database, const std::string& sql) {
 }
 
 void disconnectAll() {
-    while (record().users > 0 || record().connected)
+    // Connected, the library answers 0 for a block that cannot exist; without a connection 3. A
+    // connection that failed to open still counts its user, whom one more disconnect takes away.
+    while (TDB_SetActiveBlock(-1) != 3)
         TDB_DisconnectFromDatabase();
+    TDB_DisconnectFromDatabase();
 }
 
 void RegisterTest::SetUp() {

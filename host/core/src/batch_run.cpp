@@ -16,7 +16,7 @@ int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, s
     TRH_SetSilentMode(1);
     int code = kBatchRunNoDatabase;
     if (TDB_ConnectToDatabase() == 1) {
-        const int result = RunModelForField(modelStem, fieldKey);
+        const int result = runModelForField(modelStem, fieldKey);
         code = result == MODEL_RESULT_OUTPUTS ? kBatchRunOutputs : kBatchRunNoOutputs;
         if (code != kBatchRunOutputs)
             errors << "TILMA32: " << modelStem << " for field " << fieldKey << ": "

@@ -169,7 +169,7 @@ bool FieldSetup::anyDeleted() const {
 }
 
 bool FieldSetup::commit() {
-    showWaitCursor(true);
+    const WaitCursor wait;
     bool ok = true;
     for (const SetupRecord& entry : entries_) {
         const std::string farmId = entry.farm >= 0 && static_cast<std::size_t>(entry.farm) < farms_.size()
@@ -211,7 +211,6 @@ bool FieldSetup::commit() {
         if (!fieldId.empty())
             TDB_AttachArchiveToField(fieldId.c_str(), archiveId.c_str());
     }
-    showWaitCursor(false);
     return ok;
 }
 

@@ -1,11 +1,7 @@
-// The host's process-wide state and the messages its core shows.
+// The host's process-wide state and its wait cursor.
 
 #include "tilma/host/host_state.h"
 #include "host_support.h"
-
-#include "MODSVC32.h"
-
-#include "tilma/platform/message_box.h"
 
 namespace tilma::host {
 
@@ -16,15 +12,6 @@ HostState& hostState() {
 
 std::string selectionText(std::string_view text) {
     return std::string(text.substr(0, kSelectionTextLength));
-}
-
-int hostMessage(const std::string& text, unsigned type) {
-    return platform::messageBox(TRH_GetMainWindow(), text.c_str(), kHostTitle, type);
-}
-
-std::string tilmaDirectory(int code) {
-    char buffer[200];
-    return TRH_GetTILMADir(code, buffer, sizeof buffer);
 }
 
 void showWaitCursor(bool busy) {

@@ -8,4 +8,13 @@ namespace tilma::host {
 // The wait cursor on (true) or off, through the window's hook when there is one.
 void showWaitCursor(bool busy);
 
+// The wait cursor for as long as the object lives, however the scope is left.
+class WaitCursor {
+public:
+    WaitCursor() { showWaitCursor(true); }
+    ~WaitCursor() { showWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 } // namespace tilma::host

@@ -45,11 +45,11 @@ const char* openFailureReason(int code) {
 
 } // namespace
 
-int OpenArchiveForRun(const std::string& archivePath, int openFlag) {
+int openArchiveForRun(const std::string& archivePath, int openFlag) {
     OpenArchives& open = archives();
     open.backup = SMFReadOpen(platform::joinPath(tilmaDirectory(TRH_DIR_SITES), "~BACKUP.SMF").c_str(), 1);
-    if (LoadModelConfig(hostState().selection.modelStem, open.config) == 0) {
-        CloseArchive(); // the backup archive must not stay open behind a failed open
+    if (loadModelConfig(hostState().selection.modelStem, open.config) == 0) {
+        closeArchive(); // the backup archive must not stay open behind a failed open
         return kConfigurationError;
     }
     open.field = SMFReadOpen(archivePath.c_str(), openFlag);
@@ -57,12 +57,12 @@ int OpenArchiveForRun(const std::string& archivePath, int openFlag) {
         return 0;
     const int code = open.field;
     const std::string text = "Can't open '" + archivePath + "'\n" + openFailureReason(code);
-    CloseArchive();
+    closeArchive();
     TRH_MessageBox(TRH_GetMainWindow(), text.c_str(), kHostTitle, static_cast<int>(platform::MB_ICONHAND));
     return code;
 }
 
-int CloseArchive() {
+int closeArchive() {
     OpenArchives& open = archives();
     if (open.backup >= 0) {
         SMFReadClose(open.backup);

@@ -5,6 +5,7 @@
 #include "host_support.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/met_data.h"
+#include "tilma/host/model_callbacks.h"
 #include "tilma/host/register_lists.h"
 #include "tilma/host/report_compiler.h"
 
@@ -48,13 +49,17 @@ void noteProblem(std::string text) {
     hostState().lastRunProblem = std::move(text);
 }
 
-// Changes to the Sites folder, makes the model's working folder there and registers it.
-void makeWorkingFolder(const std::string& modelStem) {
+// Makes the selection's model the current one: its working folder <Sites>/<stem> (made in the Sites
+// folder, which stays current) for the model services, the run context and the model's callbacks for
+// the database library.
+void makeModelCurrent(const CurrentSelection& selection) {
     if (TRH_ChangeToTILMADir(TRH_DIR_SITES) == 0) {
         std::error_code ignored;
-        std::filesystem::create_directory(modelStem, ignored);
+        std::filesystem::create_directory(selection.modelStem, ignored);
     }
-    TRH_RegisterActiveModel(modelStem.c_str());
+    TRH_RegisterActiveModel(selection.modelStem.c_str());
+    TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
+    registerModelCallbacks(selection.modelStem);
 }
 
 // After a run that produced outputs: the report compiler turns them into the run's report.
@@ -65,11 +70,43 @@ void compileReport() {
         platform::readProfileString("TILMA.INI", "Defaults", "ReportCompiler", kDefaultReportCompiler);
     compiler.resize(std::min<std::size_t>(compiler.size(), kReportCompilerLength));
     // Without a started compiler nobody would end the wait; the program-start message said why.
-    const bool started = StartReportCompiler(compiler);
+    const bool started = startReportCompiler(compiler);
     if (started && TRH_SilentMode() == 0 && waitForReportCompiler() && host.hooks.showRunReport)
         host.hooks.showRunReport();
     if (host.hooks.outputsAvailable)
         host.hooks.outputsAvailable();
+}
+
+// Before a run in `mode`: opens the field's weather archive, or, for a field without one, makes sure
+// that the model may run without. False after the message that says why the run cannot go on.
+bool prepareArchive(int mode) {
+    HostState& host = hostState();
+    const CurrentSelection& selection = host.selection;
+    if (!selection.archiveKey.empty()) {
+        const std::string archive =
+            platform::joinPath(tilmaDirectory(TRH_DIR_SITES), selection.archiveKey + ".SMF");
+        bool opened = false;
+        {
+            const WaitCursor wait;
+            opened = openArchiveForRun(archive, mode == MODEL_MODE_RUN ? 0 : 1) == 0;
+        }
+        if (opened)
+            return true;
+        noteProblem("the weather archive " + archive + " cannot be opened");
+        hostMessage("Can't open the met data archive.  Perhaps the Model Configuration is the problem.",
+                    platform::MB_ICONHAND);
+        return false;
+    }
+    if (host.modelFlags & MODEL_FLAG_RUNS_WITHOUT_ARCHIVE)
+        return true;
+    noteProblem("field " + selection.fieldKey + " has no weather archive attached");
+    const int answer =
+        hostMessage("An archive must be attached to field '" + selection.fieldName + "' before the '" +
+                        selection.modelName + "' model can be used.  Do you want more help?",
+                    platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
+    if (answer == platform::IDYES && host.hooks.openHelp)
+        host.hooks.openHelp(kHelpFile, kArchiveMissingHelpTopic);
+    return false;
 }
 
 } // namespace
@@ -84,14 +121,13 @@ void deleteRunFiles(bool withTextFiles) {
         deleteFilesWithSuffix(sites, ".TXT");
 }
 
-int RunModel(int mode, void* param) {
+int runModel(int mode, void* param) {
     HostState& host = hostState();
     const CurrentSelection& selection = host.selection;
     host.lastRunProblem.clear();
     deleteRunFiles();
 
-    const std::string pluginPath =
-        platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), selection.modelStem + ".dll");
+    const std::string pluginPath = models::modelPluginPath(selection.modelStem);
     std::string error;
     models::ModelPlugin plugin = models::ModelPlugin::load(pluginPath, &error);
     if (!plugin) {
@@ -101,68 +137,41 @@ int RunModel(int mode, void* param) {
                     platform::MB_ICONHAND);
         return 0;
     }
-    showWaitCursor(true);
     const ModelProcessFn process = plugin.exports().process;
     if (!process) {
         noteProblem("the model plug-in " + pluginPath + " has no Process export");
-        showWaitCursor(false);
         return 0;
     }
-    if (mode != MODEL_MODE_REGISTER) {
-        if (!selection.archiveKey.empty()) {
-            const std::string archive =
-                platform::joinPath(tilmaDirectory(TRH_DIR_SITES), selection.archiveKey + ".SMF");
-            if (OpenArchiveForRun(archive, mode == MODEL_MODE_RUN ? 0 : 1) != 0) {
-                noteProblem("the weather archive " + archive + " cannot be opened");
-                showWaitCursor(false);
-                hostMessage(
-                    "Can't open the met data archive.  Perhaps the Model Configuration is the problem.",
-                    platform::MB_ICONHAND);
-                return 0;
-            }
-        } else if ((host.modelFlags & MODEL_FLAG_RUNS_WITHOUT_ARCHIVE) == 0) {
-            noteProblem("field " + selection.fieldKey + " has no weather archive attached");
-            showWaitCursor(false);
-            const int answer = hostMessage("An archive must be attached to field '" + selection.fieldName +
-                                               "' before the '" + selection.modelName +
-                                               "' model can be used.  Do you want more help?",
-                                           platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
-            if (answer == platform::IDYES && host.hooks.openHelp)
-                host.hooks.openHelp(kHelpFile, kArchiveMissingHelpTopic);
-            return 0;
-        }
-    }
+    if (mode != MODEL_MODE_REGISTER && !prepareArchive(mode))
+        return 0;
 
-    // The model may write into the stem; it gets a buffer of its own.
+    // The model may write into the stem; it gets a buffer of its own. It shows its own progress.
     char stem[MODEL_STEM_BUFFER];
     platform::copyBounded(stem, sizeof stem, selection.fieldKey);
-    showWaitCursor(false);
     const int result = process(mode, stem, param, SMF2GetDayData);
-    showWaitCursor(true);
-    if (mode != MODEL_MODE_REGISTER)
-        CloseArchive();
-    plugin.unload();
 
+    const WaitCursor wait;
+    if (mode != MODEL_MODE_REGISTER)
+        closeArchive();
+    plugin.unload();
     if (result == MODEL_RESULT_OUTPUTS)
         compileReport();
     else if (mode != MODEL_MODE_REGISTER)
         noteProblem("the model stopped without outputs (result " + std::to_string(result) + ")");
-    showWaitCursor(false);
     return result;
 }
 
-std::optional<RunMenu> SelectModel(const std::string& modelStem, const std::string& modelName) {
+std::optional<RunMenu> selectModel(const std::string& modelStem, const std::string& modelName) {
     HostState& host = hostState();
     CurrentSelection& selection = host.selection;
     selection.modelStem = selectionText(modelStem);
     selection.modelName = selectionText(modelName);
-    makeWorkingFolder(selection.modelStem);
-    TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
+    makeModelCurrent(selection);
 
     ModelMenuRecord record;
     std::memset(&record, 0, sizeof record);
     platform::copyBounded(record.title, sizeof record.title, selection.modelName);
-    if (RunModel(MODEL_MODE_REGISTER, &record) == 0)
+    if (runModel(MODEL_MODE_REGISTER, &record) == 0)
         return std::nullopt;
     host.modelFlags = record.flags;
     return buildRunMenu(record);
@@ -170,10 +179,10 @@ std::optional<RunMenu> SelectModel(const std::string& modelStem, const std::stri
 
 int runMenuCommand(int command) {
     const int mode = modeForRunMenuCommand(command);
-    return mode == 0 ? 0 : RunModel(mode, nullptr);
+    return mode == 0 ? 0 : runModel(mode, nullptr);
 }
 
-int RunModelForField(const std::string& modelStem, const std::string& fieldKey) {
+int runModelForField(const std::string& modelStem, const std::string& fieldKey) {
     HostState& host = hostState();
     CurrentSelection& selection = host.selection;
     selection.fieldKey = selectionText(fieldKey);
@@ -200,19 +209,18 @@ int RunModelForField(const std::string& modelStem, const std::string& fieldKey) 
         char dataSource[kDataSourceNameCapacity] = "";
         TDB_WhichLoggerToArchive(selection.archiveKey.c_str(), dataSource, sizeof dataSource);
         if (dataSource[0] != '\0')
-            RunAutoCollection(dataSource);
+            runAutoCollection(dataSource);
     }
 
-    makeWorkingFolder(selection.modelStem);
-    TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
+    makeModelCurrent(selection);
     ModelMenuRecord record;
     std::memset(&record, 0, sizeof record);
-    RunModel(MODEL_MODE_REGISTER, &record);
+    runModel(MODEL_MODE_REGISTER, &record);
     host.modelFlags = record.flags;
-    return RunModel(MODEL_MODE_RUN, nullptr);
+    return runModel(MODEL_MODE_RUN, nullptr);
 }
 
-int RunAutoCollection(const std::string& dataSourceName) {
+int runAutoCollection(const std::string& dataSourceName) {
     HostState& host = hostState();
     TRH_ChangeToTILMADir(TRH_DIR_LOGGERS);
     const platform::DynamicLibrary plugin = platform::DynamicLibrary::load(

@@ -23,12 +23,14 @@ constexpr const char* kSettingsFile = "TILMA.INI";
 
 } // namespace
 
-int StartHostProgram(const std::string& commandLine, const std::string& workingDirectory) {
-    showWaitCursor(true);
-    const auto& start = hostState().hooks.startProgram;
-    const int code =
-        start ? start(commandLine, workingDirectory) : platform::startProgram(commandLine, workingDirectory);
-    showWaitCursor(false);
+int startHostProgram(const std::string& commandLine, const std::string& workingDirectory) {
+    int code = 0;
+    {
+        const WaitCursor wait;
+        const auto& start = hostState().hooks.startProgram;
+        code = start ? start(commandLine, workingDirectory)
+                     : platform::startProgram(commandLine, workingDirectory);
+    }
     if (code == 0 || code == platform::kStartOutOfMemory)
         hostMessage(kOutOfMemory, platform::MB_ICONEXCLAMATION);
     else if (code == platform::kStartFileNotFound || code == platform::kStartPathNotFound)
@@ -42,7 +44,7 @@ std::string runOutputFile(const std::string& fieldKey) {
     return records.empty() ? platform::joinPath(sites, fieldKey + ".ODS") : records;
 }
 
-bool StartReportCompiler(const std::string& compiler) {
+bool startReportCompiler(const std::string& compiler) {
     const CurrentSelection& selection = hostState().selection;
     const std::string outputs = tilmaDirectory(TRH_DIR_OUTPUTS);
     const std::string configuration =
@@ -51,7 +53,7 @@ bool StartReportCompiler(const std::string& compiler) {
                                     platform::commandLineWord(runOutputFile(selection.fieldKey)) + " " +
                                     platform::commandLineWord(configuration);
     TRH_ChangeToTILMADir(TRH_DIR_OUTPUTS);
-    return StartHostProgram(commandLine, outputs) > 31;
+    return startHostProgram(commandLine, outputs) > 31;
 }
 
 bool waitForReportCompiler(int reads, std::chrono::milliseconds pause) {

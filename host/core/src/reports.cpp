@@ -15,7 +15,6 @@
 #include "tilma/platform/settings_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 namespace tilma::host {
@@ -74,37 +73,19 @@ int currentReportMedium() {
     return 0;
 }
 
-void SetReportMedium(int medium) {
+void setReportMedium(int medium) {
     const ReportMedium& chosen = reportMedium(medium);
     platform::writeProfileString(kSettingsFile, "Defaults", "ReportCompiler", chosen.compiler);
     platform::writeProfileString(kSettingsFile, "Defaults", "ReportExtension", chosen.extension);
 }
 
-std::string reportNumberText(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%8i", number);
-    std::string digits = text;
-    std::replace(digits.begin(), digits.end(), ' ', '0');
-    return digits;
-}
-
-std::string reportPath(int number, const std::string& extension) {
-    std::string name = reportNumberText(number) + extension;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return platform::joinPath(tilmaDirectory(TRH_DIR_REPORTS), name);
-}
-
-int reportNumber(const std::string& fieldKey, const std::string& modelStem) {
-    return TDB_GetReportID(fieldKey.c_str(), modelStem.c_str(), nullptr, nullptr, nullptr, nullptr);
-}
-
-void OpenReport(const std::string& path) {
+void openReport(const std::string& path) {
     const std::string home = tilmaDirectory(TRH_DIR_HOME);
     if (endsWith(path, ".MPR")) {
         const auto& placeBar = hostState().hooks.placeWindowAsBar;
         const ScreenSize screen = placeBar ? placeBar() : ScreenSize();
         // The quote before the path has no partner: the rest of the line is the one argument.
-        StartHostProgram(viewerProgram() + " -x0 -y" + std::to_string(kBarHeight) + " -w" +
+        startHostProgram(viewerProgram() + " -x0 -y" + std::to_string(kBarHeight) + " -w" +
                          std::to_string(screen.width) + " -h" + std::to_string(screen.height - kBarHeight) +
                          " \"" + path);
         return;
@@ -112,18 +93,18 @@ void OpenReport(const std::string& path) {
     const int code = openDocument(path, home);
     if (code == platform::kStartNoAssociation || code == platform::kStartFileNotFound ||
         code == platform::kStartPathNotFound)
-        StartHostProgram(viewerProgram() + " " + platform::commandLineWord(path));
+        startHostProgram(viewerProgram() + " " + platform::commandLineWord(path));
 }
 
-void ShowRunReport() {
+void showRunReport() {
     const CurrentSelection& selection = hostState().selection;
-    OpenReport(reportPath(reportNumber(selection.fieldKey, selection.modelStem), reportExtension()));
+    openReport(reportPath(reportNumber(selection.fieldKey, selection.modelStem), reportExtension()));
 }
 
-void PrintReportPage(const std::string& modelKey, const std::string& fieldKey, int page) {
+void printReportPage(const std::string& modelKey, const std::string& fieldKey, int page) {
     // The page suffix travels inside the quoted argument, as the viewer expects it.
     const std::string report = reportPath(reportNumber(fieldKey, modelKey), ".MPR");
-    StartHostProgram(viewerProgram() + " \"" + report + " P" + std::to_string(page) + "\"");
+    startHostProgram(viewerProgram() + " \"" + report + " P" + std::to_string(page) + "\"");
 }
 
 std::vector<ReportsMenuFarm> listReportsMenu() {
@@ -149,12 +130,8 @@ bool openListedReport(int command) {
         return false;
     char number[kMenuTextLength + 1] = "";
     TRH_GetTabDelimitedItem(number, sizeof number, row, int(reportItem::kNumber));
-    OpenReport(reportPath(std::atoi(number), reportExtension()));
+    openReport(reportPath(std::atoi(number), reportExtension()));
     return true;
-}
-
-std::string allReportsPath() {
-    return platform::joinPath(tilmaDirectory(TRH_DIR_REPORTS), "INDEX.HTM");
 }
 
 bool openAllReports() {
@@ -163,9 +140,9 @@ bool openAllReports() {
     const std::string outputs = tilmaDirectory(TRH_DIR_OUTPUTS);
     const std::string compiler =
         platform::commandLineWord(platform::joinPath(outputs, reportMedium(kHtmlMedium).compiler));
-    if (StartHostProgram(compiler + " --index", outputs) <= 31 || !waitForReportCompiler())
+    if (startHostProgram(compiler + " --index", outputs) <= 31 || !waitForReportCompiler())
         return false;
-    OpenReport(allReportsPath());
+    openReport(allReportsPath());
     return true;
 }
 

@@ -80,8 +80,7 @@ void showAboutHost(QWidget* owner) {
 }
 
 std::pair<QStringList, std::string> modelAbout(const std::string& modelStem, const std::string& modelName) {
-    const models::ModelPlugin plugin =
-        models::ModelPlugin::load(platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), modelStem + ".DLL"));
+    const models::ModelPlugin plugin = models::ModelPlugin::load(models::modelPluginPath(modelStem));
     const ModelAboutFn about = plugin ? plugin.exports().about : nullptr;
     if (!about)
         return {{platform::fromCp1252(modelName.c_str()), QString(), QString()}, kHelpFile};

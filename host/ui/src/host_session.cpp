@@ -6,6 +6,7 @@
 #include "tilma/host/host_services.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/launch.h"
+#include "tilma/host/model_callbacks.h"
 #include "tilma/host/model_run.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/pictures.h"
@@ -57,8 +58,7 @@ std::optional<int> HostSession::start(const std::string& commandLine) {
 
     QPixmap picture;
     if (launch->mode == StartMode::DirectModel) {
-        const std::string path =
-            platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), launch->modelStem + ".DLL");
+        const std::string path = models::modelPluginPath(launch->modelStem);
         std::string error;
         directModel_ = models::ModelPlugin::load(path, &error);
         if (!directModel_) {
@@ -114,6 +114,7 @@ int HostSession::finish() {
     if (window_)
         window_->timer1().stop();
     unregisterProgressWindow();
+    registerModelCallbacks("");
     TRH_SetMainWindow(nullptr);
     window_.reset();
     directModel_.unload();

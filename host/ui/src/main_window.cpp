@@ -99,7 +99,7 @@ void MainWindow::installHooks() {
         openHelp(this, file, topic);
     };
     hooks.showRunReport = [] {
-        ShowRunReport();
+        showRunReport();
     };
     hooks.placeWindowAsBar = [this] {
         return placeAsBar();

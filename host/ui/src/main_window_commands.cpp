@@ -17,6 +17,7 @@
 #include "tilma/host/ui/report_media_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
+#include "tilma/models/model_plugin.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
@@ -26,117 +27,139 @@
 #include "tilma/platform/locations.h"
 #include "tilma/platform/message_box.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tilma::host::ui {
 
 namespace {
 
 constexpr int kArchiveNameCapacity = 50;
 
-bool isModelsCommand(int id) {
-    return id >= kFirstModelsCommand && id < kFirstModelsCommand + kModelsCommandCount;
-}
-
 } // namespace
 
-void MainWindow::command(int id) {
+// A command number, or a range of them, and what it does.
+struct MainWindow::CommandBinding {
+    int first;
+    int last;
+    void (*handle)(MainWindow& window, int id);
+};
+
+const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
     using namespace command;
-    if (isModelsCommand(id)) {
-        chooseModel(id);
-        return;
-    }
-    if (id >= kFirstModelCommand && id < kFirstModelCommand + 100) {
-        runMenuCommand(id); // entries past the twentieth do nothing
-        return;
-    }
-    if (id >= kFirstHelpFile && id <= kLastHelpFile) {
-        openHelpFile(id);
-        return;
-    }
-    switch (id) {
-    case kSetupFarms:
-        afterSetup(setupFarms(this));
-        break;
-    case kSetupFields:
-        afterSetup(setupFields(this));
-        break;
-    case kSetupArchives:
-        afterSetup(setupArchives(this));
-        break;
-    case kDatabase:
-        StartHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "TABLEBROWSE32.EXE"));
-        break;
-    case kWindowBar:
-        toggleWindowBar();
-        break;
-    case kExit:
-        close();
-        break;
-    case kReposition:
-        reposition();
-        break;
-    case kViewData:
-        viewArchive();
-        break;
-    case kRun:
-        runModel();
-        break;
-    case kSelectNewField:
-        selectNewField();
-        break;
-    case kHostHelp:
-        openHelp(this, kHelpFile, topic::kIndex);
-        break;
-    case kAboutModel:
-        aboutModel();
-        break;
-    case kAboutHost:
-        showAboutHost(this);
-        break;
-    case kScenarios:
-        break;
-    case kNewRunFile:
-    case kOpenRunFile:
-    case kSaveRunFile:
-    case kSaveRunFileAs:
-    case kEditRunFile:
-    case kRunFileStart:
-        notAvailable(tr("Multiple-run files"));
-        break;
-    case kSetupModels:
-        notAvailable(tr("Model setup"));
-        break;
-    case kSetupDataSources:
-        notAvailable(tr("Data source setup"));
-        break;
-    case kSchedule:
-    case kAddToSchedule:
-        notAvailable(tr("The scheduler"));
-        break;
-    case kModelConfiguration:
-    case kWeatherConfiguration:
-        notAvailable(tr("Model configuration"));
-        break;
-    case kTransfer:
-    case kTransferAs:
-    case kMergeText:
-    case kToolbarTransfer:
-        notAvailable(tr("Weather transfer"));
-        break;
-    case kOutput:
-        ShowRunReport();
-        break;
-    case kReportMedia:
-        selectReportMedium(this);
-        break;
-    case kAllReports:
-        if (!openAllReports())
-            status_->showNote(tr("The index of all reports could not be made"));
-        break;
-    default:
-        if (id >= kFirstReport && id <= kLastReport)
-            openListedReport(id);
-        break;
-    }
+    using W = MainWindow;
+    static const std::vector<CommandBinding> bindings = [] {
+        std::vector<CommandBinding> table = {
+            {kFirstModelsCommand, kFirstModelsCommand + kModelsCommandCount - 1,
+             [](W& w, int id) {
+                 w.chooseModel(id);
+             }},
+            // Entries past the twentieth do nothing.
+            {kFirstModelCommand, kFirstModelCommand + 99,
+             [](W&, int id) {
+                 runMenuCommand(id);
+             }},
+            {kFirstHelpFile, kLastHelpFile,
+             [](W& w, int id) {
+                 w.openHelpFile(id);
+             }},
+            {kFirstReport, kLastReport,
+             [](W&, int id) {
+                 openListedReport(id);
+             }},
+            {kSetupFarms, kSetupFarms,
+             [](W& w, int) {
+                 w.afterSetup(setupFarms(&w));
+             }},
+            {kSetupFields, kSetupFields,
+             [](W& w, int) {
+                 w.afterSetup(setupFields(&w));
+             }},
+            {kSetupArchives, kSetupArchives,
+             [](W& w, int) {
+                 w.afterSetup(setupArchives(&w));
+             }},
+            {kDatabase, kDatabase,
+             [](W&, int) {
+                 startHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "TABLEBROWSE32.EXE"));
+             }},
+            {kWindowBar, kWindowBar,
+             [](W& w, int) {
+                 w.toggleWindowBar();
+             }},
+            {kExit, kExit,
+             [](W& w, int) {
+                 w.close();
+             }},
+            {kReposition, kReposition,
+             [](W& w, int) {
+                 w.reposition();
+             }},
+            {kViewData, kViewData,
+             [](W& w, int) {
+                 w.viewArchive();
+             }},
+            {kRun, kRun,
+             [](W& w, int) {
+                 w.runModel();
+             }},
+            {kSelectNewField, kSelectNewField,
+             [](W& w, int) {
+                 w.selectNewField();
+             }},
+            {kHostHelp, kHostHelp,
+             [](W& w, int) {
+                 openHelp(&w, kHelpFile, topic::kIndex);
+             }},
+            {kAboutModel, kAboutModel,
+             [](W& w, int) {
+                 w.aboutModel();
+             }},
+            {kAboutHost, kAboutHost,
+             [](W& w, int) {
+                 showAboutHost(&w);
+             }},
+            {kOutput, kOutput,
+             [](W&, int) {
+                 showRunReport();
+             }},
+            {kReportMedia, kReportMedia,
+             [](W& w, int) {
+                 selectReportMedium(&w);
+             }},
+            {kAllReports, kAllReports,
+             [](W& w, int) {
+                 if (!openAllReports())
+                     w.status_->showNote(tr("The index of all reports could not be made"));
+             }},
+        };
+        // Parts of the host that are not built yet say so in the status line.
+        const auto later = [&table](std::initializer_list<int> ids, void (*handle)(W&, int)) {
+            for (int id : ids)
+                table.push_back({id, id, handle});
+        };
+        later({kNewRunFile, kOpenRunFile, kSaveRunFile, kSaveRunFileAs, kEditRunFile, kRunFileStart},
+              [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
+        later({kSetupModels}, [](W& w, int) { w.notAvailable(tr("Model setup")); });
+        later({kSetupDataSources}, [](W& w, int) { w.notAvailable(tr("Data source setup")); });
+        later({kSchedule, kAddToSchedule}, [](W& w, int) { w.notAvailable(tr("The scheduler")); });
+        later({kModelConfiguration, kWeatherConfiguration},
+              [](W& w, int) { w.notAvailable(tr("Model configuration")); });
+        later({kTransfer, kTransferAs, kMergeText, kToolbarTransfer},
+              [](W& w, int) { w.notAvailable(tr("Weather transfer")); });
+        return table;
+    }();
+    return bindings;
+}
+
+void MainWindow::command(int id) {
+    // Scenarios (116) and numbers without a binding do nothing.
+    const auto& bindings = commandBindings();
+    const auto binding = std::find_if(bindings.begin(), bindings.end(), [id](const CommandBinding& b) {
+        return id >= b.first && id <= b.last;
+    });
+    if (binding != bindings.end())
+        binding->handle(*this, id);
 }
 
 void MainWindow::notAvailable(const QString& what) {
@@ -181,7 +204,7 @@ void MainWindow::selectModel(const ModelsMenuEntry& entry) {
             stem = entry.stem; // a plug-in of the Models folder that the register does not know
     }
 
-    modelPicture_ = modelPicture(platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), stem + ".DLL"));
+    modelPicture_ = modelPicture(models::modelPluginPath(stem));
     pane_->setPicture(modelPicture_.isNull() ? hostPicture_ : modelPicture_);
     if (!picturePane_ && !modelPicture_.isNull()) {
         showSplash(modelPicture_);
@@ -191,7 +214,7 @@ void MainWindow::selectModel(const ModelsMenuEntry& entry) {
     host.runList.clear();
     refreshTitle();
 
-    const auto runMenu = SelectModel(stem, name);
+    const auto runMenu = host::selectModel(stem, name);
     refreshStatus();
     if (!runMenu)
         return;
@@ -205,7 +228,7 @@ void MainWindow::runModel() {
         notAvailable(tr("Multiple-run files"));
         return;
     }
-    RunModel(MODEL_MODE_RUN, nullptr);
+    host::runModel(MODEL_MODE_RUN, nullptr);
     refreshStatus();
 }
 
@@ -225,7 +248,7 @@ void MainWindow::viewArchive() {
     }
     const std::string sites = tilmaDirectory(TRH_DIR_SITES);
     if (platform::pathExistsNoCase(platform::joinPath(sites, selection.archiveKey + ".SMF"))) {
-        StartHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "SMFSHOW.EXE") + " " +
+        startHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "SMFSHOW.EXE") + " " +
                              selection.archiveKey + ".SMF",
                          sites);
         return;

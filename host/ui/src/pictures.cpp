@@ -75,7 +75,8 @@ QPixmap pictureFromBytes(const QByteArray& bytes) {
 
 QPixmap modelPicture(const std::string& pluginPath) {
     const models::ModelPlugin plugin = models::ModelPlugin::load(pluginPath);
-    const auto picture = reinterpret_cast<ModelPictureFn>(plugin ? plugin.symbol("Picture") : nullptr);
+    const auto picture =
+        reinterpret_cast<ModelPictureFn>(plugin ? plugin.symbol(models::kModelPictureExportName) : nullptr);
     if (!picture)
         return {};
     const int size = picture(nullptr, 0);

@@ -48,7 +48,7 @@ bool selectReportMedium(QWidget* owner) {
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // Anything but "HTML Format" is the standard medium.
-    SetReportMedium(dialog.chosenMedium() == kHtmlMedium ? kHtmlMedium : kStandardMedium);
+    setReportMedium(dialog.chosenMedium() == kHtmlMedium ? kHtmlMedium : kStandardMedium);
     return true;
 }
 

@@ -175,7 +175,7 @@ TEST_F(BeetRun, AnswersThatCannotGiveAPredictionStopTheRunBeforeAnythingIsWritte
     // Outside silent mode the user is told why.
     answerGroupedDrill();
     ASSERT_EQ(TDB_SetInfo(2, "Crop Duration", "8"), 1);
-    EXPECT_EQ(tilma::host::RunModelForField("BEETSOW", field_), MODEL_RESULT_STOPPED);
+    EXPECT_EQ(tilma::host::runModelForField("BEETSOW", field_), MODEL_RESULT_STOPPED);
     EXPECT_EQ(outputFiles(), std::vector<std::string>{});
     ASSERT_EQ(boxes_.texts().size(), 1u);
     EXPECT_EQ(boxes_.texts()[0], "The crop duration is too short for the beet to grow.");
@@ -184,6 +184,6 @@ TEST_F(BeetRun, AnswersThatCannotGiveAPredictionStopTheRunBeforeAnythingIsWritte
 TEST_F(BeetRun, CancelledSettingsDialogStopsTheRunBeforeAnythingIsWritten) {
     // Outside silent mode the missing answers open the field settings, which a process without a window
     // system answers as cancelled.
-    EXPECT_EQ(tilma::host::RunModelForField("BEETSOW", field_), MODEL_RESULT_STOPPED);
+    EXPECT_EQ(tilma::host::runModelForField("BEETSOW", field_), MODEL_RESULT_STOPPED);
     EXPECT_EQ(outputFiles(), std::vector<std::string>{});
 }

@@ -1,8 +1,18 @@
 #include "tilma/models/model_plugin.h"
 
+#include "MODSVC32.h"
+
+#include "tilma/platform/locations.h"
+
 #include <utility>
 
 namespace tilma::models {
+
+std::string modelPluginPath(const std::string& modelStem) {
+    char models[1024] = "";
+    TRH_GetTILMADir(TRH_DIR_MODELS, models, sizeof models);
+    return platform::joinPath(models, modelStem + ".DLL");
+}
 
 ModelPlugin::ModelPlugin(ModelPlugin&& other) noexcept
     : library_(std::move(other.library_)), exports_(std::exchange(other.exports_, ModelExports{})) {}

@@ -3,7 +3,9 @@
 #include "tilma/archive/archive_file.h"
 #include "tilma/models/model_plugin.h"
 #include "tilma/platform/file_lookup.h"
+#include "tilma/platform/text.h"
 
+#include "exported_symbols.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -204,21 +207,43 @@ TEST(ModelPlugin, RunReadsTheArchiveThroughTheCallback) {
     EXPECT_EQ(lines[125], "D\t2004/03/01 00:00:00+024:00\t10\t57\tD");
 }
 
-// Every plug-in the build puts into MODELS loads and exports what the host requires of a model.
-TEST(ModelPlugin, EveryBuiltModelLoadsWithTheRequiredExports) {
-    std::vector<std::string> files;
-    for (const std::string& name : tilma::platform::filesWithSuffix(TILMA_STAGE_DIR "/MODELS", ".DLL"))
-        files.push_back(TILMA_STAGE_DIR "/MODELS/" + name);
-    files.push_back(TEST_MODEL_FILE);
+// Every model that tilma_add_model() built (and the test model) loads, exports what the host requires
+// of a model, and exports nothing the contract does not name but the form exports it declared.
+TEST(ModelPlugin, EveryBuiltModelLoadsAndExportsTheContractOnly) {
+    struct Built {
+        std::string file;
+        std::set<std::string> forms;
+    };
+    std::vector<Built> models;
+    for (const std::string& line : tilma::test::fileLines(MODEL_LIST)) {
+        const auto bar = line.find('|');
+        Built model{line.substr(0, bar), {}};
+        if (bar != std::string::npos)
+            for (const std::string_view form : tilma::platform::splitTabList(line.substr(bar + 1)))
+                if (!form.empty())
+                    model.forms.emplace(form);
+        models.push_back(model);
+    }
+    EXPECT_FALSE(models.empty()) << "no model in " << MODEL_LIST;
+    models.push_back({TEST_MODEL_FILE, {"TestForm"}});
+
     const char* required[] = {"Describe", "About",         "TotalColumns", "Columns", "NumberOfOutputs",
                               "Outputs",  "NumberOfRules", "Rules",        "Process"};
-    for (const std::string& file : files) {
+    for (const Built& model : models) {
+        SCOPED_TRACE(model.file);
         std::string error;
-        ModelPlugin plugin = ModelPlugin::load(file, &error);
-        ASSERT_TRUE(plugin) << file << ": " << error;
-        EXPECT_TRUE(plugin.missingExports(required).empty()) << file;
+        ModelPlugin plugin = ModelPlugin::load(model.file, &error);
+        ASSERT_TRUE(plugin) << error;
+        EXPECT_TRUE(plugin.missingExports(required).empty());
         char group[256] = "", name[256] = "";
         plugin.exports().describe(group, name);
-        EXPECT_NE(name[0], '\0') << file;
+        EXPECT_NE(name[0], '\0');
+
+        std::set<std::string> allowed(std::begin(tilma::models::kModelExportNames),
+                                      std::end(tilma::models::kModelExportNames));
+        allowed.insert(tilma::models::kModelPictureExportName);
+        allowed.insert(model.forms.begin(), model.forms.end());
+        for (const std::string& symbol : tilma::test::exportedSymbols(model.file))
+            EXPECT_TRUE(allowed.count(symbol)) << "exports " << symbol;
     }
 }

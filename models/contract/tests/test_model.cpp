@@ -263,9 +263,19 @@ int CheckRange(int /*dialog*/, const char* answers, char* message) {
     return 1;
 }
 
+// The first question is locked; in the answer check that says it needs no answer.
 int CheckStatus(int /*dialog*/, char* /*answers*/, int* states) {
     if (states)
-        states[0] |= MODEL_QUESTION_DISABLE;
+        states[0] = MODEL_QUESTION_DISABLE;
+    return 1;
+}
+
+// A form of a block question (a question of type 100 and above names its export): notes its call.
+__attribute__((visibility("default"))) int TestForm(void* /*window*/, const char* blockID) {
+    if (FILE* out = std::fopen(kReportFile, "a")) {
+        std::fprintf(out, "form\t%s\n", blockID ? blockID : "");
+        std::fclose(out);
+    }
     return 1;
 }
 

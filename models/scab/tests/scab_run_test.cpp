@@ -74,7 +74,7 @@ TEST_F(ScabRun, WithoutAnswersTheRunStopsAndWritesNothing) {
 TEST_F(ScabRun, CancelledConfigurationDialogStopsTheRunBeforeAnythingIsWritten) {
     // Outside silent mode the missing answers open the question dialog, which a process without a
     // window system answers as cancelled.
-    EXPECT_EQ(tilma::host::RunModelForField("SCABMOD", field_), MODEL_RESULT_STOPPED);
+    EXPECT_EQ(tilma::host::runModelForField("SCABMOD", field_), MODEL_RESULT_STOPPED);
     EXPECT_EQ(outputFiles(), std::vector<std::string>{});
 }
 
@@ -143,7 +143,7 @@ TEST_F(ScabRun, DescribesItselfAndRegistersItsMenu) {
 
 TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
     run(); // registers the questions
-    configure();
+    ASSERT_NO_FATAL_FAILURE(configure());
     setenv("TILMA_DEBUG", "1", 1);
     const int code = run();
     unsetenv("TILMA_DEBUG");
@@ -258,7 +258,7 @@ TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
 
 TEST_F(ScabRun, ProgramRunOfAConfiguredFieldExitsWithZero) {
     run();
-    configure();
+    ASSERT_NO_FATAL_FAILURE(configure());
     const auto outcome = tilma::host::test::runProgram(tilma::host::test::shellWord(TILMA32_PROGRAM) +
                                                        " --run SCABMOD " + field_);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;

@@ -79,7 +79,7 @@ class ScabWindow : public tilma::scab::test::ScabSeason {
 protected:
     void SetUp() override {
         ScabSeason::SetUp();
-        test::prepareHostStart();
+        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
         tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
         // A second field, so that picking the season's field is a choice.
         addFarmAndField("Orchard Farm", "South Block", "SCABMOD");
@@ -110,7 +110,7 @@ TEST_F(ScabWindow, ChooseScabPickAFieldConfigureAndRun) {
         fields->setCurrentItem(found[0]);
         test::clickOk(dialog);
     });
-    test::chooseModel(window_, "Scab");
+    ASSERT_NO_FATAL_FAILURE(test::chooseModel(window_, "Scab"));
     EXPECT_EQ(hostState().selection.fieldKey, field_);
     QMenu* run = window_->menus().runMenu();
     EXPECT_EQ(run->title(), "ORVA");
@@ -127,12 +127,12 @@ TEST_F(ScabWindow, ChooseScabPickAFieldConfigureAndRun) {
         const QModelIndex start = answerCellOf(grid, "Starting Date");
         ASSERT_TRUE(start.isValid());
         startQuestion = start.siblingAtColumn(start.column() - 1).data().toString();
-        typeInto(grid, start, "10/04/2005");
-        typeInto(grid, answerCellOf(grid, "Finishing Date"), "12/04/2005");
-        typeInto(grid, answerCellOf(grid, "Summer Time Start Date"), "27/03/2005");
-        typeInto(grid, answerCellOf(grid, "Summer Time Finish Date"), "30/10/2005");
-        pickInList(grid, answerCellOf(grid, "Scab Inoculum"), "Both");
-        pickInList(grid, answerCellOf(grid, "Scab Ascospore"), "1.High");
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, start, "10/04/2005"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Finishing Date"), "12/04/2005"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Summer Time Start Date"), "27/03/2005"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Summer Time Finish Date"), "30/10/2005"));
+        ASSERT_NO_FATAL_FAILURE(pickInList(grid, answerCellOf(grid, "Scab Inoculum"), "Both"));
+        ASSERT_NO_FATAL_FAILURE(pickInList(grid, answerCellOf(grid, "Scab Ascospore"), "1.High"));
         test::clickNamed(dialog, "ok");
     });
     configure->trigger();
@@ -147,8 +147,8 @@ TEST_F(ScabWindow, ChooseScabPickAFieldConfigureAndRun) {
     test::onModal("blockDialog", [](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Configure Orchard");
         auto* grid = dialog->findChild<QTableView*>();
-        pickInList(grid, answerCellOf(grid, "Variety of Apple"), "Cox");
-        pickInList(grid, answerCellOf(grid, "Scab Conidia"), "2.Moderate");
+        ASSERT_NO_FATAL_FAILURE(pickInList(grid, answerCellOf(grid, "Variety of Apple"), "Cox"));
+        ASSERT_NO_FATAL_FAILURE(pickInList(grid, answerCellOf(grid, "Scab Conidia"), "2.Moderate"));
         test::clickNamed(dialog, "ok");
     });
     orchard->trigger();
@@ -156,7 +156,7 @@ TEST_F(ScabWindow, ChooseScabPickAFieldConfigureAndRun) {
               "Cox|2.Moderate\n");
 
     // The run asks nothing more; the progress window covers it and hands the window back.
-    test::choose(window_, command::kRun);
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kRun));
     EXPECT_TRUE(boxes_.texts().empty()) << ::testing::PrintToString(boxes_.texts());
     EXPECT_EQ(gauge.captions, QStringList{"Processing Scab"});
     EXPECT_TRUE(gauge.visible);

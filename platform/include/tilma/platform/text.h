@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Small text helpers shared by the platform layer and the libraries above it.
 namespace tilma::platform {
@@ -17,5 +18,9 @@ TILMA_PLATFORM_API int copyBounded(char* buffer, int capacity, std::string_view 
 
 // `text` without leading and trailing blanks (spaces, tabs, CR, LF).
 TILMA_PLATFORM_API std::string_view trimmed(std::string_view text);
+
+// The items of a tab-separated list, in order, as views into `list`: n tabs give n + 1 items, so an
+// empty item between two tabs or after a trailing tab counts, and the empty list is one empty item.
+TILMA_PLATFORM_API std::vector<std::string_view> splitTabList(std::string_view list);
 
 } // namespace tilma::platform

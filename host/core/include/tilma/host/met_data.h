@@ -6,17 +6,17 @@
 
 // The weather archive of a model call and the host's answer to the model's weather reads. One archive
 // at a time: the handles and the model configuration are single instances, open from
-// OpenArchiveForRun until CloseArchive.
+// openArchiveForRun until closeArchive.
 namespace tilma::host {
 
 // Opens <Sites>/~BACKUP.SMF (a missing backup is no error), loads the current model's configuration
 // and opens the field's archive. 0 on success; -100 when the configuration cannot be loaded; else the
 // archive library's negative code, after "Can't open '<path>'" and the reason (through the model
 // services' message box, so that silent runs stay quiet). A failed open leaves everything closed.
-int OpenArchiveForRun(const std::string& archivePath, int openFlag);
+int openArchiveForRun(const std::string& archivePath, int openFlag);
 
 // Closes both archives and releases the model configuration. 1.
-int CloseArchive();
+int closeArchive();
 
 // The configuration of the open archive state (empty while closed).
 const ModelConfig& runModelConfig();

@@ -19,13 +19,14 @@ void deleteRunFiles(bool withTextFiles = false);
 // (with the message saying why). For modes other than 0 the field's archive is open during the call.
 // A result of 2 starts the report compiler and, unless in silent mode, waits for it and has the
 // report shown.
-int RunModel(int mode, void* param);
+int runModel(int mode, void* param);
 
 // Makes a model current without the window: creates its working folder <Sites>/<stem>, registers
-// it as the active model, tells the database the run context and asks the plug-in for its menu.
+// it as the active model, hands the database library the run context and the model's callbacks, and
+// asks the plug-in for its menu.
 // The Run menu to show, or nothing when the plug-in did not register (the old menu then stays; the
 // selection keeps the new model).
-std::optional<RunMenu> SelectModel(const std::string& modelStem, const std::string& modelName);
+std::optional<RunMenu> selectModel(const std::string& modelStem, const std::string& modelName);
 
 // A Run menu command (300 + k): runs the model's mode for it. 0 for commands that do nothing.
 int runMenuCommand(int command);
@@ -33,10 +34,10 @@ int runMenuCommand(int command);
 // Sets the selection from the database for that field and model, lets the archive's data source
 // collect new data, asks the model for its flags and runs it. The run's result, or 0 when the field
 // is not in the database.
-int RunModelForField(const std::string& modelStem, const std::string& fieldKey);
+int runModelForField(const std::string& modelStem, const std::string& fieldKey);
 
 // Lets the data source <Loggers>/<name>.DLL collect new data through its AutoRunLogger export, unless
 // a collection is already running. 1 when the plug-in has the export, else 0.
-int RunAutoCollection(const std::string& dataSourceName);
+int runAutoCollection(const std::string& dataSourceName);
 
 } // namespace tilma::host

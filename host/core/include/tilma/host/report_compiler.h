@@ -13,14 +13,14 @@ inline constexpr int kCompilerWaitReads = 100000;
 // Starts another program with the suite's messages for failures: "Out of Memory" for codes 0 and 8,
 // "File '<command line>' not found" for 2 and 3 (both captioned "TILMA"). Returns the start code
 // (above 31 on success).
-int StartHostProgram(const std::string& commandLine, const std::string& workingDirectory = {});
+int startHostProgram(const std::string& commandLine, const std::string& workingDirectory = {});
 
 // <Sites>/<field key>.ODM when the run wrote one, otherwise <Sites>/<field key>.ODS.
 std::string runOutputFile(const std::string& fieldKey);
 
 // Starts <Outputs>/<compiler> on the current run's output file with <Models>/<model stem>.DAT, in the
 // Outputs folder. True when the program started.
-bool StartReportCompiler(const std::string& compiler);
+bool startReportCompiler(const std::string& compiler);
 
 // Reads [TILMA] Compiler (default 1) while it is 1, dispatching window events and pausing briefly
 // between reads, at most `reads` times. True when it ended at 0.

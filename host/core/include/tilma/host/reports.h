@@ -1,14 +1,13 @@
 #pragma once
 
+#include "tilma/host/report_files.h"
+
 #include <string>
 #include <vector>
 
-// Reports of model runs: their numbers and files, the medium they are compiled to, the Reports menu
-// and the hand-over of a report to the viewer or to the desktop's application for its type.
-//
-// A report is <Reports>/<number><extension>: the number as eight digits (00000042) and the medium's
-// extension, ".MPR" for the standard report or "\INDEX.HTM" for the HTML report (a folder named by
-// the number; a backslash in an extension stands for the folder separator).
+// Reports of model runs: the medium they are compiled to, the Reports menu and the hand-over of a
+// report to the viewer or to the desktop's application for its type. Their numbers and files are in
+// report_files.h.
 namespace tilma::host {
 
 inline constexpr int kStandardMedium = 1;
@@ -25,23 +24,16 @@ const ReportMedium& reportMedium(int medium);
 // The medium whose compiler the ReportCompiler setting names: 1, 2, or 0 when it names neither.
 int currentReportMedium();
 // Writes ReportCompiler and ReportExtension of the medium (1 or 2) into [Defaults] of TILMA.INI.
-void SetReportMedium(int medium);
-
-// "%8i" with its leading blanks as zeros: 42 gives "00000042".
-std::string reportNumberText(int number);
-// <Reports>/<number text><extension>.
-std::string reportPath(int number, const std::string& extension);
-// The register's report number of a field and model, made on first use; -1 when none can be had.
-int reportNumber(const std::string& fieldKey, const std::string& modelStem);
+void setReportMedium(int medium);
 
 // A path ending in exactly ".MPR" opens in <Home>/OUTVIEW32 below the host's window, which becomes a
 // bar along the top of the screen; any other path opens with the desktop's application for its type
 // and, when there is none or the file is missing, in OUTVIEW32 all the same.
-void OpenReport(const std::string& path);
+void openReport(const std::string& path);
 // The report of the current field and model in the medium of the ReportExtension setting.
-void ShowRunReport();
+void showRunReport();
 // Has OUTVIEW32 print one page of the standard report of a field and model and exit.
-void PrintReportPage(const std::string& modelKey, const std::string& fieldKey, int page);
+void printReportPage(const std::string& modelKey, const std::string& fieldKey, int page);
 
 // The Reports menu below its own entries: one pop-up per farm, in it one per field, in that an
 // entry per model; the entries carry the commands 5001, 5002 ... in listing order.
@@ -67,7 +59,5 @@ bool openListedReport(int command);
 // "&All Reports": the HTML compiler writes <Reports>/INDEX.HTM, an index page of every report, which
 // then opens. False when the index could not be made.
 bool openAllReports();
-// <Reports>/INDEX.HTM.
-std::string allReportsPath();
 
 } // namespace tilma::host

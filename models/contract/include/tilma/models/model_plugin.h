@@ -7,14 +7,20 @@
 #include <string>
 #include <vector>
 
-// Loading model plug-ins: the host and the database library load a model for each call, look up its
-// exports by name and unload it afterwards.
+// Loading model plug-ins: the host loads a model for each call, looks up its exports by name and
+// unloads it afterwards.
 namespace tilma::models {
+
+// The plug-in file of a model: <Models>/<stem>.DLL, the Models folder being directory code 1 of the
+// model services. Loading finds the file whatever the case of its name.
+std::string modelPluginPath(const std::string& modelStem);
 
 // Every export of the contract, in the order the host reads a model's description.
 inline constexpr const char* kModelExportNames[] = {
     "Describe",      "About", "TotalColumns", "Columns",  "NumberOfOutputs", "Outputs",
     "NumberOfRules", "Rules", "Process",      "AddEvent", "CheckRange",      "CheckStatus"};
+// The optional export of a model's own picture (ModelPictureFn).
+inline constexpr const char* kModelPictureExportName = "Picture";
 
 // The exports of a loaded plug-in; null where the plug-in does not export one.
 struct ModelExports {

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 // The host's main window: a narrow bar of menus, toolbar and status line by default, or the same bar
 // over a picture pane. Every menu item, toolbar button and private message arrives at command().
@@ -63,6 +64,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The command numbers and what each does, looked up by command().
+    struct CommandBinding;
+    static const std::vector<CommandBinding>& commandBindings();
+
     // Commands.
     void chooseModel(int command);
     void selectModel(const ModelsMenuEntry& entry);

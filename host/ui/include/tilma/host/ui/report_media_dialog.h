@@ -20,7 +20,7 @@ private:
     QListWidget* list_;
 };
 
-// Shows the dialog; "&OK" or a double click stores the chosen medium (SetReportMedium), "&Cancel"
+// Shows the dialog; "&OK" or a double click stores the chosen medium (setReportMedium), "&Cancel"
 // changes nothing. True when a medium was stored.
 bool selectReportMedium(QWidget* owner);
 

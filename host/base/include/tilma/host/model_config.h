@@ -68,10 +68,10 @@ bool writeModelConfigFile(const std::string& path, const std::string& modelName,
 
 // Reads the model's configuration file, or asks the plug-in when the file is missing or damaged.
 // 1 on success; 0 after the plug-in's messages, or "Out of Memory".
-int LoadModelConfig(const std::string& modelStem, ModelConfig& config);
+int loadModelConfig(const std::string& modelStem, ModelConfig& config);
 
 // Asks the plug-in <Models>/<stem>.DLL for its columns, rules and outputs. 1 on success, 0 when the
 // plug-in cannot be loaded (silently) or lacks a required export (with a message per export).
-int QueryModelConfig(const std::string& modelStem, ModelConfig& config);
+int queryModelConfig(const std::string& modelStem, ModelConfig& config);
 
 } // namespace tilma::host

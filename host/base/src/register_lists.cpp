@@ -4,6 +4,8 @@
 
 #include "TILMADB32.h"
 
+#include "tilma/platform/text.h"
+
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -18,15 +20,9 @@ constexpr int kSpareRows = 16;
 using Lister = std::function<int(char* out, int* count)>;
 
 // A row of tab-separated values.
-ListRow splitRow(const std::string& text) {
-    ListRow row;
-    std::size_t start = 0;
-    for (std::size_t tab = text.find('\t'); tab != std::string::npos; tab = text.find('\t', start)) {
-        row.push_back(text.substr(start, tab - start));
-        start = tab + 1;
-    }
-    row.push_back(text.substr(start));
-    return row;
+ListRow splitRow(std::string_view text) {
+    const auto items = platform::splitTabList(text);
+    return ListRow(items.begin(), items.end());
 }
 
 // Asks for the row count first, then for the list into a buffer that holds that many rows of
@@ -42,15 +38,12 @@ std::optional<std::vector<ListRow>> listRows(const Lister& lister, std::size_t c
         return std::nullopt;
     buffer.resize(buffer.find('\0'));
 
+    // Every value is followed by a tab: what comes after the last one is no value.
+    const auto values = platform::splitTabList(buffer);
     std::vector<ListRow> rows;
-    ListRow row;
-    std::size_t start = 0;
-    for (std::size_t tab = buffer.find('\t'); tab != std::string::npos; tab = buffer.find('\t', start)) {
-        row.push_back(buffer.substr(start, tab - start));
-        start = tab + 1;
-        if (row.size() == columns)
-            rows.push_back(std::exchange(row, {}));
-    }
+    for (std::size_t first = 0; first + columns < values.size(); first += columns)
+        rows.emplace_back(values.begin() + std::ptrdiff_t(first),
+                          values.begin() + std::ptrdiff_t(first + columns));
     return rows;
 }
 

@@ -2,7 +2,7 @@
 
 #include "tilma/host/model_config.h"
 
-#include "host_support.h"
+#include "tilma/host/host_services.h"
 
 #include "MODSVC32.h"
 

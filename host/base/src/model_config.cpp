@@ -2,7 +2,7 @@
 // own description.
 
 #include "tilma/host/model_config.h"
-#include "host_support.h"
+#include "tilma/host/host_services.h"
 
 #include "MODSVC32.h"
 #include "TILMAMOD.h"
@@ -62,10 +62,9 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
 
 } // namespace
 
-int QueryModelConfig(const std::string& modelStem, ModelConfig& config) {
+int queryModelConfig(const std::string& modelStem, ModelConfig& config) {
     config.clear();
-    models::ModelPlugin plugin =
-        models::ModelPlugin::load(platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), modelStem + ".DLL"));
+    models::ModelPlugin plugin = models::ModelPlugin::load(models::modelPluginPath(modelStem));
     if (!plugin)
         return 0;
     const models::ModelExports& e = plugin.exports();
@@ -129,13 +128,13 @@ int QueryModelConfig(const std::string& modelStem, ModelConfig& config) {
     return 1;
 }
 
-int LoadModelConfig(const std::string& modelStem, ModelConfig& config) {
+int loadModelConfig(const std::string& modelStem, ModelConfig& config) {
     try {
         config.clear();
         std::string bytes;
         // A missing, unreadable or damaged file: the plug-in's own configuration serves.
         if (!readWholeFile(modelConfigPath(modelStem), bytes) || !parseModelConfigFile(bytes, config))
-            return QueryModelConfig(modelStem, config);
+            return queryModelConfig(modelStem, config);
         dropBrokenRuleLinks(config);
         return 1;
     } catch (const std::bad_alloc&) {
