@@ -6,6 +6,7 @@
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
 #include "tilma/archive/archive_file.h"
+#include "tilma/models/model_plugin.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,16 +23,19 @@ std::string dir(int code) {
     return TRH_GetTILMADir(code, buffer, sizeof buffer);
 }
 
+void installModel(const std::string& file, const std::string& stem) {
+    fs::create_directories(dir(TRH_DIR_MODELS));
+    fs::copy_file(file, models::modelPluginPath(stem), fs::copy_options::overwrite_existing);
+}
+
 void installPlugins() {
     static const bool installed = [] {
-        fs::create_directories(dir(TRH_DIR_MODELS));
-        fs::create_directories(dir(TRH_DIR_LOGGERS));
-        const auto options = fs::copy_options::overwrite_existing;
-        fs::copy_file(TEST_MODEL_FILE, dir(TRH_DIR_MODELS) + "/TESTMOD.DLL", options);
+        installModel(TEST_MODEL_FILE, "TESTMOD");
         for (const char* plugin : {"NOCOUNT", "NEGCOUNT", "COLSONLY", "BADRULES"})
-            fs::copy_file(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL",
-                          dir(TRH_DIR_MODELS) + "/" + plugin + ".DLL", options);
-        fs::copy_file(HOST_TEST_PLUGINS "/AUTOLOG.DLL", dir(TRH_DIR_LOGGERS) + "/AUTOLOG.DLL", options);
+            installModel(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL", plugin);
+        fs::create_directories(dir(TRH_DIR_LOGGERS));
+        fs::copy_file(HOST_TEST_PLUGINS "/AUTOLOG.DLL", dir(TRH_DIR_LOGGERS) + "/AUTOLOG.DLL",
+                      fs::copy_options::overwrite_existing);
         return true;
     }();
     (void)installed;

@@ -1,6 +1,5 @@
 #include "beet_field.h"
 
-#include "MODSVC32.h"
 #include "TILMADB32.h"
 #include "tilma/host/batch_run.h"
 
@@ -16,8 +15,7 @@ namespace tilma::beet::test {
 
 void BeetField::SetUp() {
     HostTest::SetUp();
-    fs::copy_file(BEET_MODEL_FILE, host::test::dir(TRH_DIR_MODELS) + "/BEETSOW.DLL",
-                  fs::copy_options::overwrite_existing);
+    host::test::installModel(BEET_MODEL_FILE, "BEETSOW");
     field_ = addFarmAndField("Beet Farm", "Beet Field", "BEETSOW");
 }
 

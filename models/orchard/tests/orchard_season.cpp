@@ -1,17 +1,13 @@
 #include "orchard_season.h"
 
-#include "MODSVC32.h"
 #include "TILMADB32.h"
 #include "tilma/archive/csv.h"
 #include "tilma/host/batch_run.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace tilma::orchard::test {
 
@@ -20,8 +16,7 @@ OrchardSeason::OrchardSeason(std::string stem, std::string modelFile, std::strin
 
 void OrchardSeason::SetUp() {
     HostTest::SetUp();
-    fs::copy_file(modelFile_, host::test::dir(TRH_DIR_MODELS) + "/" + stem_ + ".DLL",
-                  fs::copy_options::overwrite_existing);
+    host::test::installModel(modelFile_, stem_);
     field_ = addFarmAndField("Orchard Farm", "North Block", stem_);
     std::ifstream in(seasonFile_);
     std::stringstream text;

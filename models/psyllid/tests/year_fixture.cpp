@@ -1,18 +1,14 @@
 #include "year_fixture.h"
 
-#include "MODSVC32.h"
 #include "TILMADB32.h"
 #include "tilma/archive/csv.h"
 #include "tilma/host/batch_run.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-namespace fs = std::filesystem;
 
 namespace tilma::psyllid::test {
 
@@ -41,8 +37,7 @@ archive::Archive seattleDays(const std::function<bool(const archive::CivilTime& 
 
 void PsyllidYear::SetUp() {
     HostTest::SetUp();
-    fs::copy_file(PSYLLID_MODEL_FILE, host::test::dir(TRH_DIR_MODELS) + "/PSYLLID.DLL",
-                  fs::copy_options::overwrite_existing);
+    host::test::installModel(PSYLLID_MODEL_FILE, "PSYLLID");
     field_ = addFarmAndField("Pear Farm", "Conference", "PSYLLID");
     const archive::Archive field = seattleDays([](const archive::CivilTime& d) {
         const bool gap = d.year == 2013 && ((d.month == 4 && d.day == 10) || (d.month == 6 && d.day >= 20) ||
