@@ -110,7 +110,7 @@ TEST_F(BeetRun, DescribesItselfAndRegistersItsMenuAndQuestions) {
 
 TEST_F(BeetRun, AGroupedDrillRunsFromItsStoredAnswersWithoutAWeatherArchive) {
     run(); // registers the questions
-    answerGroupedDrill();
+    ASSERT_NO_FATAL_FAILURE(answerGroupedDrill());
     ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
     EXPECT_EQ(outputFiles(), (std::vector<std::string>{field_ + ".ODM", "PLOUGH.ODA", "PLOUGH.ODD",
                                                        "PLOUGH.ODS", "Sowplan.ODD", "Sowplan.ODS"}));
@@ -173,7 +173,7 @@ TEST_F(BeetRun, AnswersThatCannotGiveAPredictionStopTheRunBeforeAnythingIsWritte
     EXPECT_EQ(outputFiles(), std::vector<std::string>{});
 
     // Outside silent mode the user is told why.
-    answerGroupedDrill();
+    ASSERT_NO_FATAL_FAILURE(answerGroupedDrill());
     ASSERT_EQ(TDB_SetInfo(2, "Crop Duration", "8"), 1);
     EXPECT_EQ(tilma::host::runModelForField("BEETSOW", field_), MODEL_RESULT_STOPPED);
     EXPECT_EQ(outputFiles(), std::vector<std::string>{});

@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QListWidget>
 #include <QMenu>
 #include <QTableView>
 
@@ -33,13 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QAction* entry(const QMenu* menu, const QString& text) {
-    for (QAction* action : menu->actions())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
-
 bool open(const QModelIndex& answer) {
     return answer.isValid() && (answer.flags() & Qt::ItemIsEditable);
 }
@@ -48,16 +40,10 @@ class BeetWindow : public tilma::beet::test::BeetField {
 protected:
     void SetUp() override {
         BeetField::SetUp();
-        test::prepareHostStart();
+        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
         test::installCompilerAndViewer();
         // The host offers the root crops' models and asks at once for the field of the first.
-        test::onModal("selectFieldDialog", [](QDialog* dialog) {
-            auto* fields = dialog->findChild<QListWidget*>("fields");
-            const auto found = fields->findItems("Beet Field", Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1);
-            fields->setCurrentItem(found[0]);
-            test::clickOk(dialog);
-        });
+        test::pickField("Beet Field");
         session_ = std::make_unique<HostSession>();
         ASSERT_FALSE(session_->start("Root"));
         window_ = session_->window();
@@ -76,13 +62,13 @@ protected:
 
 TEST_F(BeetWindow, RootCropsOfferSowplanWhoseDialogsAnswerTheDrillAndTheSeedBeforeItRuns) {
     ASSERT_NE(window_, nullptr);
-    EXPECT_NE(entry(window_->menus().modelsMenu(), "SOWPLAN: Red-Beet"), nullptr);
+    EXPECT_NE(test::menuEntry(window_->menus().modelsMenu(), "SOWPLAN: Red-Beet"), nullptr);
     EXPECT_EQ(hostState().selection.fieldKey, field_);
     QMenu* run = window_->menus().runMenu();
     EXPECT_EQ(run->title(), "SOWPLAN");
-    QAction* fieldSettings = entry(run, "Field Settings...");
-    QAction* targetSettings = entry(run, "Target Settings...");
-    QAction* financialSettings = entry(run, "Financial Settings...");
+    QAction* fieldSettings = test::menuEntry(run, "Field Settings...");
+    QAction* targetSettings = test::menuEntry(run, "Target Settings...");
+    QAction* financialSettings = test::menuEntry(run, "Financial Settings...");
     ASSERT_TRUE(fieldSettings && targetSettings && financialSettings);
 
     // The drill. Ticking "grouped" opens the group questions and locks the number of coulters; a drill
@@ -105,17 +91,18 @@ TEST_F(BeetWindow, RootCropsOfferSowplanWhoseDialogsAnswerTheDrillAndTheSeedBefo
         clickCell(grid, answerCellOf(grid, "Are the Coulters grouped"));
         EXPECT_FALSE(open(groups()));
 
-        typeInto(grid, answerCellOf(grid, "Number of Growing Days"), "100");
-        typeInto(grid, answerCellOf(grid, "Distance Between Tractor Wheels"), "1.83");
-        typeInto(grid, answerCellOf(grid, "Distance Between Coulters"), "0.41");
-        typeInto(grid, answerCellOf(grid, "Coulter Width"), "0.19");
-        pickInList(grid, answerCellOf(grid, "Number of Lines Sown"), "1. Single");
-        typeInto(grid, coulters(), "5");
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Number of Growing Days"), "100"));
+        ASSERT_NO_FATAL_FAILURE(
+            typeInto(grid, answerCellOf(grid, "Distance Between Tractor Wheels"), "1.83"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Distance Between Coulters"), "0.41"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Coulter Width"), "0.19"));
+        ASSERT_NO_FATAL_FAILURE(pickInList(grid, answerCellOf(grid, "Number of Lines Sown"), "1. Single"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, coulters(), "5"));
         test::clickNamed(dialog, "ok");
         stayedOpen = dialog->isVisible();
-        typeInto(grid, answerCellOf(grid, "Distance Between Coulters"), "0.3");
-        typeInto(grid, answerCellOf(grid, "Coulter Width"), "0.05");
-        typeInto(grid, coulters(), "6");
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Distance Between Coulters"), "0.3"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Coulter Width"), "0.05"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, coulters(), "6"));
         test::clickNamed(dialog, "ok");
     });
     fieldSettings->trigger();
@@ -133,9 +120,9 @@ TEST_F(BeetWindow, RootCropsOfferSowplanWhoseDialogsAnswerTheDrillAndTheSeedBefo
     test::onModal("questionDialog", [](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Target Settings");
         auto* grid = dialog->findChild<QTableView*>();
-        pickInList(grid, answerCellOf(grid, "Target Diameter"), "40 - 45");
-        typeInto(grid, answerCellOf(grid, "Seed Germination"), "80");
-        typeInto(grid, answerCellOf(grid, "Viable Seeds Harvested"), "0.8");
+        ASSERT_NO_FATAL_FAILURE(pickInList(grid, answerCellOf(grid, "Target Diameter"), "40 - 45"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Seed Germination"), "80"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Viable Seeds Harvested"), "0.8"));
         test::clickNamed(dialog, "ok");
     });
     targetSettings->trigger();
@@ -147,14 +134,14 @@ TEST_F(BeetWindow, RootCropsOfferSowplanWhoseDialogsAnswerTheDrillAndTheSeedBefo
     test::onModal("questionDialog", [](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Financial Settings");
         auto* grid = dialog->findChild<QTableView*>();
-        typeInto(grid, answerCellOf(grid, "Fixed Costs per Hectare"), "1500");
-        typeInto(grid, answerCellOf(grid, "Expected Yield Loss"), "5");
-        pickInList(grid, answerCellOf(grid, "Seed Bought By"), "50,000 Seeds");
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Fixed Costs per Hectare"), "1500"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Expected Yield Loss"), "5"));
+        ASSERT_NO_FATAL_FAILURE(pickInList(grid, answerCellOf(grid, "Seed Bought By"), "50,000 Seeds"));
         EXPECT_TRUE(open(answerCellOf(grid, "Seed Price per 50,000 Seeds")));
         for (const char* locked :
              {"Seed Price per Million Seeds", "Seed Price per Kg of Seeds", "Weight of 1000 Seeds"})
             EXPECT_FALSE(open(answerCellOf(grid, locked))) << locked;
-        typeInto(grid, answerCellOf(grid, "Seed Price per 50,000 Seeds"), "4.5");
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Seed Price per 50,000 Seeds"), "4.5"));
         test::clickNamed(dialog, "ok");
     });
     financialSettings->trigger();
@@ -162,7 +149,7 @@ TEST_F(BeetWindow, RootCropsOfferSowplanWhoseDialogsAnswerTheDrillAndTheSeedBefo
               "50,000 Seeds|4.5\n");
 
     // The run asks nothing more and ends in the report.
-    test::choose(window_, command::kRun);
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kRun));
     EXPECT_EQ(boxes_.texts().size(), 1u) << ::testing::PrintToString(boxes_.texts());
     const std::vector<std::string> rows = test::fileLines(sites() + "/Sowplan.ODD");
     ASSERT_GT(rows.size(), 20u);

@@ -12,7 +12,7 @@ using DemoRegister = tilma::orchard::test::DemoRegister;
 
 TEST_F(DemoRegister, TheFireblightModelRunsForEachDemoFieldWithoutAQuestion) {
     installModel(FIRE_MODEL_FILE, "FIREMOD.DLL");
-    makeRegister();
+    ASSERT_NO_FATAL_FAILURE(makeRegister());
     // North Orchard grows Cox, South Orchard Bramley and Discovery; the diary has each variety's full
     // bloom and petal fall, 12, 12 and 13 days apart (both days counted).
     const struct {

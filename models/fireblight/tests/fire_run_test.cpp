@@ -125,7 +125,7 @@ TEST_F(FireRun, DescribesItselfAndRegistersItsMenu) {
 
 TEST_F(FireRun, SeasonThroughTheProgramWritesLabelsGraphsSummaryAndDebugFile) {
     run(); // registers the questions
-    configure();
+    ASSERT_NO_FATAL_FAILURE(configure());
     const auto outcome = tilma::host::test::runProgram(
         "TILMA_DEBUG=1 " + tilma::host::test::shellWord(TILMA32_PROGRAM) + " --run FIREMOD " + field_);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QListWidget>
 #include <QMenu>
 #include <QTableView>
 
@@ -44,18 +43,11 @@ int noteShow(const char* caption) {
     return 1;
 }
 
-QAction* entry(const QMenu* menu, const QString& text) {
-    for (QAction* action : menu->actions())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
-
 class FireWindow : public tilma::fireblight::test::FireSeason {
 protected:
     void SetUp() override {
         FireSeason::SetUp();
-        test::prepareHostStart();
+        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
         tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
         // A second field, so that picking the season's field is a choice, and a variety to choose.
         addFarmAndField("Orchard Farm", "South Block", "FIREMOD");
@@ -80,19 +72,13 @@ protected:
 
 TEST_F(FireWindow, ChooseFireblightPickAFieldConfigureAndRun) {
     test::installCompilerAndViewer();
-    test::onModal("selectFieldDialog", [](QDialog* dialog) {
-        auto* fields = dialog->findChild<QListWidget*>("fields");
-        const auto found = fields->findItems("North Block", Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        fields->setCurrentItem(found[0]);
-        test::clickOk(dialog);
-    });
-    test::chooseModel(window_, "Fireblight");
+    test::pickField("North Block");
+    ASSERT_NO_FATAL_FAILURE(test::chooseModel(window_, "Fireblight"));
     EXPECT_EQ(hostState().selection.fieldKey, field_);
     QMenu* run = window_->menus().runMenu();
     EXPECT_EQ(run->title(), "ORVA");
-    QAction* configure = entry(run, "Configure...");
-    QAction* orchard = entry(run, "Orchard...");
+    QAction* configure = test::menuEntry(run, "Configure...");
+    QAction* orchard = test::menuEntry(run, "Orchard...");
     ASSERT_TRUE(configure && orchard);
 
     QString startQuestion;
@@ -102,9 +88,9 @@ TEST_F(FireWindow, ChooseFireblightPickAFieldConfigureAndRun) {
         const QModelIndex start = answerCellOf(grid, "Starting Date");
         ASSERT_TRUE(start.isValid());
         startQuestion = start.siblingAtColumn(start.column() - 1).data().toString();
-        typeInto(grid, start, "01/05/2005");
-        typeInto(grid, answerCellOf(grid, "Finishing Date"), "08/05/2005");
-        pickInList(grid, answerCellOf(grid, "Fireblight Variety"), "Pears");
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, start, "01/05/2005"));
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Finishing Date"), "08/05/2005"));
+        ASSERT_NO_FATAL_FAILURE(pickInList(grid, answerCellOf(grid, "Fireblight Variety"), "Pears"));
         test::clickNamed(dialog, "ok");
     });
     configure->trigger();
@@ -117,13 +103,13 @@ TEST_F(FireWindow, ChooseFireblightPickAFieldConfigureAndRun) {
         EXPECT_EQ(dialog->windowTitle(), "Configure Orchard");
         auto* grid = dialog->findChild<QTableView*>();
         EXPECT_FALSE(answerCellOf(grid, "Scab Conidia").isValid());
-        pickInList(grid, answerCellOf(grid, "Variety of Apple"), "Conference");
+        ASSERT_NO_FATAL_FAILURE(pickInList(grid, answerCellOf(grid, "Variety of Apple"), "Conference"));
         test::clickNamed(dialog, "ok");
     });
     orchard->trigger();
     EXPECT_EQ(sql("SELECT AppleVariety FROM [Field Blocks] WHERE FIELD_ID = " + field_), "Conference\n");
 
-    test::choose(window_, command::kRun);
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kRun));
     EXPECT_TRUE(boxes_.texts().empty()) << ::testing::PrintToString(boxes_.texts());
     EXPECT_EQ(gaugeCaptions, QStringList{"Processing Fireblight"});
     EXPECT_EQ(openProgressWindow(), nullptr);

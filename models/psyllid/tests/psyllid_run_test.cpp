@@ -134,7 +134,7 @@ TEST_F(PsyllidRun, FirstRunAnswersAutomaticYearAndRunsForTheCurrentYear) {
               "-1|" + std::to_string(TRH_ThisYear()) + "\n");
     EXPECT_EQ(int32At(ods(field_), kStart), thisYearsStart());
     // The answers stay: a year given by hand is used once automatic selection is off ...
-    configure();
+    ASSERT_NO_FATAL_FAILURE(configure());
     ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
     EXPECT_EQ(sql("SELECT VermaltAutoYear, VermaltYear FROM Fields WHERE ID = " + field_), "0|2013\n");
     EXPECT_EQ(int32At(ods(field_), kStart), TRH_DateToMinutes("2013/01/01 00:00:00"));
@@ -146,7 +146,7 @@ TEST_F(PsyllidRun, FirstRunAnswersAutomaticYearAndRunsForTheCurrentYear) {
 
 TEST_F(PsyllidRun, YearOfRealWeatherGivesTheIndependentlyComputedFiles) {
     run(); // registers the questions
-    configure();
+    ASSERT_NO_FATAL_FAILURE(configure());
     ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
 
     const struct {

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QListWidget>
 #include <QMenu>
 #include <QTableView>
 
@@ -53,7 +52,7 @@ class PsyllidWindow : public tilma::psyllid::test::PsyllidYear {
 protected:
     void SetUp() override {
         PsyllidYear::SetUp();
-        test::prepareHostStart();
+        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
         tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
         addFarmAndField("Pear Farm", "Comice", "PSYLLID"); // so that picking the field is a choice
         session_ = std::make_unique<HostSession>();
@@ -76,14 +75,8 @@ protected:
 
 TEST_F(PsyllidWindow, ChoosePearPsyllidPickAFieldChooseTheYearAndRun) {
     test::installCompilerAndViewer();
-    test::onModal("selectFieldDialog", [](QDialog* dialog) {
-        auto* fields = dialog->findChild<QListWidget*>("fields");
-        const auto found = fields->findItems("Conference", Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        fields->setCurrentItem(found[0]);
-        test::clickOk(dialog);
-    });
-    test::chooseModel(window_, "Pear Psyllid");
+    test::pickField("Conference");
+    ASSERT_NO_FATAL_FAILURE(test::chooseModel(window_, "Pear Psyllid"));
     EXPECT_EQ(hostState().selection.fieldKey, field_);
     QMenu* run = window_->menus().runMenu();
     EXPECT_EQ(run->title(), "VERMALT");
@@ -103,7 +96,7 @@ TEST_F(PsyllidWindow, ChoosePearPsyllidPickAFieldChooseTheYearAndRun) {
         ASSERT_TRUE(automatic.isValid());
         wasAutomatic = automatic.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
         clickCell(grid, automatic);
-        typeInto(grid, answerCellOf(grid, "Year"), "2013");
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, answerCellOf(grid, "Year"), "2013"));
         test::clickNamed(dialog, "ok");
     });
     configure->trigger();
@@ -111,7 +104,7 @@ TEST_F(PsyllidWindow, ChoosePearPsyllidPickAFieldChooseTheYearAndRun) {
     EXPECT_EQ(sql("SELECT VermaltAutoYear, VermaltYear FROM Fields WHERE ID = " + field_), "0|2013\n");
 
     // The run asks nothing; the progress window follows the reading of the year to its end.
-    test::choose(window_, command::kRun);
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kRun));
     EXPECT_TRUE(boxes_.texts().empty()) << ::testing::PrintToString(boxes_.texts());
     EXPECT_EQ(captions, QStringList{"Processing Pear Psyllid"});
     EXPECT_EQ(lastPercent, 99);

@@ -12,7 +12,7 @@ using DemoRegister = tilma::orchard::test::DemoRegister;
 
 TEST_F(DemoRegister, TheScabModelRunsForEachDemoFieldWithoutAQuestion) {
     installModel(SCAB_MODEL_FILE, "SCABMOD.DLL");
-    makeRegister();
+    ASSERT_NO_FATAL_FAILURE(makeRegister());
     // April to June hour by hour, and the midnight that ends the season; the summary heads each block
     // with its variety from the table.
     const std::vector<std::string> firstBlocks = {
