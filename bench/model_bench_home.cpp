@@ -2,6 +2,7 @@
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
+#include "tilma/models/model_plugin.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,10 +21,6 @@ namespace {
 
 constexpr char kPrivateHome[] = "TILMA_MODEL_BENCH_FOLDER";
 
-void closeRegister() {
-    TDB_DisconnectFromDatabase();
-}
-
 } // namespace
 
 std::string folder(int code) {
@@ -41,8 +38,7 @@ std::string prepareModelHome(const std::string& pluginFile, const std::string& s
     const fs::path root = std::getenv(kPrivateHome);
     for (int code : {TRH_DIR_SITES, TRH_DIR_MODELS, TRH_DIR_OUTPUTS})
         fs::create_directories(folder(code));
-    fs::copy_file(pluginFile, folder(TRH_DIR_MODELS) + "/" + stem + ".DLL",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(pluginFile, models::modelPluginPath(stem), fs::copy_options::overwrite_existing);
     std::ofstream(folder(TRH_DIR_OUTPUTS) + "/NOCOMPILE") << "#!/bin/sh\nexit 0\n";
     fs::permissions(folder(TRH_DIR_OUTPUTS) + "/NOCOMPILE", fs::perms::owner_all);
     std::ofstream(root / "config" / "TILMA.INI") << "[Defaults]\nReportCompiler=NOCOMPILE\n";
@@ -52,7 +48,6 @@ std::string prepareModelHome(const std::string& pluginFile, const std::string& s
     const std::string init = "'" TILMA_SOURCE_DIR "/scripts/init-db' '" + database + "' >/dev/null";
     if (std::system(init.c_str()) != 0 || TDB_ConnectToDatabase() != 1)
         throw std::runtime_error("no register for the benchmark");
-    std::atexit(closeRegister);
     return database;
 }
 
@@ -79,6 +74,9 @@ int runBenchmarksInPrivateHome(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Here and not at exit: the database library's own statics are gone by the time the exit
+    // handlers registered during the run are called.
+    TDB_DisconnectFromDatabase();
     return 0;
 }
 

@@ -15,7 +15,7 @@ void sql(const std::string& database, const std::string& statement);
 
 // In the private Home: the Sites, Models and Outputs folders, the plug-in file installed as
 // MODELS/<stem>.DLL, a report compiler that does nothing, and a fresh register made by scripts/init-db,
-// connected until the program ends. Returns the register's database file.
+// connected until the benchmarks have run. Returns the register's database file.
 std::string prepareModelHome(const std::string& pluginFile, const std::string& stem);
 
 // The benchmark program's main(): without a private Home yet, makes one in a scratch folder, runs

@@ -8,34 +8,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace tilma::bench {
 
 namespace {
 
-constexpr char kPrivateHome[] = "TILMA_ORCHARD_BENCH_FOLDER";
 constexpr char kArchiveKey[] = "13";
 
-std::string folder(int code) {
-    char path[200];
-    return TRH_GetTILMADir(code, path, sizeof path);
-}
-
-std::string registerFile() {
-    return (fs::path(std::getenv(kPrivateHome)) / "TILMA32.db").string();
-}
-
-void closeRegister() {
-    TDB_DisconnectFromDatabase();
+// The register's database file, once prepareRegister has made it.
+std::string& registerFile() {
+    static std::string file;
+    return file;
 }
 
 } // namespace
@@ -83,29 +69,14 @@ std::vector<orchard::Reading> seasonReadings(int days, const std::function<doubl
 }
 
 void sql(const std::string& statement) {
-    const std::string command = "sqlite3 '" + registerFile() + "' \"" + statement + "\"";
-    if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("sqlite3 failed: " + statement);
+    sql(registerFile(), statement);
 }
 
 std::string prepareRegister(const char* modelFile, const char* stem) {
     static const std::string field = [&] {
-        const fs::path root = std::getenv(kPrivateHome);
-        for (int code : {TRH_DIR_SITES, TRH_DIR_MODELS, TRH_DIR_OUTPUTS})
-            fs::create_directories(folder(code));
-        fs::copy_file(modelFile, folder(TRH_DIR_MODELS) + "/" + stem + ".DLL",
-                      fs::copy_options::overwrite_existing);
-        std::ofstream(folder(TRH_DIR_OUTPUTS) + "/NOCOMPILE") << "#!/bin/sh\nexit 0\n";
-        fs::permissions(folder(TRH_DIR_OUTPUTS) + "/NOCOMPILE", fs::perms::owner_all);
-        std::ofstream(root / "config" / "TILMA.INI") << "[Defaults]\nReportCompiler=NOCOMPILE\n";
+        registerFile() = prepareModelHome(modelFile, stem);
         if (!tenMinuteYear().save(folder(TRH_DIR_SITES) + "/" + kArchiveKey + ".SMF"))
             throw std::runtime_error("cannot write the archive");
-
-        setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
-        const std::string init = "'" TILMA_SOURCE_DIR "/scripts/init-db' '" + registerFile() + "' >/dev/null";
-        if (std::system(init.c_str()) != 0 || TDB_ConnectToDatabase() != 1)
-            throw std::runtime_error("no register for the benchmark");
-        std::atexit(closeRegister);
         TDB_AddFarm("Bench Farm");
         TDB_AddField("Seattle", "1");
         char id[32] = "";
@@ -137,30 +108,6 @@ void runSpan(benchmark::State& state, const char* stem, const std::string& field
     for (auto _ : state)
         if (host::runModelForField(stem, field) != 2)
             state.SkipWithError("the run wrote no outputs");
-}
-
-int runBenchmarksInPrivateHome(int argc, char** argv) {
-    if (!std::getenv(kPrivateHome)) {
-        char made[] = "/tmp/tilma-orchard-bench-XXXXXX";
-        if (!::mkdtemp(made))
-            return 1;
-        const fs::path root = made;
-        fs::create_directories(root / "home");
-        fs::create_directories(root / "config");
-        setenv(kPrivateHome, made, 1);
-        setenv("TILMA_HOME", (root / "home").c_str(), 1);
-        setenv("TILMA_CONFIG", (root / "config").c_str(), 1);
-        std::string self = "'/proc/" + std::to_string(getpid()) + "/exe'";
-        for (int i = 1; i < argc; ++i)
-            self += " '" + std::string(argv[i]) + "'";
-        const int status = std::system(self.c_str());
-        fs::remove_all(root);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
 
 } // namespace tilma::bench
