@@ -5,14 +5,18 @@
 
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
+#include "TILMAMOD.h"
 #include "tilma/archive/archive_file.h"
 #include "tilma/models/model_plugin.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/wait.h>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -39,6 +43,23 @@ void installPlugins() {
         return true;
     }();
     (void)installed;
+}
+
+void expectOutputs(const platform::DynamicLibrary& plugin, std::span<const ExpectedOutput> outputs,
+                   std::source_location caller) {
+    const ::testing::ScopedTrace trace(caller.file_name(), int(caller.line()), "the outputs checked here");
+    EXPECT_EQ(plugin.function<ModelNumberOfOutputsFn>("NumberOfOutputs")(), int(outputs.size()));
+    const auto describe = plugin.function<ModelOutputsFn>("Outputs");
+    for (int i = 0; i < int(outputs.size()); ++i) {
+        const ExpectedOutput& expected = outputs[size_t(i)];
+        char name[80] = "";
+        int kind = -1, group = -1, left = -1, top = -1, width = -1, height = -1, on = 0;
+        EXPECT_EQ(describe(i, name, &kind, &group, &left, &top, &width, &height, &on), i);
+        EXPECT_STREQ(name, expected.name);
+        EXPECT_EQ(std::tie(kind, group, left, top, width, height, on),
+                  std::make_tuple(expected.kind, expected.group, 0, expected.top, 100, expected.height, 1))
+            << expected.name;
+    }
 }
 
 void writeArchive(const std::string& path) {

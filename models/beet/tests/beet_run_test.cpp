@@ -59,24 +59,9 @@ TEST_F(BeetRun, DescribesItselfAndRegistersItsMenuAndQuestions) {
     EXPECT_EQ(plugin.function<ModelRulesFn>("Rules")(0, &guarded, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(guarded, -1);
 
-    ASSERT_EQ(plugin.function<ModelNumberOfOutputsFn>("NumberOfOutputs")(), 2);
-    const struct {
-        const char* name;
-        int kind, group;
-    } outputs[] = {{"Plant Spacing Report", 100, 1}, {"Scale Diagram of Seed Drill", 0, 2}};
-    for (int i = 0; i < 2; ++i) {
-        char output[80] = "";
-        int kind = -1, group = -1, left = -1, top = -1, width = -1, height = -1, on = 0;
-        EXPECT_EQ(plugin.function<ModelOutputsFn>("Outputs")(i, output, &kind, &group, &left, &top, &width,
-                                                             &height, &on),
-                  i);
-        EXPECT_STREQ(output, outputs[i].name);
-        EXPECT_EQ(kind, outputs[i].kind);
-        EXPECT_EQ(group, outputs[i].group);
-        EXPECT_EQ(left + top, 0);
-        EXPECT_EQ(width + height, 200);
-        EXPECT_EQ(on, 1);
-    }
+    const tilma::host::test::ExpectedOutput outputs[] = {{"Plant Spacing Report", 100, 1, 0, 100},
+                                                         {"Scale Diagram of Seed Drill", 0, 2, 0, 100}};
+    tilma::host::test::expectOutputs(plugin, outputs);
 
     const auto process = plugin.function<ModelProcessFn>("Process");
     ModelMenuRecord record{};

@@ -82,27 +82,12 @@ TEST_F(FireRun, DescribesItselfAndRegistersItsMenu) {
     EXPECT_EQ(plugin.function<ModelRulesFn>("Rules")(2, &guarded, &gap, &kind, nullptr), 2);
     EXPECT_EQ(std::tie(guarded, gap, kind), std::make_tuple(2, 720, int(MODEL_RULE_INTERPOLATE)));
 
-    ASSERT_EQ(plugin.function<ModelNumberOfOutputsFn>("NumberOfOutputs")(), 5);
-    const struct {
-        const char* name;
-        int kind, group, top, height;
-    } outputs[] = {{"Hours of Wetness", 7, 1, 80, 20},
-                   {"ORVA Fireblight", 0, 1, 0, 80},
-                   {"Summary Table", 100, 2, 0, 100},
-                   {"Phenology Report", 100, 1, 0, 100},
-                   {"Severe Weather Report", 100, 1, 0, 100}};
-    for (int i = 0; i < 5; ++i) {
-        char output[80] = "";
-        int kind = -1, group = -1, left = -1, top = -1, width = -1, height = -1, on = 0;
-        EXPECT_EQ(plugin.function<ModelOutputsFn>("Outputs")(i, output, &kind, &group, &left, &top, &width,
-                                                             &height, &on),
-                  i);
-        EXPECT_STREQ(output, outputs[i].name);
-        EXPECT_EQ(
-            std::tie(kind, group, left, top, width, height, on),
-            std::make_tuple(outputs[i].kind, outputs[i].group, 0, outputs[i].top, 100, outputs[i].height, 1))
-            << outputs[i].name;
-    }
+    const tilma::host::test::ExpectedOutput outputs[] = {{"Hours of Wetness", 7, 1, 80, 20},
+                                                         {"ORVA Fireblight", 0, 1, 0, 80},
+                                                         {"Summary Table", 100, 2, 0, 100},
+                                                         {"Phenology Report", 100, 1, 0, 100},
+                                                         {"Severe Weather Report", 100, 1, 0, 100}};
+    tilma::host::test::expectOutputs(plugin, outputs);
 
     const auto process = plugin.function<ModelProcessFn>("Process");
     ModelMenuRecord record{};

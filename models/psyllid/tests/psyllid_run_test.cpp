@@ -84,32 +84,14 @@ TEST_F(PsyllidRun, DescribesItselfAndRegistersItsMenu) {
     EXPECT_EQ(kind, MODEL_RULE_USE_MEAN_DATA);
     EXPECT_STREQ(text, "");
 
-    ASSERT_EQ(plugin.function<ModelNumberOfOutputsFn>("NumberOfOutputs")(), 7);
-    const struct {
-        const char* name;
-        int kind, group, top, height;
-    } outputs[] = {{"Winter Adults", 0, 1, 0, 22},
-                   {"Eggs", 0, 1, 22, 22},
-                   {"Larvae", 0, 1, 44, 22},
-                   {"Summer Adults", 0, 1, 66, 22},
-                   {"Suitable Spray Periods", 7, 1, 88, 12},
-                   {"Recommendations", 100, 2, 0, 100},
-                   {"Temperature Graph", 0, 3, 0, 100}};
-    for (int i = 0; i < 7; ++i) {
-        char output[80] = "";
-        int kind = -1, group = -1, left = -1, top = -1, width = -1, height = -1, on = 0;
-        EXPECT_EQ(plugin.function<ModelOutputsFn>("Outputs")(i, output, &kind, &group, &left, &top, &width,
-                                                             &height, &on),
-                  i);
-        EXPECT_STREQ(output, outputs[i].name);
-        EXPECT_EQ(kind, outputs[i].kind);
-        EXPECT_EQ(group, outputs[i].group);
-        EXPECT_EQ(left, 0);
-        EXPECT_EQ(top, outputs[i].top);
-        EXPECT_EQ(width, 100);
-        EXPECT_EQ(height, outputs[i].height);
-        EXPECT_EQ(on, 1);
-    }
+    const tilma::host::test::ExpectedOutput outputs[] = {{"Winter Adults", 0, 1, 0, 22},
+                                                         {"Eggs", 0, 1, 22, 22},
+                                                         {"Larvae", 0, 1, 44, 22},
+                                                         {"Summer Adults", 0, 1, 66, 22},
+                                                         {"Suitable Spray Periods", 7, 1, 88, 12},
+                                                         {"Recommendations", 100, 2, 0, 100},
+                                                         {"Temperature Graph", 0, 3, 0, 100}};
+    tilma::host::test::expectOutputs(plugin, outputs);
 
     const auto process = plugin.function<ModelProcessFn>("Process");
     ModelMenuRecord record{};

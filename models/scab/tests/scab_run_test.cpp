@@ -99,31 +99,13 @@ TEST_F(ScabRun, DescribesItselfAndRegistersItsMenu) {
         EXPECT_EQ(kind, MODEL_RULE_INTERPOLATE);
         EXPECT_STREQ(text, "");
     }
-    ASSERT_EQ(plugin.function<ModelNumberOfOutputsFn>("NumberOfOutputs")(), 6);
-    const struct {
-        const char* name;
-        int kind, group, top, height;
-    } outputs[] = {{"ORVA Leaf Scab", 0, 1, 0, 60},
-                   {"Temperature", 0, 1, 60, 25},
-                   {"Wetness", 8, 1, 85, 15},
-                   {"Scab Summary Table", 100, 2, 0, 100},
-                   {"Phenology Report", 100, 1, 0, 100},
-                   {"Severe Weather Report", 100, 1, 0, 100}};
-    for (int i = 0; i < 6; ++i) {
-        char output[80] = "";
-        int kind = -1, group = -1, left = -1, top = -1, width = -1, height = -1, on = 0;
-        EXPECT_EQ(plugin.function<ModelOutputsFn>("Outputs")(i, output, &kind, &group, &left, &top, &width,
-                                                             &height, &on),
-                  i);
-        EXPECT_STREQ(output, outputs[i].name);
-        EXPECT_EQ(kind, outputs[i].kind);
-        EXPECT_EQ(group, outputs[i].group);
-        EXPECT_EQ(left, 0);
-        EXPECT_EQ(top, outputs[i].top);
-        EXPECT_EQ(width, 100);
-        EXPECT_EQ(height, outputs[i].height);
-        EXPECT_EQ(on, 1);
-    }
+    const tilma::host::test::ExpectedOutput outputs[] = {{"ORVA Leaf Scab", 0, 1, 0, 60},
+                                                         {"Temperature", 0, 1, 60, 25},
+                                                         {"Wetness", 8, 1, 85, 15},
+                                                         {"Scab Summary Table", 100, 2, 0, 100},
+                                                         {"Phenology Report", 100, 1, 0, 100},
+                                                         {"Severe Weather Report", 100, 1, 0, 100}};
+    tilma::host::test::expectOutputs(plugin, outputs);
 
     const auto process = plugin.function<ModelProcessFn>("Process");
     ModelMenuRecord record{};
