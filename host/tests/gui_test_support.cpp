@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -67,6 +69,20 @@ void answerName(const QString& dialogName, const QString& text, std::source_loca
         caller);
 }
 
+void pickField(const QString& name, std::source_location caller) {
+    onModal(
+        "selectFieldDialog",
+        [name](QDialog* dialog) {
+            auto* fields = dialog->findChild<QListWidget*>("fields");
+            ASSERT_NE(fields, nullptr) << "no list of fields";
+            const auto found = fields->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << name.toStdString();
+            fields->setCurrentItem(found[0]);
+            clickOk(dialog);
+        },
+        caller);
+}
+
 void pickInCombo(QComboBox* combo, const QString& text) {
     const int target = combo->findText(text);
     ASSERT_GE(target, 0) << text.toStdString();
@@ -90,13 +106,17 @@ void choose(ui::MainWindow* window, int command) {
     item->trigger();
 }
 
+QAction* menuEntry(const QMenu* menu, const QString& text) {
+    for (QAction* item : menu->actions())
+        if (item->text() == text)
+            return item;
+    return nullptr;
+}
+
 void chooseModel(ui::MainWindow* window, const QString& name) {
-    for (QAction* item : window->menus().modelsMenu()->actions())
-        if (item->text() == name) {
-            item->trigger();
-            return;
-        }
-    FAIL() << "no model " << name.toStdString();
+    QAction* item = menuEntry(window->menus().modelsMenu(), name);
+    ASSERT_NE(item, nullptr) << "no model " << name.toStdString();
+    item->trigger();
 }
 
 void clickOk(QDialog* dialog) {

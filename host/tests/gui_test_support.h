@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QMenu>
 #include <QString>
 
 #include <functional>
@@ -25,6 +27,12 @@ void onModal(const QString& name, std::function<void(QDialog*)> act,
 // Types `text` into the name entry or rename dialog that opens next and accepts it.
 void answerName(const QString& dialogName, const QString& text,
                 std::source_location caller = std::source_location::current());
+
+// Picks the field shown as `name` in the field choice that opens next and accepts it.
+void pickField(const QString& name, std::source_location caller = std::source_location::current());
+
+// The entry of `menu` whose text is `text`; null when it has none.
+QAction* menuEntry(const QMenu* menu, const QString& text);
 
 // The helpers below stop with a fatal failure when the window does not offer what they need; callers
 // wrap them in ASSERT_NO_FATAL_FAILURE so that the test stops there too.

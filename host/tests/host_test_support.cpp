@@ -5,13 +5,18 @@
 
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
+#include "TILMAMOD.h"
 #include "tilma/archive/archive_file.h"
+#include "tilma/models/model_plugin.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/wait.h>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -22,19 +27,39 @@ std::string dir(int code) {
     return TRH_GetTILMADir(code, buffer, sizeof buffer);
 }
 
+void installModel(const std::string& file, const std::string& stem) {
+    fs::create_directories(dir(TRH_DIR_MODELS));
+    fs::copy_file(file, models::modelPluginPath(stem), fs::copy_options::overwrite_existing);
+}
+
 void installPlugins() {
     static const bool installed = [] {
-        fs::create_directories(dir(TRH_DIR_MODELS));
-        fs::create_directories(dir(TRH_DIR_LOGGERS));
-        const auto options = fs::copy_options::overwrite_existing;
-        fs::copy_file(TEST_MODEL_FILE, dir(TRH_DIR_MODELS) + "/TESTMOD.DLL", options);
+        installModel(TEST_MODEL_FILE, "TESTMOD");
         for (const char* plugin : {"NOCOUNT", "NEGCOUNT", "COLSONLY", "BADRULES"})
-            fs::copy_file(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL",
-                          dir(TRH_DIR_MODELS) + "/" + plugin + ".DLL", options);
-        fs::copy_file(HOST_TEST_PLUGINS "/AUTOLOG.DLL", dir(TRH_DIR_LOGGERS) + "/AUTOLOG.DLL", options);
+            installModel(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL", plugin);
+        fs::create_directories(dir(TRH_DIR_LOGGERS));
+        fs::copy_file(HOST_TEST_PLUGINS "/AUTOLOG.DLL", dir(TRH_DIR_LOGGERS) + "/AUTOLOG.DLL",
+                      fs::copy_options::overwrite_existing);
         return true;
     }();
     (void)installed;
+}
+
+void expectOutputs(const platform::DynamicLibrary& plugin, std::span<const ExpectedOutput> outputs,
+                   std::source_location caller) {
+    const ::testing::ScopedTrace trace(caller.file_name(), int(caller.line()), "the outputs checked here");
+    EXPECT_EQ(plugin.function<ModelNumberOfOutputsFn>("NumberOfOutputs")(), int(outputs.size()));
+    const auto describe = plugin.function<ModelOutputsFn>("Outputs");
+    for (int i = 0; i < int(outputs.size()); ++i) {
+        const ExpectedOutput& expected = outputs[size_t(i)];
+        char name[80] = "";
+        int kind = -1, group = -1, left = -1, top = -1, width = -1, height = -1, on = 0;
+        EXPECT_EQ(describe(i, name, &kind, &group, &left, &top, &width, &height, &on), i);
+        EXPECT_STREQ(name, expected.name);
+        EXPECT_EQ(std::tie(kind, group, left, top, width, height, on),
+                  std::make_tuple(expected.kind, expected.group, 0, expected.top, 100, expected.height, 1))
+            << expected.name;
+    }
 }
 
 void writeArchive(const std::string& path) {

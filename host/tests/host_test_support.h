@@ -3,6 +3,10 @@
 #include "test_files.h"
 #include "test_register.h"
 
+#include "tilma/platform/dynamic_library.h"
+
+#include <source_location>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,8 +17,22 @@ namespace tilma::host::test {
 // The folder of a directory code (the test's Home holds them all).
 std::string dir(int code);
 
+// Copies the plug-in `file` into the Models folder as the model `stem` (<Models>/<stem>.DLL).
+void installModel(const std::string& file, const std::string& stem);
+
 // Copies TESTMOD.DLL and the host's test plug-ins into the Models folder, AUTOLOG.DLL into Loggers.
 void installPlugins();
+
+// One output as a model's Outputs export describes it; every model of the suite places its outputs
+// at the left edge, 100 wide, and shows them by default.
+struct ExpectedOutput {
+    const char* name;
+    int kind, group, top, height;
+};
+// Checks the plug-in's NumberOfOutputs and what its Outputs export says of each output, in order; a
+// failure names the caller's line.
+void expectOutputs(const platform::DynamicLibrary& plugin, std::span<const ExpectedOutput> outputs,
+                   std::source_location caller = std::source_location::current());
 
 // An archive of the four columns the test model reads: half-hourly records through 2004/03/01, air
 // temperature 10 + i for record i.

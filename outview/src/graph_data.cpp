@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -35,10 +36,12 @@ void drawLine(const GraphCanvas& canvas, int column) {
     }
 }
 
-// The bar of one value of a column at row r, from base to top.
+// The bar of one value of a column at row r, from base to top. The gap is a signed 16-bit word in
+// the report file: models give -1 for bars that meet without a seam, which reads back as 0xFFFF.
 void drawBar(const GraphCanvas& canvas, int column, int r, double base, double top) {
     const ColumnRecord& record = canvas.output.columns[std::size_t(column)];
-    const double width = (100.0 - record.pattern) / 100.0;
+    const auto gap = static_cast<std::int16_t>(static_cast<std::uint16_t>(record.pattern));
+    const double width = (100.0 - gap) / 100.0;
     canvas.bar(r, base, r + width, top, QBrush(colourOf(record.colour)), record.flags & kColumnBarBorder);
 }
 

@@ -9,6 +9,7 @@
 #include "tilma/orchard/debug_marker.h"
 #include "tilma/orchard/frame.h"
 #include "tilma/orchard/orchard_tables.h"
+#include "tilma/orchard/season_run.h"
 #include "tilma/orchard/text_file.h"
 
 #include <array>
@@ -22,25 +23,10 @@ namespace {
 
 using orchard::ModelAxis;
 
-constexpr int kLevelField = 2;
-constexpr int kQuestionCount = 7;
-constexpr char kQuestionKeys[] =
-    "Start Date\tFinish Date\tAutoFinishDate\tScabSpore\tSummerStart Date\tSummerFinish Date\tScabAscospore";
-constexpr char kTitle[] = "Scab Configure";
-constexpr char kHelp[] = "@0005ORVA.CHM";
-constexpr int kAnswersBuffer = 1001;
-
-// Answers in the order of kQuestionKeys.
+// Answers in the order of the questions.
 enum Answer { kStart, kFinish, kAutoFinish, kSpores, kSummerStart, kSummerFinish, kAscospore };
 
-struct Question {
-    const char* key;
-    const char* caption;
-    int type;
-    const char* help;
-    const char* choices;
-};
-constexpr Question kQuestions[kQuestionCount] = {
+constexpr orchard::Question kQuestions[] = {
     {"Start Date", "Starting Date", 5, "Date to start the model.", nullptr},
     {"Finish Date", "Finishing Date", 5, "Date to finish the model.", nullptr},
     {"AutoFinishDate", "Automatic Finish Date", 4,
@@ -52,6 +38,7 @@ constexpr Question kQuestions[kQuestionCount] = {
     {"ScabAscospore", "Scab Ascospore", 7, "Select the level of scab ascospore dose in this orchard.",
      "1.High\t2.Low"},
 };
+constexpr orchard::ConfigurationDialog kConfiguration = {"Scab Configure", kQuestions, "@0005ORVA.CHM"};
 
 // Graph data sets: name, title, number of sets, y-axis style.
 struct Graph {
@@ -70,20 +57,6 @@ constexpr int kBlue = 0x02FF0000;
 constexpr int kTeal = 0x02808000;
 constexpr double kAxisMinimum = -1E-80;
 
-// The hint of the two date questions: the range of the archive.
-std::string dateHints(TRH_MetDataCallback callback) {
-    const orchard::MetReply first = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "F");
-    const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "L");
-    const std::string range = std::string("From ") + first.value + " To " + last.value;
-    return range + "\t" + range + "\t\t\t\t\t\t";
-}
-
-std::string quickInfo(int kind, const char* key) {
-    char text[51] = "";
-    TDB_QuickInfo(kind, key, text, sizeof text);
-    return text;
-}
-
 // The run's dates and choices, read from the answers.
 struct RunSettings {
     int startMinutes = -1;
@@ -95,20 +68,14 @@ struct RunSettings {
 };
 
 std::optional<RunSettings> settingsFrom(const char* answers, TRH_MetDataCallback callback) {
-    RunSettings settings;
-    settings.startMinutes = orchard::minutesOf(orchard::tabItem(answers, kStart));
-    std::string finish = orchard::tabItem(answers, kFinish);
-    if (!orchard::tabItem(answers, kAutoFinish).empty() && orchard::tabItem(answers, kAutoFinish)[0] == '1') {
-        const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "l");
-        if (orchard::minutesOf(last.dateTime) >= 0) {
-            finish = last.dateTime;
-            TDB_SetInfo(kLevelField, "Finish Date", finish.c_str());
-        }
-    }
-    const int finishMinutes = orchard::minutesOf(finish);
-    if (settings.startMinutes < 0 || finishMinutes < 0 || finishMinutes + 1440 <= settings.startMinutes)
+    const std::optional<orchard::SeasonDates> season =
+        orchard::seasonDates(orchard::tabItem(answers, kStart), orchard::tabItem(answers, kFinish),
+                             orchard::tabItem(answers, kAutoFinish), callback);
+    if (!season)
         return std::nullopt;
-    settings.endMinutes = finishMinutes + 1440;
+    RunSettings settings;
+    settings.startMinutes = season->startMinutes;
+    settings.endMinutes = season->endMinutes;
     settings.spores = SporeSelection::fromAnswer(orchard::tabItem(answers, kSpores).c_str());
     settings.ascospore = orchard::tabItem(answers, kAscospore);
     int year = 0;
@@ -172,7 +139,7 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
     if (blocks < 1)
         return;
     SummaryInput input;
-    input.fieldName = quickInfo(2, "Name");
+    input.fieldName = orchard::quickInfo(2, "Name");
     input.ascosporeAnswer = settings.ascospore;
     input.startYear = settings.axis.startYear;
     char today[32] = "";
@@ -183,8 +150,8 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
         if (TDB_SetActiveBlock(block) != 1)
             continue;
         BlockInput in;
-        in.variety = quickInfo(3, "AppleVariety");
-        in.conidia = quickInfo(3, "ScabConidia");
+        in.variety = orchard::quickInfo(3, "AppleVariety");
+        in.conidia = orchard::quickInfo(3, "ScabConidia");
         if (const auto variety = orchard::findVariety(varieties, in.variety))
             in.leafScab = variety->leafScab;
         if (const double bloom = orchard::findPhenologyDate(orchard::kFullBloom, 0, in.variety); bloom != 0)
@@ -208,32 +175,22 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
 } // namespace
 
 void registerConfiguration() {
-    for (const Question& q : kQuestions) {
-        TDB_Register(kLevelField, q.key, q.caption, q.help, "", q.type, 0, 0.0, 0.0);
-        if (q.choices)
-            TDB_Register(kLevelField, q.key, q.choices, "", "", 1007, 0, 0.0, 0.0);
-    }
+    orchard::registerQuestions(kConfiguration);
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
-    const std::string hints = dateHints(callback);
-    TDB_SetDlgCellWidth(20);
-    return TDB_QueryInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, nullptr, hints.c_str(),
-                         kHelp);
+    return orchard::showConfiguration(kConfiguration, callback);
 }
 
 int runScab(const char* stem, TRH_MetDataCallback callback) {
     const bool debug = orchard::debugMarkerPresent();
     orchard::requestMetData(callback, "", orchard::kColumnNames[0], "B");
 
-    char answers[kAnswersBuffer] = "";
-    const std::string hints = dateHints(callback);
-    TDB_SetDlgCellWidth(20);
-    if (TDB_GetInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, answers, hints.c_str(), kHelp) !=
-        1)
+    const std::optional<std::string> configuration = orchard::readConfiguration(kConfiguration, callback);
+    if (!configuration)
         return 0;
     TRH_OpenModelGauge("Processing Scab");
-    const std::optional<RunSettings> settings = settingsFrom(answers, callback);
+    const std::optional<RunSettings> settings = settingsFrom(configuration->c_str(), callback);
     if (!settings) {
         TRH_CloseModelGauge();
         return 0;
@@ -249,24 +206,11 @@ int runScab(const char* stem, TRH_MetDataCallback callback) {
         graphFiles[2].line(lines.wetness);
     });
 
-    const double t0 = axis.time(settings->startMinutes);
-    const double tEnd = axis.time(settings->endMinutes);
-    const double lastDay = std::floor(tEnd);
-    std::string start = orchard::dateTextOf(settings->startMinutes);
-    char date[32] = "";
-    start.copy(date, 19);
-    for (;;) {
-        const double t = axis.time(TRH_DateToMinutes(date));
-        if (t > lastDay)
-            break;
-        orchard::Reading reading;
-        if (orchard::readColumns(date, callback, reading)) {
-            reading.time = t;
-            season.store(reading);
-        }
-        TRH_UpDateModelGauge(static_cast<int>(100 * (t - t0) / (tEnd - t0)));
-        TRH_IncDateTime(date, date, 12);
-    }
+    orchard::readSeason({settings->startMinutes, settings->endMinutes}, callback,
+                        [&season, &axis](int minutes, orchard::Reading& reading) {
+                            reading.time = axis.time(minutes);
+                            season.store(reading);
+                        });
     season.finish();
     model.close();
     if (debug)

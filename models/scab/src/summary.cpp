@@ -116,6 +116,11 @@ std::vector<ForecastRow> fruitRows(const InfectionRecords& records, double janua
     double accumulated = 0;
     for (int number = 1; number <= records.count(kFruitScab); ++number) {
         const InfectionSlot slot = records.get(kFruitScab, number);
+        // Spores that landed before the full-bloom day found no fruit. (b counts the fruit's age from
+        // the day before bloom, since the model axis calls 1 January day 1 and day counts call it
+        // 0; the forecast curve was fitted to that count.)
+        if (slot.landing - 1 + januaryFirst < fullBloom)
+            continue;
         const double b = (slot.landing + januaryFirst - fullBloom) / 10;
         // A period that opened and stayed below 0 deg C has no warmth to infect with (and no logarithm).
         if (!(b > 0) || !(slot.severity > 0))

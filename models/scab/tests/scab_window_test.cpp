@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -68,13 +67,6 @@ int noteClose() {
     return CloseGauge();
 }
 
-QAction* entry(const QMenu* menu, const QString& text) {
-    for (QAction* action : menu->actions())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
-
 class ScabWindow : public tilma::scab::test::ScabSeason {
 protected:
     void SetUp() override {
@@ -103,19 +95,13 @@ protected:
 
 TEST_F(ScabWindow, ChooseScabPickAFieldConfigureAndRun) {
     test::installCompilerAndViewer();
-    test::onModal("selectFieldDialog", [](QDialog* dialog) {
-        auto* fields = dialog->findChild<QListWidget*>("fields");
-        const auto found = fields->findItems("North Block", Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        fields->setCurrentItem(found[0]);
-        test::clickOk(dialog);
-    });
+    test::pickField("North Block");
     ASSERT_NO_FATAL_FAILURE(test::chooseModel(window_, "Scab"));
     EXPECT_EQ(hostState().selection.fieldKey, field_);
     QMenu* run = window_->menus().runMenu();
     EXPECT_EQ(run->title(), "ORVA");
-    QAction* configure = entry(run, "Configure...");
-    QAction* orchard = entry(run, "Orchard...");
+    QAction* configure = test::menuEntry(run, "Configure...");
+    QAction* orchard = test::menuEntry(run, "Orchard...");
     ASSERT_TRUE(configure && orchard);
 
     // The configuration: the archive's range as the date questions' hint, each answer typed or

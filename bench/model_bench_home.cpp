@@ -1,0 +1,83 @@
+#include "model_bench_home.h"
+
+#include "MODSVC32.h"
+#include "TILMADB32.h"
+#include "tilma/models/model_plugin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace tilma::bench {
+
+namespace {
+
+constexpr char kPrivateHome[] = "TILMA_MODEL_BENCH_FOLDER";
+
+} // namespace
+
+std::string folder(int code) {
+    char path[200];
+    return TRH_GetTILMADir(code, path, sizeof path);
+}
+
+void sql(const std::string& database, const std::string& statement) {
+    const std::string command = "sqlite3 '" + database + "' \"" + statement + "\"";
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("sqlite3 failed: " + statement);
+}
+
+std::string prepareModelHome(const std::string& pluginFile, const std::string& stem) {
+    const fs::path root = std::getenv(kPrivateHome);
+    for (int code : {TRH_DIR_SITES, TRH_DIR_MODELS, TRH_DIR_OUTPUTS})
+        fs::create_directories(folder(code));
+    fs::copy_file(pluginFile, models::modelPluginPath(stem), fs::copy_options::overwrite_existing);
+    std::ofstream(folder(TRH_DIR_OUTPUTS) + "/NOCOMPILE") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(folder(TRH_DIR_OUTPUTS) + "/NOCOMPILE", fs::perms::owner_all);
+    std::ofstream(root / "config" / "TILMA.INI") << "[Defaults]\nReportCompiler=NOCOMPILE\n";
+
+    const std::string database = (root / "TILMA32.db").string();
+    setenv("ODBCINI", (root / "odbc.ini").c_str(), 1);
+    const std::string init = "'" TILMA_SOURCE_DIR "/scripts/init-db' '" + database + "' >/dev/null";
+    if (std::system(init.c_str()) != 0 || TDB_ConnectToDatabase() != 1)
+        throw std::runtime_error("no register for the benchmark");
+    return database;
+}
+
+int runBenchmarksInPrivateHome(int argc, char** argv) {
+    if (!std::getenv(kPrivateHome)) {
+        char made[] = "/tmp/tilma-model-bench-XXXXXX";
+        if (!::mkdtemp(made))
+            return 1;
+        const fs::path root = made;
+        fs::create_directories(root / "home");
+        fs::create_directories(root / "config");
+        setenv(kPrivateHome, made, 1);
+        setenv("TILMA_HOME", (root / "home").c_str(), 1);
+        setenv("TILMA_CONFIG", (root / "config").c_str(), 1);
+        std::string command = "'/proc/" + std::to_string(getpid()) + "/exe'";
+        for (int i = 1; i < argc; ++i)
+            command += " '" + std::string(argv[i]) + "'";
+        const int status = std::system(command.c_str());
+        fs::remove_all(root);
+        // Leave without the model services' exit, which would write its folder table into the
+        // settings folder just removed.
+        std::_Exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Here and not at exit: the database library's own statics are gone by the time the exit
+    // handlers registered during the run are called.
+    TDB_DisconnectFromDatabase();
+    return 0;
+}
+
+} // namespace tilma::bench

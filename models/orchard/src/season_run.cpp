@@ -1,0 +1,109 @@
+#include "tilma/orchard/season_run.h"
+
+#include "TILMADB32.h"
+#include "tilma/orchard/column_reader.h"
+#include "tilma/orchard/date_text.h"
+
+namespace tilma::orchard {
+
+namespace {
+
+constexpr int kLevelField = 2;
+constexpr int kReadingStep = 12; // minutes between two readings of the archive
+constexpr int kMinutesPerDayCount = 1440;
+constexpr int kAddChoices = 1007;
+constexpr int kCellWidth = 20;
+constexpr int kAnswersBuffer = 1001;
+
+std::string keysOf(const ConfigurationDialog& dialog) {
+    std::string keys;
+    for (const Question& q : dialog.questions)
+        keys += (keys.empty() ? "" : "\t") + std::string(q.key);
+    return keys;
+}
+
+// The date questions' hints: the archive's range for the first two questions, none for the others.
+std::string hintsOf(const ConfigurationDialog& dialog, TRH_MetDataCallback callback) {
+    const std::string range = archiveRangeHint(callback);
+    std::string hints = range + "\t" + range;
+    for (std::size_t i = 2; i < dialog.questions.size(); ++i)
+        hints += '\t';
+    return hints;
+}
+
+} // namespace
+
+void registerQuestions(const ConfigurationDialog& dialog) {
+    for (const Question& q : dialog.questions) {
+        TDB_Register(kLevelField, q.key, q.caption, q.help, "", q.type, 0, 0.0, 0.0);
+        if (q.choices)
+            TDB_Register(kLevelField, q.key, q.choices, "", "", kAddChoices, 0, 0.0, 0.0);
+    }
+}
+
+int showConfiguration(const ConfigurationDialog& dialog, TRH_MetDataCallback callback) {
+    const std::string hints = hintsOf(dialog, callback);
+    TDB_SetDlgCellWidth(kCellWidth);
+    return TDB_QueryInfo(0, dialog.title, kLevelField, static_cast<int>(dialog.questions.size()),
+                         keysOf(dialog).c_str(), nullptr, hints.c_str(), dialog.help);
+}
+
+std::optional<std::string> readConfiguration(const ConfigurationDialog& dialog,
+                                             TRH_MetDataCallback callback) {
+    char answers[kAnswersBuffer] = "";
+    const std::string hints = hintsOf(dialog, callback);
+    TDB_SetDlgCellWidth(kCellWidth);
+    if (TDB_GetInfo(0, dialog.title, kLevelField, static_cast<int>(dialog.questions.size()),
+                    keysOf(dialog).c_str(), answers, hints.c_str(), dialog.help) != 1)
+        return std::nullopt;
+    return std::string(answers);
+}
+
+std::string archiveRangeHint(TRH_MetDataCallback callback) {
+    const MetReply first = requestMetData(callback, "", kColumnNames[0], "F");
+    const MetReply last = requestMetData(callback, "", kColumnNames[0], "L");
+    return std::string("From ") + first.value + " To " + last.value;
+}
+
+std::optional<SeasonDates> seasonDates(const std::string& startAnswer, const std::string& finishAnswer,
+                                       const std::string& autoFinishAnswer, TRH_MetDataCallback callback) {
+    std::string finish = finishAnswer;
+    if (!autoFinishAnswer.empty() && autoFinishAnswer[0] == '1') {
+        const MetReply last = requestMetData(callback, "", kColumnNames[0], "l");
+        if (minutesOf(last.dateTime) >= 0) {
+            finish = last.dateTime;
+            TDB_SetInfo(kLevelField, "Finish Date", finish.c_str());
+        }
+    }
+    const int startMinutes = minutesOf(startAnswer);
+    const int finishMinutes = minutesOf(finish);
+    if (startMinutes < 0 || finishMinutes < 0 || finishMinutes + kMinutesPerDayCount <= startMinutes)
+        return std::nullopt;
+    return SeasonDates{startMinutes, finishMinutes + kMinutesPerDayCount};
+}
+
+void readSeason(const SeasonDates& season, TRH_MetDataCallback callback,
+                const std::function<void(int minutes, Reading& reading)>& store) {
+    const int lastMidnight = season.endMinutes / kMinutesPerDayCount * kMinutesPerDayCount;
+    const double length = season.endMinutes - season.startMinutes;
+    char date[32] = "";
+    dateTextOf(season.startMinutes).copy(date, 19);
+    for (;;) {
+        const int minutes = TRH_DateToMinutes(date);
+        if (minutes > lastMidnight)
+            break;
+        Reading reading;
+        if (readColumns(date, callback, reading))
+            store(minutes, reading);
+        TRH_UpDateModelGauge(static_cast<int>(100 * (minutes - season.startMinutes) / length));
+        TRH_IncDateTime(date, date, kReadingStep);
+    }
+}
+
+std::string quickInfo(int kind, const char* key) {
+    char text[51] = "";
+    TDB_QuickInfo(kind, key, text, sizeof text);
+    return text;
+}
+
+} // namespace tilma::orchard
