@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace tilma::db::test;
@@ -33,12 +32,7 @@ struct InitDb {
                                     initDbCommand(arguments) + " >/dev/null 2>&1";
         return WEXITSTATUS(std::system(command.c_str()));
     }
-    std::string ini() const {
-        std::ifstream in(r.odbcIni);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ini() const { return tilma::test::fileBytes(r.odbcIni); }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "test_register.h"
 
 #include "TILMADB32.h"
+#include "test_files.h"
 
 #include "tilma/platform/cp1252.h"
 
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -22,13 +22,6 @@ namespace {
 std::string scratch() {
     const char* root = std::getenv("TILMA_TEST_SCRATCH");
     return root ? root : "/tmp/tilma-db-tests";
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string quotedWord(const std::string& word) {
@@ -163,7 +156,7 @@ Register freshRegister(const std::string& name, Engine engine) {
                      "DROP DATABASE IF EXISTS " + r.database + "_away WITH (FORCE)",
                      "CREATE DATABASE " + r.database + " TEMPLATE " + model.database});
     }
-    std::string ini = readFile(model.odbcIni);
+    std::string ini = tilma::test::fileBytes(model.odbcIni);
     const size_t at = ini.find("Database=" + model.database);
     ini.replace(at + 9, model.database.size(), r.database);
     std::ofstream(r.odbcIni) << ini;

@@ -2,6 +2,7 @@
 // blocks, variety table and bloom event on an SQLite register and on a PostgreSQL one give the same
 // bytes in every output file.
 #include "host_test_support.h"
+#include "test_files.h"
 #include "test_register.h"
 
 #include "tilma/archive/csv.h"
@@ -9,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace tilma::db::test;
@@ -54,10 +53,7 @@ std::map<std::string, std::string> filesBelow(const std::string& folder) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file() || entry.path().extension() == ".SMF")
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        files[fs::relative(entry.path(), folder).string()] = bytes.str();
+        files[fs::relative(entry.path(), folder).string()] = tilma::test::fileBytes(entry.path().string());
     }
     return files;
 }
@@ -71,12 +67,10 @@ std::map<std::string, std::string> runOn(Engine engine, const std::string& name)
     fs::create_directories(home + "/MODELS");
     fs::create_directories(sites);
     fs::copy_file(SCAB_MODEL_FILE, home + "/MODELS/SCABMOD.DLL");
-    std::ifstream in(SCAB_SEASON_CSV);
-    std::stringstream text;
-    text << in.rdbuf();
     tilma::archive::Archive weather;
     std::string error;
-    EXPECT_TRUE(tilma::archive::readCsv(text.str(), {}, weather, error)) << error;
+    EXPECT_TRUE(tilma::archive::readCsv(tilma::test::fileBytes(SCAB_SEASON_CSV), {}, weather, error))
+        << error;
     EXPECT_TRUE(weather.save(sites + "/21.SMF"));
 
     const auto outcome =
