@@ -167,6 +167,19 @@ TEST_F(MatchColumnsTest, TheLinkFollowsTheMouseUntilAnArchiveColumnIsClicked) {
     click(dialog->archiveColumns(), "Air Temp");
     EXPECT_EQ(items(dialog->sourceColumns()), (QStringList{"T", "RH"}));
     EXPECT_EQ(items(dialog->archiveColumns()), (QStringList{"Air Temp", "Humidity"}));
+
+    // Enter chooses an entry as a click does; the link starts from its middle.
+    dialog->linesBox()->setChecked(true);
+    dialog->sourceColumns()->setCurrentRow(1);
+    QTest::keyClick(dialog->sourceColumns(), Qt::Key_Return);
+    EXPECT_EQ(link->line().p1(), dialog->sourceColumns()->viewport()->mapTo(
+                                     dialog.get(), centreOf(dialog->sourceColumns(), "RH")));
+    dialog->archiveColumns()->setCurrentRow(1);
+    QTest::keyClick(dialog->archiveColumns(), Qt::Key_Return);
+    EXPECT_FALSE(link->isActive());
+    EXPECT_EQ(items(dialog->sourceColumns()), (QStringList{"RH", "T"}));
+    EXPECT_EQ(items(dialog->archiveColumns()), (QStringList{"Humidity", "Air Temp"}));
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(MatchColumnsTest, AnArchiveWithoutDataOffersTheCurrentModelsColumns) {

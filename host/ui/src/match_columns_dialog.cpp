@@ -20,6 +20,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -133,8 +134,10 @@ MatchColumnsDialog::MatchColumnsDialog(const MatchRequest& request)
     connect(models_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { archives_->addItem(item->text()); });
     connect(modelChoice_, &QComboBox::currentIndexChanged, this, &MatchColumnsDialog::showModelColumns);
-    sources_->viewport()->installEventFilter(this);
-    archives_->viewport()->installEventFilter(this);
+    for (QListWidget* list : {sources_, archives_}) {
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+    }
 }
 
 void MatchColumnsDialog::load() {
@@ -184,6 +187,18 @@ MatchTable MatchColumnsDialog::pairs() const {
 }
 
 bool MatchColumnsDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on an entry chooses it as a click does, and does not press "&OK".
+    if (event->type() == QEvent::KeyPress && (watched == sources_ || watched == archives_)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* list = static_cast<QListWidget*>(watched);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list->currentItem()) {
+            if (list == sources_)
+                sourceClicked(list->currentItem());
+            else
+                archiveClicked(list->currentItem());
+            return true;
+        }
+    }
     // A quick second press comes as a double click: on the archive list it removes one more entry.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         const auto* press = static_cast<QMouseEvent*>(event);
@@ -201,7 +216,11 @@ bool MatchColumnsDialog::eventFilter(QObject* watched, QEvent* event) {
 void MatchColumnsDialog::sourceClicked(QListWidgetItem* item) {
     waiting_ = item;
     if (lines_->isChecked()) {
-        link_->start(pressedAt_);
+        // From the point clicked, or from the middle of an entry chosen with the keyboard.
+        const QRect entry = sources_->visualItemRect(item);
+        const QPoint pressed = sources_->viewport()->mapFrom(this, pressedAt_);
+        link_->start(entry.contains(pressed) ? pressedAt_
+                                             : sources_->viewport()->mapTo(this, entry.center()));
         lines_->setEnabled(false);
     }
 }
