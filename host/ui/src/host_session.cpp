@@ -9,6 +9,7 @@
 #include "tilma/host/model_callbacks.h"
 #include "tilma/host/model_run.h"
 #include "tilma/host/ui/commands.h"
+#include "tilma/host/ui/match_columns_dialog.h"
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/progress_window.h"
 #include "tilma/host/ui/window_settings.h"
@@ -126,6 +127,7 @@ int HostSession::finish() {
 
 int runHostProgram(const std::string& commandLine) {
     platform::installQtMessageBoxHandler();
+    installMatchColumnsDialog();
     HostSession session;
     if (const auto failed = session.start(commandLine))
         return *failed;

@@ -15,6 +15,7 @@ namespace listing {
 inline constexpr int kFarms = 1;
 inline constexpr int kArchives = 7;
 inline constexpr int kDataSources = 8;
+inline constexpr int kInstalledModels = 9; // every model but the system's
 // listAllTable: three values.
 inline constexpr int kFields = 2;     // ID, name, farm ID
 inline constexpr int kHelpFiles = 14; // file, display name, file
@@ -27,6 +28,7 @@ inline constexpr int kFarmOfField = 6;
 inline constexpr int kArchiveById = 7;
 inline constexpr int kFieldById = 11;
 inline constexpr int kModelById = 12;
+inline constexpr int kArchiveByName = 13;
 } // namespace listing
 
 // Listing `code` of the database library (ID and name per row); nullopt when the listing fails.
