@@ -1,0 +1,140 @@
+// MILDMOD from the main window as a user meets it: the model chosen in the Models menu, the field
+// picked, the questions answered in the model's own dialogs, and a run with the progress window that
+// ends in the report.
+#include "grid_input.h"
+#include "gui_test_support.h"
+#include "mildew_fixture.h"
+
+#include "tilma/host/host_state.h"
+#include "tilma/host/reports.h"
+#include "tilma/host/ui/commands.h"
+#include "tilma/host/ui/host_session.h"
+#include "tilma/host/ui/main_window.h"
+
+#include "MODSVC32.h"
+#include "MODSVC32_host.h"
+
+#include "tilma/platform/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QMenu>
+#include <QTableView>
+
+#include <filesystem>
+#include <memory>
+
+using namespace tilma::host;
+using namespace tilma::host::ui;
+using tilma::db::test::answerCellOf;
+using tilma::db::test::pickInList;
+using tilma::db::test::typeInto;
+namespace fs = std::filesystem;
+
+namespace {
+
+QStringList gaugeCaptions;
+
+int noteShow(const char* caption) {
+    gaugeCaptions << caption;
+    return ShowGauge(caption);
+}
+
+QAction* entry(const QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+class MildewWindow : public tilma::mildew::test::MildewSeason {
+protected:
+    void SetUp() override {
+        MildewSeason::SetUp();
+        test::prepareHostStart();
+        tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
+        addFarmAndField("Orchard Farm", "South Block", "MILDMOD");
+        writeVarietyTable();
+        session_ = std::make_unique<HostSession>();
+        ASSERT_FALSE(session_->start(""));
+        window_ = session_->window();
+        gaugeCaptions.clear();
+        TRH_RegisterGauge(noteShow, CloseGauge, UpdateGauge, ResetGauge);
+    }
+    void TearDown() override {
+        session_.reset();
+        MildewSeason::TearDown();
+    }
+
+    std::unique_ptr<HostSession> session_;
+    MainWindow* window_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(MildewWindow, ChooseMildewPickAFieldConfigureAndRun) {
+    test::installCompilerAndViewer();
+    test::onModal("selectFieldDialog", [](QDialog* dialog) {
+        auto* fields = dialog->findChild<QListWidget*>("fields");
+        const auto found = fields->findItems("North Block", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        fields->setCurrentItem(found[0]);
+        test::clickOk(dialog);
+    });
+    test::chooseModel(window_, "Powdery Mildew");
+    EXPECT_EQ(hostState().selection.fieldKey, field_);
+    QMenu* run = window_->menus().runMenu();
+    EXPECT_EQ(run->title(), "ORVA");
+    QAction* configure = entry(run, "Configure...");
+    QAction* orchard = entry(run, "Orchard...");
+    ASSERT_TRUE(configure && orchard);
+    // The severe-weather diary is the other models' and stays greyed here.
+    QAction* severe = entry(run, "Severe Weather");
+    ASSERT_TRUE(severe);
+    EXPECT_FALSE(severe->isEnabled());
+
+    // The configuration: the archive's range as the date questions' hint, each answer typed or
+    // picked in its cell.
+    QString startQuestion;
+    test::onModal("questionDialog", [&startQuestion](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Configure");
+        auto* grid = dialog->findChild<QTableView*>();
+        const QModelIndex start = answerCellOf(grid, "Starting Date");
+        ASSERT_TRUE(start.isValid());
+        startQuestion = start.siblingAtColumn(start.column() - 1).data().toString();
+        typeInto(grid, start, "01/05/2011");
+        typeInto(grid, answerCellOf(grid, "Finishing Date"), "07/05/2011");
+        pickInList(grid, answerCellOf(grid, "Powdery Mildew Conidia"), "2.Moderate");
+        test::clickNamed(dialog, "ok");
+    });
+    configure->trigger();
+    EXPECT_EQ(startQuestion.section('\n', 1, 1), "From 2011/05/01 00:00:00 To 2011/05/09 00:00:00");
+    EXPECT_EQ(sql("SELECT [Start Date], [Finish Date], [PMConidia] FROM Fields WHERE ID = " + field_),
+              "2011-05-01 00:00:00|2011-05-07 00:00:00|2.Moderate\n");
+
+    // The orchard: one block, its variety from the variety table; the dialog asks nothing else.
+    int questions = 0;
+    test::onModal("blockDialog", [&questions](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Configure Orchard");
+        auto* grid = dialog->findChild<QTableView*>();
+        questions = grid->model()->rowCount();
+        pickInList(grid, answerCellOf(grid, "Variety of Apple"), "Cox");
+        test::clickNamed(dialog, "ok");
+    });
+    orchard->trigger();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(sql("SELECT AppleVariety FROM [Field Blocks] WHERE FIELD_ID = " + field_), "Cox\n");
+
+    // The run asks nothing more and ends in the report.
+    test::choose(window_, command::kRun);
+    EXPECT_TRUE(boxes_.texts().empty()) << ::testing::PrintToString(boxes_.texts());
+    EXPECT_EQ(gaugeCaptions, QStringList{"Processing Powdery Mildew"});
+    EXPECT_EQ(test::fileLines(sites() + "/MildewB.ODD"), test::fileLines(TEST_DATA_DIR "/MildewB.expected"));
+    EXPECT_EQ(test::fileLines(sites() + "/MILDTAB.ODD").at(3), "Cox - High Susceptibility,1037,,12,,12,,14");
+    const std::string report = reportPath(reportNumber(field_, "MILDMOD"), ".MPR");
+    EXPECT_TRUE(fs::exists(report));
+    const std::vector<std::string> viewer = test::startedViewer();
+    ASSERT_FALSE(viewer.empty());
+    EXPECT_EQ(viewer.back(), report);
+}
