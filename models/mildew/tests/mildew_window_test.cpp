@@ -10,6 +10,7 @@
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_session.h"
 #include "tilma/host/ui/main_window.h"
+#include "tilma/host/ui/progress_window.h"
 
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
