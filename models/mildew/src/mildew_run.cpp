@@ -8,6 +8,7 @@
 #include "tilma/orchard/debug_marker.h"
 #include "tilma/orchard/frame.h"
 #include "tilma/orchard/orchard_tables.h"
+#include "tilma/orchard/season_run.h"
 #include "tilma/orchard/text_file.h"
 
 #include <array>
@@ -15,12 +16,11 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tilma::mildew {
 
 namespace {
-
-using orchard::ModelAxis;
 
 constexpr int kLevelField = 2;
 constexpr int kLevelBlock = 3;
@@ -35,14 +35,7 @@ constexpr char kDebugFile[] = "OIDEX.$$$";
 // Answers in the order of kQuestionKeys.
 enum Answer { kStart, kFinish, kAutoFinish, kConidia };
 
-struct Question {
-    const char* key;
-    const char* caption;
-    int type;
-    const char* help;
-    const char* choices;
-};
-constexpr Question kQuestions[kQuestionCount] = {
+constexpr orchard::Question kQuestions[kQuestionCount] = {
     {"Start Date", "Starting Date", 5, "Date to start the model.", nullptr},
     {"Finish Date", "Finishing Date", 5, "Date to finish the model.", nullptr},
     {"AutoFinishDate", "Automatic Finish Date", 4,
@@ -72,68 +65,22 @@ constexpr double kAxisMinimum = -1E-80;
 
 // The hint of the two date questions: the range of the archive.
 std::string dateHints(TRH_MetDataCallback callback) {
-    const orchard::MetReply first = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "F");
-    const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "L");
-    const std::string range = std::string("From ") + first.value + " To " + last.value;
+    const std::string range = orchard::archiveRange(callback);
     return range + "\t" + range + "\t\t";
 }
 
-std::string quickInfo(int level, const char* key) {
-    char text[51] = "";
-    TDB_QuickInfo(level, key, text, sizeof text);
-    return text;
-}
-
-// The run's dates, read from the answers.
-struct RunSettings {
-    int startMinutes = -1;
-    int endMinutes = -1; // the finish date + 1 day
-    std::string conidia;
-    ModelAxis axis;
-};
-
-std::optional<RunSettings> settingsFrom(const char* answers, TRH_MetDataCallback callback) {
-    RunSettings settings;
-    settings.startMinutes = orchard::minutesOf(orchard::tabItem(answers, kStart));
-    std::string finish = orchard::tabItem(answers, kFinish);
-    if (orchard::tabItem(answers, kAutoFinish).starts_with('1')) {
-        const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "l");
-        if (orchard::minutesOf(last.dateTime) >= 0) {
-            finish = last.dateTime;
-            TDB_SetInfo(kLevelField, "Finish Date", finish.c_str());
-        }
-    }
-    const int finishMinutes = orchard::minutesOf(finish);
-    if (settings.startMinutes < 0 || finishMinutes < 0 || finishMinutes + 1440 <= settings.startMinutes)
-        return std::nullopt;
-    settings.endMinutes = finishMinutes + 1440;
-    settings.conidia = orchard::tabItem(answers, kConidia);
-    int year = 0;
-    TRH_GetDate(orchard::dateTextOf(settings.startMinutes).c_str(), &year, nullptr, nullptr, nullptr, nullptr,
-                nullptr);
-    settings.axis = ModelAxis::forYear(year);
-    return settings;
-}
-
 // Creates the three graphs' data files (left open for the daily lines) and writes their data set
-// descriptions and output records.
-void setUpGraphs(const char* stem, const RunSettings& settings, std::array<orchard::TextFile, 3>& files) {
+// descriptions and output records: one point a day from the start day.
+void setUpGraphs(const char* stem, const orchard::Season& season, std::array<orchard::TextFile, 3>& files) {
     ODM_Reset(stem);
-    const int startDay = settings.startMinutes / 1440 * 1440;
-    const int points = static_cast<int>(std::floor(settings.axis.time(settings.endMinutes)) -
-                                        std::floor(settings.axis.time(settings.startMinutes)));
+    const orchard::GraphAxis axis{season.startMinutes / 1440 * 1440,
+                                  static_cast<int>(std::floor(season.axis.time(season.endMinutes)) -
+                                                   std::floor(season.axis.time(season.startMinutes))),
+                                  1440};
     for (int i = 0; i < 3; ++i) {
         const Graph& graph = kGraphs[i];
         files[static_cast<std::size_t>(i)].create(std::string(graph.name) + ".ODD");
-        ODS_Open(stem);
-        ODS_SetNumPoints(points);
-        ODS_SetNumSets(graph.sets);
-        ODS_SetXAxisStyle(256);
-        ODS_SetStartDate(startDay);
-        ODS_SetStartDateInterval(1440);
-        ODS_SetAttachXAxis(7 - (1 << i));
-        ODS_SetGraphTitle(graph.title);
-        ODS_SetYAxisStyle(graph.yAxisStyle);
+        orchard::openGraph(stem, i, graph.title, graph.sets, graph.yAxisStyle, axis);
         if (i == 0) {
             ODS_SetYAxisMin(0);
             ODS_SetYAxisMax(100);
@@ -154,8 +101,7 @@ void setUpGraphs(const char* stem, const RunSettings& settings, std::array<orcha
             ODS_SetColumnColour(0, kTeal);
             ODS_SetColumnPattern(0, 10);
         }
-        ODS_WriteFile(graph.name);
-        ODM_WriteRecord(stem, graph.name, 0, 0, 100, 100);
+        orchard::closeGraph(stem, graph.name);
     }
 }
 
@@ -171,52 +117,38 @@ void appendDebugLines(const std::vector<std::string>& lines) {
     std::fclose(file);
 }
 
-void writeSummary(const char* stem, const RunSettings& settings, const MildewModel& model, bool debug) {
+void writeSummary(const char* stem, int startYear, const std::string& conidia, const MildewModel& model,
+                  bool debug) {
     const int blocks = TDB_GetNumberOfBlocks();
     if (blocks < 1)
         return;
     SummaryInput input;
-    input.fieldName = quickInfo(kLevelField, "Name");
-    input.conidiaAnswer = settings.conidia;
-    input.startYear = settings.axis.startYear;
+    input.fieldName = orchard::quickInfo(kLevelField, "Name");
+    input.conidiaAnswer = conidia;
+    input.startYear = startYear;
     const std::vector<orchard::Variety> varieties = orchard::readVarietyTable();
     for (int block = 0; block < blocks; ++block) {
         if (TDB_SetActiveBlock(block) != 1)
             continue;
         BlockInput in;
-        in.variety = quickInfo(kLevelBlock, "AppleVariety");
+        in.variety = orchard::quickInfo(kLevelBlock, "AppleVariety");
         if (const auto variety = orchard::findVariety(varieties, in.variety))
             in.mildewCell = variety->mildew;
         in.fullBloom =
-            static_cast<int>(orchard::findPhenologyDate(orchard::kFullBloom, input.startYear, in.variety));
-        in.shootStop =
-            static_cast<int>(orchard::findPhenologyDate(kShootGrowthStops, input.startYear, in.variety));
+            static_cast<int>(orchard::findPhenologyDate(orchard::kFullBloom, startYear, in.variety));
+        in.shootStop = static_cast<int>(orchard::findPhenologyDate(kShootGrowthStops, startYear, in.variety));
         input.blocks.push_back(in);
     }
     const SummaryTable table = buildSummary(input, model.records(), debug);
     if (debug)
         appendDebugLines(table.debugLines);
-    orchard::TextFile file;
-    file.create("MILDTAB.ODD");
-    for (const std::string& line : table.lines)
-        file.line(line);
-    file.close();
-    ODS_Open(stem);
-    ODS_SetGraphTitle("Summary Table");
-    ODS_SetNumSets(4);
-    ODS_SetNumPoints(table.rowCount);
-    ODS_WriteFile("MILDTAB");
-    ODM_WriteRecord(stem, "MILDTAB", 0, 0, 100, 100);
+    orchard::writeTable(stem, "MILDTAB", "Summary Table", table.lines, table.rowCount);
 }
 
 } // namespace
 
 void registerConfiguration() {
-    for (const Question& q : kQuestions) {
-        TDB_Register(kLevelField, q.key, q.caption, q.help, "", q.type, 0, 0.0, 0.0);
-        if (q.choices)
-            TDB_Register(kLevelField, q.key, q.choices, "", "", 1007, 0, 0.0, 0.0);
-    }
+    orchard::registerQuestions(kQuestions);
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
@@ -237,45 +169,32 @@ int runMildew(const char* stem, TRH_MetDataCallback callback) {
         1)
         return 0;
     TRH_OpenModelGauge("Processing Powdery Mildew");
-    const std::optional<RunSettings> settings = settingsFrom(answers, callback);
-    if (!settings) {
+    const std::optional<orchard::Season> season = orchard::seasonFrom(answers, callback);
+    if (!season) {
         TRH_CloseModelGauge();
         return 0;
     }
 
-    const ModelAxis& axis = settings->axis;
-    const double t0 = std::floor(axis.time(settings->startMinutes));
-    const double limit = std::floor(axis.time(settings->endMinutes)) + 1;
+    // Readings every 12 minutes up to 00:00 of the second day after the finish date, so that the
+    // model day of the finish date and the one after it have their mornings.
+    const double t0 = std::floor(season->axis.time(season->startMinutes));
+    const double limit = std::floor(season->axis.time(season->endMinutes)) + 1;
     MildewModel model;
     std::array<orchard::TextFile, 3> graphFiles;
-    setUpGraphs(stem, *settings, graphFiles);
-    MildewSeason season(model, static_cast<int>(t0), [&graphFiles](const GraphLines& lines) {
+    setUpGraphs(stem, *season, graphFiles);
+    MildewSeason days(model, static_cast<int>(t0), [&graphFiles](const GraphLines& lines) {
         graphFiles[0].line(lines.infection);
         graphFiles[1].line(lines.temperature);
         graphFiles[2].line(lines.wetness);
     });
-
-    // Readings every 12 minutes up to 00:00 of the second day after the finish date, so that the
-    // model day of the finish date and the one after it have their mornings.
-    std::string start = orchard::dateTextOf(settings->startMinutes);
-    char date[32] = "";
-    start.copy(date, 19);
-    for (;;) {
-        const double t = axis.time(TRH_DateToMinutes(date));
-        if (t > limit)
-            break;
-        orchard::Reading reading;
-        if (orchard::readColumns(date, callback, reading)) {
-            reading.time = t;
-            season.store(reading);
-        }
-        TRH_UpDateModelGauge(static_cast<int>((t - t0) * 100 / (limit - t0)));
-        TRH_IncDateTime(date, date, 12);
-    }
-    season.finish();
+    orchard::readSeason(
+        season->startMinutes, season->axis, limit, callback,
+        [&days](const orchard::Reading& reading) { days.store(reading); },
+        [&](double t) { TRH_UpDateModelGauge(static_cast<int>((t - t0) * 100 / (limit - t0))); });
+    days.finish();
     for (orchard::TextFile& file : graphFiles)
         file.close();
-    writeSummary(stem, *settings, model, debug);
+    writeSummary(stem, season->axis.startYear, orchard::tabItem(answers, kConidia), model, debug);
     TRH_CloseModelGauge();
     return 2;
 }

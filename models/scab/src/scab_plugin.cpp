@@ -4,17 +4,11 @@
 #include "scab_run.h"
 #include "tilma/orchard/column_reader.h"
 #include "tilma/orchard/frame.h"
-
-#include <cstdio>
+#include "tilma/orchard/model_exports.h"
 
 namespace {
 
-struct OutputDescription {
-    const char* name;
-    int kind;
-    int group;
-    int left, top, width, height;
-};
+using tilma::orchard::OutputDescription;
 constexpr OutputDescription kOutputs[] = {
     {"ORVA Leaf Scab", MODEL_OUTPUT_LINE_GRAPH, 1, 0, 0, 100, 60},
     {"Temperature", MODEL_OUTPUT_LINE_GRAPH, 1, 0, 60, 100, 25},
@@ -25,18 +19,12 @@ constexpr OutputDescription kOutputs[] = {
 };
 constexpr int kOutputCount = sizeof kOutputs / sizeof kOutputs[0];
 
-// Every missing-data rule of the model interpolates gaps of up to 12 hours.
-constexpr int kLongestGap = 720;
 // The orchard dialog asks the variety and the conidial dose of each block.
 constexpr char kOrchardQuestions[] = "AppleVariety\tScabConidia";
 
 int registerModel(void* param) {
     auto* record = static_cast<ModelMenuRecord*>(param);
-    if (record) {
-        record->flags = 0;
-        std::snprintf(record->title, sizeof record->title, "%s", tilma::orchard::kFamilyKey);
-        tilma::orchard::setMenuSlot(*record, 1, "@Configure...");
-    }
+    tilma::orchard::startMenu(record);
     tilma::scab::registerConfiguration();
     tilma::orchard::registerFrame(record);
     return MODEL_RESULT_REGISTERED;
@@ -47,11 +35,7 @@ int registerModel(void* param) {
 extern "C" {
 
 int Describe(char* group, char* name) {
-    if (group)
-        std::snprintf(group, MODEL_COLUMN_NAME_BUFFER, "Fruit");
-    if (name)
-        std::snprintf(name, MODEL_COLUMN_NAME_BUFFER, "Scab");
-    return 1;
+    return tilma::orchard::describeModel(group, name, "Scab");
 }
 
 int About(int item, char* text) {
@@ -63,9 +47,7 @@ int TotalColumns(void) {
 }
 
 int Columns(char* name, int index) {
-    if (name && index >= 0 && index < tilma::orchard::kColumnCount)
-        std::snprintf(name, MODEL_COLUMN_NAME_BUFFER, "%s", tilma::orchard::kColumnNames[index]);
-    return index;
+    return tilma::orchard::describeColumn(name, index);
 }
 
 int NumberOfOutputs(void) {
@@ -74,26 +56,8 @@ int NumberOfOutputs(void) {
 
 int Outputs(int index, char* name, int* kind, int* group, int* left, int* top, int* width, int* height,
             int* defaultOn) {
-    if (defaultOn)
-        *defaultOn = 1;
-    if (index < 0 || index >= kOutputCount)
-        return 0;
-    const OutputDescription& o = kOutputs[index];
-    if (name)
-        std::snprintf(name, MODEL_OUTPUT_NAME_BUFFER, "%s", o.name);
-    if (kind)
-        *kind = o.kind;
-    if (group)
-        *group = o.group;
-    if (left)
-        *left = o.left;
-    if (top)
-        *top = o.top;
-    if (width)
-        *width = o.width;
-    if (height)
-        *height = o.height;
-    return index;
+    return tilma::orchard::describeOutput(kOutputs, index, name, kind, group, left, top, width, height,
+                                          defaultOn);
 }
 
 int NumberOfRules(void) {
@@ -101,17 +65,7 @@ int NumberOfRules(void) {
 }
 
 int Rules(int index, int* column, int* maxGapMinutes, int* kind, char* text) {
-    if (index < 0 || index >= tilma::orchard::kColumnCount)
-        return 0;
-    if (column)
-        *column = index;
-    if (maxGapMinutes)
-        *maxGapMinutes = kLongestGap;
-    if (kind)
-        *kind = MODEL_RULE_INTERPOLATE;
-    if (text)
-        text[0] = '\0';
-    return index;
+    return tilma::orchard::describeRule(index, column, maxGapMinutes, kind, text);
 }
 
 int Process(int mode, char* outputStem, void* param, TRH_MetDataCallback callback) {

@@ -9,6 +9,7 @@
 #include "tilma/orchard/debug_marker.h"
 #include "tilma/orchard/frame.h"
 #include "tilma/orchard/orchard_tables.h"
+#include "tilma/orchard/season_run.h"
 #include "tilma/orchard/text_file.h"
 
 #include <array>
@@ -33,14 +34,7 @@ constexpr int kAnswersBuffer = 1001;
 // Answers in the order of kQuestionKeys.
 enum Answer { kStart, kFinish, kAutoFinish, kSpores, kSummerStart, kSummerFinish, kAscospore };
 
-struct Question {
-    const char* key;
-    const char* caption;
-    int type;
-    const char* help;
-    const char* choices;
-};
-constexpr Question kQuestions[kQuestionCount] = {
+constexpr orchard::Question kQuestions[kQuestionCount] = {
     {"Start Date", "Starting Date", 5, "Date to start the model.", nullptr},
     {"Finish Date", "Finishing Date", 5, "Date to finish the model.", nullptr},
     {"AutoFinishDate", "Automatic Finish Date", 4,
@@ -72,16 +66,8 @@ constexpr double kAxisMinimum = -1E-80;
 
 // The hint of the two date questions: the range of the archive.
 std::string dateHints(TRH_MetDataCallback callback) {
-    const orchard::MetReply first = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "F");
-    const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "L");
-    const std::string range = std::string("From ") + first.value + " To " + last.value;
+    const std::string range = orchard::archiveRange(callback);
     return range + "\t" + range + "\t\t\t\t\t\t";
-}
-
-std::string quickInfo(int kind, const char* key) {
-    char text[51] = "";
-    TDB_QuickInfo(kind, key, text, sizeof text);
-    return text;
 }
 
 // The run's dates and choices, read from the answers.
@@ -95,26 +81,15 @@ struct RunSettings {
 };
 
 std::optional<RunSettings> settingsFrom(const char* answers, TRH_MetDataCallback callback) {
-    RunSettings settings;
-    settings.startMinutes = orchard::minutesOf(orchard::tabItem(answers, kStart));
-    std::string finish = orchard::tabItem(answers, kFinish);
-    if (!orchard::tabItem(answers, kAutoFinish).empty() && orchard::tabItem(answers, kAutoFinish)[0] == '1') {
-        const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "l");
-        if (orchard::minutesOf(last.dateTime) >= 0) {
-            finish = last.dateTime;
-            TDB_SetInfo(kLevelField, "Finish Date", finish.c_str());
-        }
-    }
-    const int finishMinutes = orchard::minutesOf(finish);
-    if (settings.startMinutes < 0 || finishMinutes < 0 || finishMinutes + 1440 <= settings.startMinutes)
+    const std::optional<orchard::Season> season = orchard::seasonFrom(answers, callback);
+    if (!season)
         return std::nullopt;
-    settings.endMinutes = finishMinutes + 1440;
+    RunSettings settings;
+    settings.startMinutes = season->startMinutes;
+    settings.endMinutes = season->endMinutes;
+    settings.axis = season->axis;
     settings.spores = SporeSelection::fromAnswer(orchard::tabItem(answers, kSpores).c_str());
     settings.ascospore = orchard::tabItem(answers, kAscospore);
-    int year = 0;
-    TRH_GetDate(orchard::dateTextOf(settings.startMinutes).c_str(), &year, nullptr, nullptr, nullptr, nullptr,
-                nullptr);
-    settings.axis = ModelAxis::forYear(year);
     const int summerStart = orchard::minutesOf(orchard::tabItem(answers, kSummerStart));
     const int summerFinish = orchard::minutesOf(orchard::tabItem(answers, kSummerFinish));
     if (summerStart >= 0 && summerFinish >= 0)
@@ -133,15 +108,7 @@ void setUpGraphs(const char* stem, const RunSettings& settings, std::array<orcha
     for (int i = 0; i < 3; ++i) {
         const Graph& graph = kGraphs[i];
         files[static_cast<std::size_t>(i)].create(std::string(graph.name) + ".ODD");
-        ODS_Open(stem);
-        ODS_SetNumPoints(points);
-        ODS_SetNumSets(graph.sets);
-        ODS_SetXAxisStyle(256);
-        ODS_SetStartDate(startDay);
-        ODS_SetStartDateInterval(60);
-        ODS_SetAttachXAxis(7 - (1 << i));
-        ODS_SetGraphTitle(graph.title);
-        ODS_SetYAxisStyle(graph.yAxisStyle);
+        orchard::openGraph(stem, i, graph.title, graph.sets, graph.yAxisStyle, {startDay, points, 60});
         if (i == 0) {
             ODS_SetYAxisMin(0);
             ODS_SetYAxisMax(100);
@@ -162,8 +129,7 @@ void setUpGraphs(const char* stem, const RunSettings& settings, std::array<orcha
         } else {
             ODS_SetColumnColour(0, kTeal);
         }
-        ODS_WriteFile(graph.name);
-        ODM_WriteRecord(stem, graph.name, 0, 0, 100, 100);
+        orchard::closeGraph(stem, graph.name);
     }
 }
 
@@ -172,7 +138,7 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
     if (blocks < 1)
         return;
     SummaryInput input;
-    input.fieldName = quickInfo(2, "Name");
+    input.fieldName = orchard::quickInfo(2, "Name");
     input.ascosporeAnswer = settings.ascospore;
     input.startYear = settings.axis.startYear;
     char today[32] = "";
@@ -183,8 +149,8 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
         if (TDB_SetActiveBlock(block) != 1)
             continue;
         BlockInput in;
-        in.variety = quickInfo(3, "AppleVariety");
-        in.conidia = quickInfo(3, "ScabConidia");
+        in.variety = orchard::quickInfo(3, "AppleVariety");
+        in.conidia = orchard::quickInfo(3, "ScabConidia");
         if (const auto variety = orchard::findVariety(varieties, in.variety))
             in.leafScab = variety->leafScab;
         if (const double bloom = orchard::findPhenologyDate(orchard::kFullBloom, 0, in.variety); bloom != 0)
@@ -192,27 +158,13 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
         input.blocks.push_back(in);
     }
     const SummaryTable table = buildSummary(input, model.records(), settings.spores);
-    orchard::TextFile file;
-    file.create("SCABTAB.ODD");
-    for (const std::string& line : table.lines)
-        file.line(line);
-    file.close();
-    ODS_Open(stem);
-    ODS_SetGraphTitle("Scab Summary Table");
-    ODS_SetNumSets(4);
-    ODS_SetNumPoints(table.rowCount);
-    ODS_WriteFile("SCABTAB");
-    ODM_WriteRecord(stem, "SCABTAB", 0, 0, 100, 100);
+    orchard::writeTable(stem, "SCABTAB", "Scab Summary Table", table.lines, table.rowCount);
 }
 
 } // namespace
 
 void registerConfiguration() {
-    for (const Question& q : kQuestions) {
-        TDB_Register(kLevelField, q.key, q.caption, q.help, "", q.type, 0, 0.0, 0.0);
-        if (q.choices)
-            TDB_Register(kLevelField, q.key, q.choices, "", "", 1007, 0, 0.0, 0.0);
-    }
+    orchard::registerQuestions(kQuestions);
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
@@ -251,22 +203,10 @@ int runScab(const char* stem, TRH_MetDataCallback callback) {
 
     const double t0 = axis.time(settings->startMinutes);
     const double tEnd = axis.time(settings->endMinutes);
-    const double lastDay = std::floor(tEnd);
-    std::string start = orchard::dateTextOf(settings->startMinutes);
-    char date[32] = "";
-    start.copy(date, 19);
-    for (;;) {
-        const double t = axis.time(TRH_DateToMinutes(date));
-        if (t > lastDay)
-            break;
-        orchard::Reading reading;
-        if (orchard::readColumns(date, callback, reading)) {
-            reading.time = t;
-            season.store(reading);
-        }
-        TRH_UpDateModelGauge(static_cast<int>(100 * (t - t0) / (tEnd - t0)));
-        TRH_IncDateTime(date, date, 12);
-    }
+    orchard::readSeason(
+        settings->startMinutes, axis, std::floor(tEnd), callback,
+        [&season](const orchard::Reading& reading) { season.store(reading); },
+        [&](double t) { TRH_UpDateModelGauge(static_cast<int>(100 * (t - t0) / (tEnd - t0))); });
     season.finish();
     model.close();
     if (debug)
