@@ -26,9 +26,6 @@ constexpr int kLevelField = 2;
 constexpr int kLevelBlock = 3;
 constexpr int kQuestionCount = 4;
 constexpr char kQuestionKeys[] = "Start Date\tFinish Date\tAutoFinishDate\tPMConidia";
-constexpr char kTitle[] = "Configure";
-constexpr char kHelp[] = "@0006ORVA.CHM";
-constexpr int kAnswersBuffer = 1001;
 constexpr int kShootGrowthStops = 7;
 constexpr char kDebugFile[] = "OIDEX.$$$";
 
@@ -43,6 +40,10 @@ constexpr orchard::Question kQuestions[kQuestionCount] = {
     {"PMConidia", "Powdery Mildew Conidia", 7, "Select the level of powdery mildew conidia in this orchard.",
      "1.High\t2.Moderate\t3.Low"},
 };
+
+// The configuration dialog; the hints after the two date questions' are empty.
+constexpr orchard::Configuration kConfiguration{"Configure", kQuestionKeys, kQuestionCount, "@0006ORVA.CHM",
+                                                "\t\t"};
 
 // Graph data sets: name, title, number of sets, y-axis style.
 struct Graph {
@@ -62,12 +63,6 @@ constexpr int kBlue = 0x02FF0000;
 constexpr int kMagenta = 0x02FF00FF;
 constexpr int kTeal = 0x02808000;
 constexpr double kAxisMinimum = -1E-80;
-
-// The hint of the two date questions: the range of the archive.
-std::string dateHints(TRH_MetDataCallback callback) {
-    const std::string range = orchard::archiveRange(callback);
-    return range + "\t" + range + "\t\t";
-}
 
 // Creates the three graphs' data files (left open for the daily lines) and writes their data set
 // descriptions and output records: one point a day from the start day.
@@ -152,24 +147,16 @@ void registerConfiguration() {
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
-    const std::string hints = dateHints(callback);
-    TDB_SetDlgCellWidth(20);
-    return TDB_QueryInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, nullptr, hints.c_str(),
-                         kHelp);
+    return orchard::configurationDialog(kConfiguration, callback);
 }
 
 int runMildew(const char* stem, TRH_MetDataCallback callback) {
     const bool debug = orchard::debugMarkerPresent();
-    orchard::requestMetData(callback, "", orchard::kColumnNames[0], "B");
-
-    char answers[kAnswersBuffer] = "";
-    const std::string hints = dateHints(callback);
-    TDB_SetDlgCellWidth(20);
-    if (TDB_GetInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, answers, hints.c_str(), kHelp) !=
-        1)
+    std::string answers;
+    if (!orchard::runAnswers(kConfiguration, callback, answers))
         return 0;
     TRH_OpenModelGauge("Processing Powdery Mildew");
-    const std::optional<orchard::Season> season = orchard::seasonFrom(answers, callback);
+    const std::optional<orchard::Season> season = orchard::seasonFrom(answers.c_str(), callback);
     if (!season) {
         TRH_CloseModelGauge();
         return 0;
@@ -194,7 +181,7 @@ int runMildew(const char* stem, TRH_MetDataCallback callback) {
     days.finish();
     for (orchard::TextFile& file : graphFiles)
         file.close();
-    writeSummary(stem, season->axis.startYear, orchard::tabItem(answers, kConidia), model, debug);
+    writeSummary(stem, season->axis.startYear, orchard::tabItem(answers.c_str(), kConidia), model, debug);
     TRH_CloseModelGauge();
     return 2;
 }

@@ -14,6 +14,16 @@ constexpr int kLevelField = 2;
 constexpr int kAddChoices = 1007;
 constexpr int kDateXAxis = 256;
 constexpr int kTableColumns = 4;
+constexpr int kCellWidth = 20;
+constexpr int kAnswersBuffer = 1001;
+
+// The hints of the dialog: the archive's range for the two date questions, then the model's own.
+std::string dateHints(const Configuration& configuration, TRH_MetDataCallback callback) {
+    const MetReply first = requestMetData(callback, "", kColumnNames[0], "F");
+    const MetReply last = requestMetData(callback, "", kColumnNames[0], "L");
+    const std::string range = std::string("From ") + first.value + " To " + last.value;
+    return range + "\t" + range + configuration.otherHints;
+}
 
 } // namespace
 
@@ -25,10 +35,23 @@ void registerQuestions(std::span<const Question> questions) {
     }
 }
 
-std::string archiveRange(TRH_MetDataCallback callback) {
-    const MetReply first = requestMetData(callback, "", kColumnNames[0], "F");
-    const MetReply last = requestMetData(callback, "", kColumnNames[0], "L");
-    return std::string("From ") + first.value + " To " + last.value;
+int configurationDialog(const Configuration& configuration, TRH_MetDataCallback callback) {
+    const std::string hints = dateHints(configuration, callback);
+    TDB_SetDlgCellWidth(kCellWidth);
+    return TDB_QueryInfo(0, configuration.title, kLevelField, configuration.count, configuration.keys,
+                         nullptr, hints.c_str(), configuration.help);
+}
+
+bool runAnswers(const Configuration& configuration, TRH_MetDataCallback callback, std::string& answers) {
+    requestMetData(callback, "", kColumnNames[0], "B");
+    char text[kAnswersBuffer] = "";
+    const std::string hints = dateHints(configuration, callback);
+    TDB_SetDlgCellWidth(kCellWidth);
+    if (TDB_GetInfo(0, configuration.title, kLevelField, configuration.count, configuration.keys, text,
+                    hints.c_str(), configuration.help) != 1)
+        return false;
+    answers = text;
+    return true;
 }
 
 std::string quickInfo(int level, const char* key) {

@@ -23,13 +23,9 @@ namespace {
 
 using orchard::ModelAxis;
 
-constexpr int kLevelField = 2;
 constexpr int kQuestionCount = 7;
 constexpr char kQuestionKeys[] =
     "Start Date\tFinish Date\tAutoFinishDate\tScabSpore\tSummerStart Date\tSummerFinish Date\tScabAscospore";
-constexpr char kTitle[] = "Scab Configure";
-constexpr char kHelp[] = "@0005ORVA.CHM";
-constexpr int kAnswersBuffer = 1001;
 
 // Answers in the order of kQuestionKeys.
 enum Answer { kStart, kFinish, kAutoFinish, kSpores, kSummerStart, kSummerFinish, kAscospore };
@@ -47,6 +43,10 @@ constexpr orchard::Question kQuestions[kQuestionCount] = {
      "1.High\t2.Low"},
 };
 
+// The configuration dialog; the hints after the two date questions' are empty.
+constexpr orchard::Configuration kConfiguration{"Scab Configure", kQuestionKeys, kQuestionCount,
+                                                "@0005ORVA.CHM", "\t\t\t\t\t\t"};
+
 // Graph data sets: name, title, number of sets, y-axis style.
 struct Graph {
     const char* name;
@@ -63,12 +63,6 @@ constexpr int kGreen = 0x02008000;
 constexpr int kBlue = 0x02FF0000;
 constexpr int kTeal = 0x02808000;
 constexpr double kAxisMinimum = -1E-80;
-
-// The hint of the two date questions: the range of the archive.
-std::string dateHints(TRH_MetDataCallback callback) {
-    const std::string range = orchard::archiveRange(callback);
-    return range + "\t" + range + "\t\t\t\t\t\t";
-}
 
 // The run's dates and choices, read from the answers.
 struct RunSettings {
@@ -168,24 +162,16 @@ void registerConfiguration() {
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
-    const std::string hints = dateHints(callback);
-    TDB_SetDlgCellWidth(20);
-    return TDB_QueryInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, nullptr, hints.c_str(),
-                         kHelp);
+    return orchard::configurationDialog(kConfiguration, callback);
 }
 
 int runScab(const char* stem, TRH_MetDataCallback callback) {
     const bool debug = orchard::debugMarkerPresent();
-    orchard::requestMetData(callback, "", orchard::kColumnNames[0], "B");
-
-    char answers[kAnswersBuffer] = "";
-    const std::string hints = dateHints(callback);
-    TDB_SetDlgCellWidth(20);
-    if (TDB_GetInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, answers, hints.c_str(), kHelp) !=
-        1)
+    std::string answers;
+    if (!orchard::runAnswers(kConfiguration, callback, answers))
         return 0;
     TRH_OpenModelGauge("Processing Scab");
-    const std::optional<RunSettings> settings = settingsFrom(answers, callback);
+    const std::optional<RunSettings> settings = settingsFrom(answers.c_str(), callback);
     if (!settings) {
         TRH_CloseModelGauge();
         return 0;

@@ -25,8 +25,21 @@ struct Question {
 };
 void registerQuestions(std::span<const Question> questions);
 
-// "From <first date> To <last date>" of the field's archive: the hint of the date questions.
-std::string archiveRange(TRH_MetDataCallback callback);
+// A model's configuration dialog: its title, the question keys (tab-separated, "Start Date" and
+// "Finish Date" first) and their number, the help reference, and the hints that follow those of the
+// two date questions (which show the archive's range).
+struct Configuration {
+    const char* title;
+    const char* keys;
+    int count;
+    const char* help;
+    const char* otherHints;
+};
+// Mode 2: the dialog. Returns its result.
+int configurationDialog(const Configuration& configuration, TRH_MetDataCallback callback);
+// The start of a run: the met-data call "B", then the answers (TDB_GetInfo, which opens the dialog
+// only when answers are missing). False, with no answers, when the dialog was cancelled.
+bool runAnswers(const Configuration& configuration, TRH_MetDataCallback callback, std::string& answers);
 
 // An item of the current field's (level 2) or block's (level 3) answers, as TDB_QuickInfo reads it
 // (at most 50 characters).
