@@ -1,49 +1,27 @@
 // The register of a first start (scripts/init-db and scripts/demo-data): the mildew model runs for
 // each demo field as it stands, without a question to answer first.
-#include "host_test_support.h"
-#include "test_register.h"
+#include "orchard_run_test.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
-namespace fs = std::filesystem;
 using tilma::host::test::fileLines;
 using tilma::host::test::runProgram;
-using tilma::host::test::shellWord;
 
 namespace {
 
-// A Home, settings folder and ODBC file of their own, as a new user has them.
-class MildewDemo : public tilma::db::test::RegisterTest {
+class MildewDemo : public tilma::orchard::test::DemoHome {
 protected:
-    void SetUp() override {
-        RegisterTest::SetUp();
-        folder_ = tilma::test::freshScratchFolder("mildew-demo");
-        fs::create_directories(home() + "/MODELS");
-        fs::copy_file(MILDEW_MODEL_FILE, home() + "/MODELS/MILDMOD.DLL");
-        fs::copy_file(SMFTOOL_PROGRAM, home() + "/SMFTOOL");
-    }
-
-    std::string home() const { return folder_ + "/home"; }
-    std::string command(const std::string& program, const std::string& arguments = "") const {
-        return "TILMA_HOME=" + shellWord(home()) + " TILMA_CONFIG=" + shellWord(folder_ + "/config") +
-               " ODBCINI=" + shellWord(folder_ + "/odbc.ini") + " " + shellWord(program) + " " + arguments +
-               " >/dev/null";
-    }
-
-    std::string folder_;
+    MildewDemo() : DemoHome("MILDMOD", MILDEW_MODEL_FILE) {}
 };
 
 } // namespace
 
 TEST_F(MildewDemo, TheMildewModelRunsForEachDemoFieldWithoutAQuestion) {
-    for (const char* script : {"/scripts/init-db", "/scripts/demo-data"}) {
-        const auto outcome = runProgram(command(TILMA_SOURCE_DIR + std::string(script)));
-        ASSERT_EQ(outcome.exitCode, 0) << script << ": " << outcome.errors;
-    }
-    const std::string database = home() + "/TILMA32.db";
+    for (const char* script : {"init-db", "demo-data"})
+        ASSERT_NO_FATAL_FAILURE(this->script(script));
+    const std::string database = this->database();
     EXPECT_EQ(tilma::db::test::query(database, "SELECT COUNT(*) FROM Events WHERE VALUE_KEY = 7"), "3\n");
     std::istringstream fields(tilma::db::test::query(database, "SELECT ID FROM Fields ORDER BY ID"));
     const std::string sites = home() + "/SITES";

@@ -1,42 +1,12 @@
 #include "mildew_fixture.h"
 
-#include "MODSVC32.h"
 #include "TILMADB32.h"
-#include "tilma/archive/csv.h"
-#include "tilma/host/batch_run.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
-
 namespace tilma::mildew::test {
 
-void MildewSeason::SetUp() {
-    HostTest::SetUp();
-    fs::copy_file(MILDEW_MODEL_FILE, host::test::dir(TRH_DIR_MODELS) + "/MILDMOD.DLL",
-                  fs::copy_options::overwrite_existing);
-    field_ = addFarmAndField("Orchard Farm", "North Block", "MILDMOD");
-    std::ifstream in(MILDEW_SEASON_CSV);
-    std::stringstream text;
-    text << in.rdbuf();
-    archive::Archive weather;
-    std::string error;
-    ASSERT_TRUE(archive::readCsv(text.str(), {}, weather, error)) << error;
-    ASSERT_TRUE(weather.save(sites() + "/21.SMF"));
-    ASSERT_EQ(TDB_AddArchive("21", "Orchard Archive"), 1);
-    ASSERT_EQ(TDB_AttachArchiveToField(field_.c_str(), "21"), 1);
-}
-
-int MildewSeason::run() {
-    std::ostringstream errors;
-    const int code = host::runModelInBatch("MILDMOD", field_, errors);
-    errors_ = errors.str();
-    return code;
-}
+MildewSeason::MildewSeason() : OrchardSeason("MILDMOD", MILDEW_MODEL_FILE, MILDEW_SEASON_CSV) {}
 
 void MildewSeason::writeVarietyTable() {
     sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','2'), ('ORVAColumns','3'), "

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host_test_support.h"
+#include "orchard_run_test.h"
 
 #include <string>
 
@@ -10,14 +10,11 @@
 // archive answers exactly what it holds.
 namespace tilma::mildew::test {
 
-class MildewSeason : public host::test::HostTest {
+// SetUp installs MILDMOD.DLL in the Models folder and makes field "North Block" of "Orchard Farm"
+// with the season as its archive "21".
+class MildewSeason : public orchard::test::OrchardSeason {
 protected:
-    // Installs MILDMOD.DLL in the Models folder and makes field "North Block" of "Orchard Farm" with
-    // the season as its archive "21".
-    void SetUp() override;
-
-    // The model's batch run for the field in this process; errors_ receives its messages.
-    int run();
+    MildewSeason();
 
     // The orchard's variety table: Cox of high and Discovery of low mildew susceptibility.
     void writeVarietyTable();
@@ -26,9 +23,6 @@ protected:
     // 3 May, shoot growth stopped on 6 May), Gala (not in the variety table) and Discovery (full
     // bloom on 20 April). The model's questions must have been registered (by a first run).
     void configure();
-
-    std::string field_;
-    std::string errors_;
 };
 
 } // namespace tilma::mildew::test

@@ -27,23 +27,10 @@ using tilma::test::int32At;
 
 namespace {
 
-// Header offsets of an output data set file (the version word comes first).
-constexpr std::size_t kPoints = 4 + 1064, kXStyle = 4 + 1084, kStart = 4 + 1120, kInterval = 4 + 1124,
-                      kYStyle = 4 + 1128, kYMax = 4 + 1136, kFlags = 4 + 1168, kSets = 4 + 1172,
-                      kAttach = 4 + 1176, kSetRecords = 1188;
+using namespace tilma::orchard::test;
 
 class MildewRun : public tilma::mildew::test::MildewSeason {
 protected:
-    // Files the run leaves in Sites, apart from the archive.
-    std::vector<std::string> outputFiles() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(sites()))
-            if (entry.is_regular_file() && entry.path().filename() != "21.SMF")
-                names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     std::vector<std::string> expected(const std::string& name) {
         return fileLines(std::string(TEST_DATA_DIR "/") + name + ".expected");
     }
@@ -62,51 +49,11 @@ TEST_F(MildewRun, WithoutAnswersTheRunStopsAndWritesNothing) {
 TEST_F(MildewRun, DescribesItselfAndRegistersItsMenu) {
     const auto plugin = tilma::platform::DynamicLibrary::load(MILDEW_MODEL_FILE);
     ASSERT_TRUE(plugin);
-    char group[30] = "", name[30] = "";
-    plugin.function<ModelDescribeFn>("Describe")(group, name);
-    EXPECT_STREQ(group, "Fruit");
-    EXPECT_STREQ(name, "Powdery Mildew");
-    char about[100] = "";
-    EXPECT_EQ(plugin.function<ModelAboutFn>("About")(0, about), 1);
-    EXPECT_STREQ(about, "ORVA.CHM");
-    EXPECT_EQ(plugin.function<ModelTotalColumnsFn>("TotalColumns")(), 4);
-    EXPECT_EQ(plugin.function<ModelNumberOfRulesFn>("NumberOfRules")(), 4);
-    const char* columns[] = {"Air Temp", "Humidity", "Leaf wet", "Rainfall"};
-    for (int i = 0; i < 4; ++i) {
-        char column[30] = "";
-        EXPECT_EQ(plugin.function<ModelColumnsFn>("Columns")(column, i), i);
-        EXPECT_STREQ(column, columns[i]);
-        int guarded = -1, gap = 0, kind = -1;
-        char text[100] = "x";
-        EXPECT_EQ(plugin.function<ModelRulesFn>("Rules")(i, &guarded, &gap, &kind, text), i);
-        EXPECT_EQ(guarded, i);
-        EXPECT_EQ(gap, 720);
-        EXPECT_EQ(kind, MODEL_RULE_INTERPOLATE);
-        EXPECT_STREQ(text, "");
-    }
-    ASSERT_EQ(plugin.function<ModelNumberOfOutputsFn>("NumberOfOutputs")(), 4);
-    const struct {
-        const char* name;
-        int kind, group, top, height;
-    } outputs[] = {{"ORVA Powdery Mildew", 0, 1, 0, 60},
-                   {"Min / Max Temperatures", 0, 1, 60, 25},
-                   {"Hours of Wetness", 8, 1, 85, 15},
-                   {"Summary Table", 100, 2, 0, 100}};
-    for (int i = 0; i < 4; ++i) {
-        char output[80] = "";
-        int kind = -1, group = -1, left = -1, top = -1, width = -1, height = -1, on = 0;
-        EXPECT_EQ(plugin.function<ModelOutputsFn>("Outputs")(i, output, &kind, &group, &left, &top, &width,
-                                                             &height, &on),
-                  i);
-        EXPECT_STREQ(output, outputs[i].name);
-        EXPECT_EQ(kind, outputs[i].kind);
-        EXPECT_EQ(group, outputs[i].group);
-        EXPECT_EQ(left, 0);
-        EXPECT_EQ(top, outputs[i].top);
-        EXPECT_EQ(width, 100);
-        EXPECT_EQ(height, outputs[i].height);
-        EXPECT_EQ(on, 1);
-    }
+    expectOrchardDescription(plugin, "Powdery Mildew",
+                             {{"ORVA Powdery Mildew", 0, 1, 0, 60},
+                              {"Min / Max Temperatures", 0, 1, 60, 25},
+                              {"Hours of Wetness", 8, 1, 85, 15},
+                              {"Summary Table", 100, 2, 0, 100}});
 
     const auto process = plugin.function<ModelProcessFn>("Process");
     ModelMenuRecord record{};
@@ -174,16 +121,16 @@ TEST_F(MildewRun, SeasonWritesTheDailyGraphsTheSummaryTableAndTheDebugFile) {
                   {"MildewC", "Hours of Wetness", 1, 3, 192}};
     for (const auto& g : graphs) {
         const std::string ods = fileBytes(sites() + "/" + g.name + ".ODS");
-        ASSERT_EQ(ods.size(), kSetRecords + 12u * g.sets) << g.name;
+        ASSERT_EQ(ods.size(), kOdsSetRecords + 12u * g.sets) << g.name;
         EXPECT_EQ(std::string(ods.c_str() + 4), field_);
         EXPECT_EQ(std::string(ods.c_str() + 4 + 150), g.title);
-        EXPECT_EQ(int32At(ods, kPoints), 7);
-        EXPECT_EQ(int32At(ods, kXStyle), 256);
-        EXPECT_EQ(int32At(ods, kStart), TRH_DateToMinutes("2011/05/01 00:00:00"));
-        EXPECT_EQ(int32At(ods, kInterval), 1440);
-        EXPECT_EQ(int32At(ods, kYStyle), g.yStyle);
-        EXPECT_EQ(int32At(ods, kSets), g.sets);
-        EXPECT_EQ(int32At(ods, kAttach), g.attach);
+        EXPECT_EQ(int32At(ods, kOdsPoints), 7);
+        EXPECT_EQ(int32At(ods, kOdsXStyle), 256);
+        EXPECT_EQ(int32At(ods, kOdsStart), TRH_DateToMinutes("2011/05/01 00:00:00"));
+        EXPECT_EQ(int32At(ods, kOdsInterval), 1440);
+        EXPECT_EQ(int32At(ods, kOdsYStyle), g.yStyle);
+        EXPECT_EQ(int32At(ods, kOdsSets), g.sets);
+        EXPECT_EQ(int32At(ods, kOdsAttach), g.attach);
     }
     // Colour, pattern and thick lines of each set.
     const struct {
@@ -197,13 +144,13 @@ TEST_F(MildewRun, SeasonWritesTheDailyGraphsTheSummaryTableAndTheDebugFile) {
                 {"MildewC", 0, 0x02808000, 10, 0}};
     for (const auto& s : sets) {
         const std::string ods = fileBytes(sites() + "/" + s.graph + ".ODS");
-        EXPECT_EQ(int32At(ods, kSetRecords + 12 * s.set), s.colour) << s.graph << s.set;
-        EXPECT_EQ(int32At(ods, kSetRecords + 12 * s.set + 4), s.pattern) << s.graph << s.set;
-        EXPECT_EQ(int32At(ods, kSetRecords + 12 * s.set + 8), s.thick) << s.graph << s.set;
+        EXPECT_EQ(int32At(ods, kOdsSetRecords + 12 * s.set), s.colour) << s.graph << s.set;
+        EXPECT_EQ(int32At(ods, kOdsSetRecords + 12 * s.set + 4), s.pattern) << s.graph << s.set;
+        EXPECT_EQ(int32At(ods, kOdsSetRecords + 12 * s.set + 8), s.thick) << s.graph << s.set;
     }
     const std::string a = fileBytes(sites() + "/MildewA.ODS");
-    EXPECT_EQ(doubleAt(a, kYMax), 100);
-    EXPECT_EQ(int32At(a, kFlags), 2);
+    EXPECT_EQ(doubleAt(a, kOdsYMax), 100);
+    EXPECT_EQ(int32At(a, kOdsFlags), 2);
 
     // The legend: two text records.
     const std::string legend = fileBytes(sites() + "/MildewA.ODA");
@@ -225,8 +172,8 @@ TEST_F(MildewRun, SeasonWritesTheDailyGraphsTheSummaryTableAndTheDebugFile) {
 
     const std::string table = fileBytes(sites() + "/MILDTAB.ODS");
     EXPECT_EQ(std::string(table.c_str() + 4 + 150), "Summary Table");
-    EXPECT_EQ(int32At(table, kSets), 4);
-    EXPECT_EQ(int32At(table, kPoints), static_cast<int>(expected("MILDTAB").size()));
+    EXPECT_EQ(int32At(table, kOdsSets), 4);
+    EXPECT_EQ(int32At(table, kOdsPoints), static_cast<int>(expected("MILDTAB").size()));
 
     // The debug file collects every block's days and forecasts, and grows with each run.
     EXPECT_EQ(fileLines(sites() + "/OIDEX.$$$"), expected("OIDEX"));
@@ -244,7 +191,7 @@ TEST_F(MildewRun, AutomaticFinishDateRunsToTheEndOfTheArchive) {
     EXPECT_EQ(sql("SELECT [Finish Date] FROM Fields WHERE ID = " + field_), "2011-05-09 00:00:00\n");
     // 1 to 9 May: the archive ends with 9 May, so the last model day is 8 May.
     EXPECT_EQ(fileLines(sites() + "/MildewB.ODD"), expected("MildewB"));
-    EXPECT_EQ(int32At(fileBytes(sites() + "/MildewB.ODS"), kPoints), 9);
+    EXPECT_EQ(int32At(fileBytes(sites() + "/MildewB.ODS"), kOdsPoints), 9);
 }
 
 TEST_F(MildewRun, ProgramRunOfAConfiguredFieldExitsWithZero) {

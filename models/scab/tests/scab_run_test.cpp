@@ -28,23 +28,8 @@ using tilma::test::int32At;
 
 namespace {
 
-// Header offsets of an output data set file (the version word comes first).
-constexpr std::size_t kPoints = 4 + 1064, kXStyle = 4 + 1084, kStart = 4 + 1120, kInterval = 4 + 1124,
-                      kYStyle = 4 + 1128, kYMax = 4 + 1136, kFlags = 4 + 1168, kSets = 4 + 1172,
-                      kAttach = 4 + 1176, kSetRecords = 1188;
-
-class ScabRun : public tilma::scab::test::ScabSeason {
-protected:
-    // Files the run leaves in Sites, apart from the archive and the model's working folder.
-    std::vector<std::string> outputFiles() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(sites()))
-            if (entry.is_regular_file() && entry.path().filename() != "21.SMF")
-                names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
+using namespace tilma::orchard::test;
+using ScabRun = tilma::scab::test::ScabSeason;
 
 // Days and hours from an infection time to today's noon, as the summary writes them.
 std::string sinceText(double infection) {
@@ -79,49 +64,13 @@ TEST_F(ScabRun, CancelledConfigurationDialogStopsTheRunBeforeAnythingIsWritten) 
 TEST_F(ScabRun, DescribesItselfAndRegistersItsMenu) {
     const auto plugin = tilma::platform::DynamicLibrary::load(SCAB_MODEL_FILE);
     ASSERT_TRUE(plugin);
-    char group[30] = "", name[30] = "";
-    plugin.function<ModelDescribeFn>("Describe")(group, name);
-    EXPECT_STREQ(group, "Fruit");
-    EXPECT_STREQ(name, "Scab");
-    EXPECT_EQ(plugin.function<ModelTotalColumnsFn>("TotalColumns")(), 4);
-    const char* columns[] = {"Air Temp", "Humidity", "Leaf wet", "Rainfall"};
-    for (int i = 0; i < 4; ++i) {
-        char column[30] = "";
-        EXPECT_EQ(plugin.function<ModelColumnsFn>("Columns")(column, i), i);
-        EXPECT_STREQ(column, columns[i]);
-        int guarded = -1, gap = 0, kind = -1;
-        char text[100] = "x";
-        EXPECT_EQ(plugin.function<ModelRulesFn>("Rules")(i, &guarded, &gap, &kind, text), i);
-        EXPECT_EQ(guarded, i);
-        EXPECT_EQ(gap, 720);
-        EXPECT_EQ(kind, MODEL_RULE_INTERPOLATE);
-        EXPECT_STREQ(text, "");
-    }
-    ASSERT_EQ(plugin.function<ModelNumberOfOutputsFn>("NumberOfOutputs")(), 6);
-    const struct {
-        const char* name;
-        int kind, group, top, height;
-    } outputs[] = {{"ORVA Leaf Scab", 0, 1, 0, 60},
-                   {"Temperature", 0, 1, 60, 25},
-                   {"Wetness", 8, 1, 85, 15},
-                   {"Scab Summary Table", 100, 2, 0, 100},
-                   {"Phenology Report", 100, 1, 0, 100},
-                   {"Severe Weather Report", 100, 1, 0, 100}};
-    for (int i = 0; i < 6; ++i) {
-        char output[80] = "";
-        int kind = -1, group = -1, left = -1, top = -1, width = -1, height = -1, on = 0;
-        EXPECT_EQ(plugin.function<ModelOutputsFn>("Outputs")(i, output, &kind, &group, &left, &top, &width,
-                                                             &height, &on),
-                  i);
-        EXPECT_STREQ(output, outputs[i].name);
-        EXPECT_EQ(kind, outputs[i].kind);
-        EXPECT_EQ(group, outputs[i].group);
-        EXPECT_EQ(left, 0);
-        EXPECT_EQ(top, outputs[i].top);
-        EXPECT_EQ(width, 100);
-        EXPECT_EQ(height, outputs[i].height);
-        EXPECT_EQ(on, 1);
-    }
+    expectOrchardDescription(plugin, "Scab",
+                             {{"ORVA Leaf Scab", 0, 1, 0, 60},
+                              {"Temperature", 0, 1, 60, 25},
+                              {"Wetness", 8, 1, 85, 15},
+                              {"Scab Summary Table", 100, 2, 0, 100},
+                              {"Phenology Report", 100, 1, 0, 100},
+                              {"Severe Weather Report", 100, 1, 0, 100}});
 
     const auto process = plugin.function<ModelProcessFn>("Process");
     ModelMenuRecord record{};
@@ -170,27 +119,27 @@ TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
     } graphs[] = {{"ScabA", 3, 6, 204}, {"ScabB", 1, 5, 192}, {"ScabC", 1, 3, 195}};
     for (const auto& g : graphs) {
         const std::string ods = fileBytes(sites() + "/" + g.name + ".ODS");
-        ASSERT_EQ(ods.size(), kSetRecords + 12u * g.sets) << g.name;
+        ASSERT_EQ(ods.size(), kOdsSetRecords + 12u * g.sets) << g.name;
         EXPECT_EQ(std::string(ods.c_str() + 4), field_);
-        EXPECT_EQ(int32At(ods, kPoints), 72);
-        EXPECT_EQ(int32At(ods, kXStyle), 256);
-        EXPECT_EQ(int32At(ods, kStart), TRH_DateToMinutes("2005/04/10 00:00:00"));
-        EXPECT_EQ(int32At(ods, kInterval), 60);
-        EXPECT_EQ(int32At(ods, kYStyle), g.yStyle);
-        EXPECT_EQ(int32At(ods, kSets), g.sets);
-        EXPECT_EQ(int32At(ods, kAttach), g.attach);
+        EXPECT_EQ(int32At(ods, kOdsPoints), 72);
+        EXPECT_EQ(int32At(ods, kOdsXStyle), 256);
+        EXPECT_EQ(int32At(ods, kOdsStart), TRH_DateToMinutes("2005/04/10 00:00:00"));
+        EXPECT_EQ(int32At(ods, kOdsInterval), 60);
+        EXPECT_EQ(int32At(ods, kOdsYStyle), g.yStyle);
+        EXPECT_EQ(int32At(ods, kOdsSets), g.sets);
+        EXPECT_EQ(int32At(ods, kOdsAttach), g.attach);
     }
     const std::string a = fileBytes(sites() + "/ScabA.ODS");
     EXPECT_EQ(std::string(a.c_str() + 4 + 150), "ORVA Leaf Scab");
-    EXPECT_EQ(doubleAt(a, kYMax), 100);
-    EXPECT_EQ(int32At(a, kFlags), 2);
+    EXPECT_EQ(doubleAt(a, kOdsYMax), 100);
+    EXPECT_EQ(int32At(a, kOdsFlags), 2);
     const int colours[] = {0x020000FF, 0x02008000, 0x02FF0000};
     for (std::size_t set = 0; set < 3; ++set) {
-        EXPECT_EQ(int32At(a, kSetRecords + 12 * set), colours[set]);
-        EXPECT_EQ(int32At(a, kSetRecords + 12 * set + 4), 75);
-        EXPECT_EQ(int32At(a, kSetRecords + 12 * set + 8), 1);
+        EXPECT_EQ(int32At(a, kOdsSetRecords + 12 * set), colours[set]);
+        EXPECT_EQ(int32At(a, kOdsSetRecords + 12 * set + 4), 75);
+        EXPECT_EQ(int32At(a, kOdsSetRecords + 12 * set + 8), 1);
     }
-    EXPECT_EQ(int32At(fileBytes(sites() + "/ScabC.ODS"), kSetRecords), 0x02808000);
+    EXPECT_EQ(int32At(fileBytes(sites() + "/ScabC.ODS"), kOdsSetRecords), 0x02808000);
 
     // The legend: three text records stacked by their line offset.
     const std::string legend = fileBytes(sites() + "/ScabA.ODA");
@@ -238,8 +187,8 @@ TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
     EXPECT_EQ(fileLines(sites() + "/SCABTAB.ODD"), summary);
     const std::string table = fileBytes(sites() + "/SCABTAB.ODS");
     EXPECT_EQ(std::string(table.c_str() + 4 + 150), "Scab Summary Table");
-    EXPECT_EQ(int32At(table, kSets), 4);
-    EXPECT_EQ(int32At(table, kPoints), 20);
+    EXPECT_EQ(int32At(table, kOdsSets), 4);
+    EXPECT_EQ(int32At(table, kOdsPoints), 20);
 
     // The debug dump lists every record of each spore type.
     const std::vector<std::string> dump = fileLines(sites() + "/KESTIN.$$$");
