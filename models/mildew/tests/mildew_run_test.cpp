@@ -28,6 +28,7 @@ using tilma::test::int32At;
 namespace {
 
 using namespace tilma::orchard::test;
+using namespace tilma::orchard::test::ods;
 
 class MildewRun : public tilma::mildew::test::MildewSeason {
 protected:
@@ -121,16 +122,16 @@ TEST_F(MildewRun, SeasonWritesTheDailyGraphsTheSummaryTableAndTheDebugFile) {
                   {"MildewC", "Hours of Wetness", 1, 3, 192}};
     for (const auto& g : graphs) {
         const std::string ods = fileBytes(sites() + "/" + g.name + ".ODS");
-        ASSERT_EQ(ods.size(), kOdsSetRecords + 12u * g.sets) << g.name;
+        ASSERT_EQ(ods.size(), kSetRecords + 12u * g.sets) << g.name;
         EXPECT_EQ(std::string(ods.c_str() + 4), field_);
         EXPECT_EQ(std::string(ods.c_str() + 4 + 150), g.title);
-        EXPECT_EQ(int32At(ods, kOdsPoints), 7);
-        EXPECT_EQ(int32At(ods, kOdsXStyle), 256);
-        EXPECT_EQ(int32At(ods, kOdsStart), TRH_DateToMinutes("2011/05/01 00:00:00"));
-        EXPECT_EQ(int32At(ods, kOdsInterval), 1440);
-        EXPECT_EQ(int32At(ods, kOdsYStyle), g.yStyle);
-        EXPECT_EQ(int32At(ods, kOdsSets), g.sets);
-        EXPECT_EQ(int32At(ods, kOdsAttach), g.attach);
+        EXPECT_EQ(int32At(ods, kPoints), 7);
+        EXPECT_EQ(int32At(ods, kXStyle), 256);
+        EXPECT_EQ(int32At(ods, kStart), TRH_DateToMinutes("2011/05/01 00:00:00"));
+        EXPECT_EQ(int32At(ods, kInterval), 1440);
+        EXPECT_EQ(int32At(ods, kYStyle), g.yStyle);
+        EXPECT_EQ(int32At(ods, kSets), g.sets);
+        EXPECT_EQ(int32At(ods, kAttach), g.attach);
     }
     // Colour, pattern and thick lines of each set.
     const struct {
@@ -144,13 +145,13 @@ TEST_F(MildewRun, SeasonWritesTheDailyGraphsTheSummaryTableAndTheDebugFile) {
                 {"MildewC", 0, 0x02808000, 10, 0}};
     for (const auto& s : sets) {
         const std::string ods = fileBytes(sites() + "/" + s.graph + ".ODS");
-        EXPECT_EQ(int32At(ods, kOdsSetRecords + 12 * s.set), s.colour) << s.graph << s.set;
-        EXPECT_EQ(int32At(ods, kOdsSetRecords + 12 * s.set + 4), s.pattern) << s.graph << s.set;
-        EXPECT_EQ(int32At(ods, kOdsSetRecords + 12 * s.set + 8), s.thick) << s.graph << s.set;
+        EXPECT_EQ(int32At(ods, kSetRecords + 12 * s.set), s.colour) << s.graph << s.set;
+        EXPECT_EQ(int32At(ods, kSetRecords + 12 * s.set + 4), s.pattern) << s.graph << s.set;
+        EXPECT_EQ(int32At(ods, kSetRecords + 12 * s.set + 8), s.thick) << s.graph << s.set;
     }
     const std::string a = fileBytes(sites() + "/MildewA.ODS");
-    EXPECT_EQ(doubleAt(a, kOdsYMax), 100);
-    EXPECT_EQ(int32At(a, kOdsFlags), 2);
+    EXPECT_EQ(doubleAt(a, kYMax), 100);
+    EXPECT_EQ(int32At(a, kFlags), 2);
 
     // The legend: two text records.
     const std::string legend = fileBytes(sites() + "/MildewA.ODA");
@@ -172,8 +173,8 @@ TEST_F(MildewRun, SeasonWritesTheDailyGraphsTheSummaryTableAndTheDebugFile) {
 
     const std::string table = fileBytes(sites() + "/MILDTAB.ODS");
     EXPECT_EQ(std::string(table.c_str() + 4 + 150), "Summary Table");
-    EXPECT_EQ(int32At(table, kOdsSets), 4);
-    EXPECT_EQ(int32At(table, kOdsPoints), static_cast<int>(expected("MILDTAB").size()));
+    EXPECT_EQ(int32At(table, kSets), 4);
+    EXPECT_EQ(int32At(table, kPoints), static_cast<int>(expected("MILDTAB").size()));
 
     // The debug file collects every block's days and forecasts, and grows with each run.
     EXPECT_EQ(fileLines(sites() + "/OIDEX.$$$"), expected("OIDEX"));
@@ -191,7 +192,7 @@ TEST_F(MildewRun, AutomaticFinishDateRunsToTheEndOfTheArchive) {
     EXPECT_EQ(sql("SELECT [Finish Date] FROM Fields WHERE ID = " + field_), "2011-05-09 00:00:00\n");
     // 1 to 9 May: the archive ends with 9 May, so the last model day is 8 May.
     EXPECT_EQ(fileLines(sites() + "/MildewB.ODD"), expected("MildewB"));
-    EXPECT_EQ(int32At(fileBytes(sites() + "/MildewB.ODS"), kOdsPoints), 9);
+    EXPECT_EQ(int32At(fileBytes(sites() + "/MildewB.ODS"), kPoints), 9);
 }
 
 TEST_F(MildewRun, ProgramRunOfAConfiguredFieldExitsWithZero) {

@@ -29,6 +29,7 @@ using tilma::test::int32At;
 namespace {
 
 using namespace tilma::orchard::test;
+using namespace tilma::orchard::test::ods;
 using ScabRun = tilma::scab::test::ScabSeason;
 
 // Days and hours from an infection time to today's noon, as the summary writes them.
@@ -119,27 +120,27 @@ TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
     } graphs[] = {{"ScabA", 3, 6, 204}, {"ScabB", 1, 5, 192}, {"ScabC", 1, 3, 195}};
     for (const auto& g : graphs) {
         const std::string ods = fileBytes(sites() + "/" + g.name + ".ODS");
-        ASSERT_EQ(ods.size(), kOdsSetRecords + 12u * g.sets) << g.name;
+        ASSERT_EQ(ods.size(), kSetRecords + 12u * g.sets) << g.name;
         EXPECT_EQ(std::string(ods.c_str() + 4), field_);
-        EXPECT_EQ(int32At(ods, kOdsPoints), 72);
-        EXPECT_EQ(int32At(ods, kOdsXStyle), 256);
-        EXPECT_EQ(int32At(ods, kOdsStart), TRH_DateToMinutes("2005/04/10 00:00:00"));
-        EXPECT_EQ(int32At(ods, kOdsInterval), 60);
-        EXPECT_EQ(int32At(ods, kOdsYStyle), g.yStyle);
-        EXPECT_EQ(int32At(ods, kOdsSets), g.sets);
-        EXPECT_EQ(int32At(ods, kOdsAttach), g.attach);
+        EXPECT_EQ(int32At(ods, kPoints), 72);
+        EXPECT_EQ(int32At(ods, kXStyle), 256);
+        EXPECT_EQ(int32At(ods, kStart), TRH_DateToMinutes("2005/04/10 00:00:00"));
+        EXPECT_EQ(int32At(ods, kInterval), 60);
+        EXPECT_EQ(int32At(ods, kYStyle), g.yStyle);
+        EXPECT_EQ(int32At(ods, kSets), g.sets);
+        EXPECT_EQ(int32At(ods, kAttach), g.attach);
     }
     const std::string a = fileBytes(sites() + "/ScabA.ODS");
     EXPECT_EQ(std::string(a.c_str() + 4 + 150), "ORVA Leaf Scab");
-    EXPECT_EQ(doubleAt(a, kOdsYMax), 100);
-    EXPECT_EQ(int32At(a, kOdsFlags), 2);
+    EXPECT_EQ(doubleAt(a, kYMax), 100);
+    EXPECT_EQ(int32At(a, kFlags), 2);
     const int colours[] = {0x020000FF, 0x02008000, 0x02FF0000};
     for (std::size_t set = 0; set < 3; ++set) {
-        EXPECT_EQ(int32At(a, kOdsSetRecords + 12 * set), colours[set]);
-        EXPECT_EQ(int32At(a, kOdsSetRecords + 12 * set + 4), 75);
-        EXPECT_EQ(int32At(a, kOdsSetRecords + 12 * set + 8), 1);
+        EXPECT_EQ(int32At(a, kSetRecords + 12 * set), colours[set]);
+        EXPECT_EQ(int32At(a, kSetRecords + 12 * set + 4), 75);
+        EXPECT_EQ(int32At(a, kSetRecords + 12 * set + 8), 1);
     }
-    EXPECT_EQ(int32At(fileBytes(sites() + "/ScabC.ODS"), kOdsSetRecords), 0x02808000);
+    EXPECT_EQ(int32At(fileBytes(sites() + "/ScabC.ODS"), kSetRecords), 0x02808000);
 
     // The legend: three text records stacked by their line offset.
     const std::string legend = fileBytes(sites() + "/ScabA.ODA");
@@ -187,8 +188,8 @@ TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
     EXPECT_EQ(fileLines(sites() + "/SCABTAB.ODD"), summary);
     const std::string table = fileBytes(sites() + "/SCABTAB.ODS");
     EXPECT_EQ(std::string(table.c_str() + 4 + 150), "Scab Summary Table");
-    EXPECT_EQ(int32At(table, kOdsSets), 4);
-    EXPECT_EQ(int32At(table, kOdsPoints), 20);
+    EXPECT_EQ(int32At(table, kSets), 4);
+    EXPECT_EQ(int32At(table, kPoints), 20);
 
     // The debug dump lists every record of each spore type.
     const std::vector<std::string> dump = fileLines(sites() + "/KESTIN.$$$");

@@ -13,10 +13,11 @@
 namespace tilma::orchard::test {
 
 // Header offsets of an output data set file (the version word comes first).
-inline constexpr std::size_t kOdsPoints = 4 + 1064, kOdsXStyle = 4 + 1084, kOdsStart = 4 + 1120,
-                             kOdsInterval = 4 + 1124, kOdsYStyle = 4 + 1128, kOdsYMax = 4 + 1136,
-                             kOdsFlags = 4 + 1168, kOdsSets = 4 + 1172, kOdsAttach = 4 + 1176,
-                             kOdsSetRecords = 1188;
+namespace ods {
+inline constexpr std::size_t kPoints = 4 + 1064, kXStyle = 4 + 1084, kStart = 4 + 1120, kInterval = 4 + 1124,
+                             kYStyle = 4 + 1128, kYMax = 4 + 1136, kFlags = 4 + 1168, kSets = 4 + 1172,
+                             kAttach = 4 + 1176, kSetRecords = 1188;
+} // namespace ods
 
 // An orchard model over a small archive: SetUp installs the plug-in in the Models folder and makes
 // field "North Block" of "Orchard Farm" with the archive "21" read from a CSV file.
