@@ -7,6 +7,7 @@
 #include "tilma/orchard/date_text.h"
 #include "tilma/orchard/frame.h"
 #include "tilma/orchard/orchard_tables.h"
+#include "tilma/orchard/season_run.h"
 #include "tilma/orchard/text_file.h"
 
 #include <array>
@@ -27,7 +28,7 @@ constexpr char kQuestionKeys[] = "Start Date\tFinish Date\tAutoFinishDate";
 constexpr char kTitle[] = "Nectria Configure";
 constexpr char kHelp[] = "@0007ORVA.CHM";
 constexpr int kAnswersBuffer = 1001;
-enum Answer { kStart, kFinish, kAutoFinish };
+constexpr int kAutoFinish = 2; // the answer of "AutoFinishDate"
 
 struct Question {
     const char* key;
@@ -45,112 +46,17 @@ constexpr Question kQuestions[kQuestionCount] = {
 // The phenology stages the summary looks up: full bloom, then 10 %, 50 % and 90 % leaf fall.
 constexpr int kLeafFallStages[] = {9, 10, 11};
 
-// Graph data sets: name, title, number of sets, y-axis style.
-struct Graph {
-    const char* name;
-    const char* title;
-    int sets;
-    int yAxisStyle;
-};
-constexpr Graph kGraphs[3] = {
-    {"NectA", "ORVA Nectria", 2, 204}, {"NectB", "Temperature", 1, 192}, {"NectC", "Wetness", 1, 195}};
-
-// Colours as palette-relative values 0x02BBGGRR.
-constexpr int kRed = 0x020000FF;
-constexpr int kGreen = 0x02008000;
-constexpr int kTeal = 0x02808000;
-constexpr double kAxisMinimum = -1E-80;
-
-// The hint of the two date questions: the range of the archive.
-std::string dateHints(TRH_MetDataCallback callback) {
-    const orchard::MetReply first = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "F");
-    const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "L");
-    const std::string range = std::string("From ") + first.value + " To " + last.value;
-    return range + "\t" + range + "\t\t";
-}
-
-std::string quickInfo(int level, const char* key) {
-    char text[51] = "";
-    TDB_QuickInfo(level, key, text, sizeof text);
-    return text;
-}
-
-struct RunDates {
-    int startMinutes = -1;
-    int endMinutes = -1; // the finish date + 1 day
-    ModelAxis axis;
-};
-
-std::optional<RunDates> runDates(const char* answers, TRH_MetDataCallback callback) {
-    RunDates dates;
-    dates.startMinutes = orchard::minutesOf(quickInfo(kLevelField, "Start Date"));
-    std::string finish;
-    if (orchard::tabItem(answers, kAutoFinish).starts_with('1')) {
-        const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "l");
-        if (orchard::minutesOf(last.dateTime) >= 0) {
-            finish = last.dateTime;
-            TDB_SetInfo(kLevelField, "Finish Date", finish.c_str());
-        }
-    }
-    if (finish.empty())
-        finish = quickInfo(kLevelField, "Finish Date");
-    const int finishMinutes = orchard::minutesOf(finish);
-    if (dates.startMinutes < 0 || finishMinutes < 0 || finishMinutes + 1440 <= dates.startMinutes)
-        return std::nullopt;
-    dates.endMinutes = finishMinutes + 1440;
-    int year = 0;
-    TRH_GetDate(orchard::dateTextOf(dates.startMinutes).c_str(), &year, nullptr, nullptr, nullptr, nullptr,
-                nullptr);
-    dates.axis = ModelAxis::forYear(year);
-    return dates;
-}
-
-// Creates the three graphs' data files (left open for the hourly lines) and writes their data set
-// descriptions and output records.
-void setUpGraphs(const char* stem, const RunDates& dates, std::array<orchard::TextFile, 3>& files) {
-    ODM_Reset(stem);
-    const int startDay = dates.startMinutes / 1440 * 1440;
-    const int points = 24 * static_cast<int>(std::floor(dates.axis.time(dates.endMinutes)) -
-                                             std::floor(dates.axis.time(dates.startMinutes)));
-    for (int i = 0; i < 3; ++i) {
-        const Graph& graph = kGraphs[i];
-        files[static_cast<std::size_t>(i)].create(std::string(graph.name) + ".ODD");
-        ODS_Open(stem);
-        ODS_SetNumPoints(points);
-        ODS_SetNumSets(graph.sets);
-        ODS_SetXAxisStyle(256);
-        ODS_SetAttachXAxis(7 - (1 << i));
-        ODS_SetStartDate(startDay);
-        ODS_SetStartDateInterval(1440 / 24);
-        ODS_SetGraphTitle(graph.title);
-        ODS_SetYAxisStyle(graph.yAxisStyle);
-        if (i == 0) {
-            ODS_SetYAxisMin(0);
-            ODS_SetYAxisMax(100);
-            const int colours[2] = {kRed, kGreen};
-            for (int set = 0; set < 2; ++set) {
-                ODS_SetColumnColour(set, colours[set]);
-                ODS_SetColumnThickLines(set, 1);
-                ODS_SetColumnPattern(set, 75);
-            }
-            ODS_SetGraphicAnnotations(1);
-            GSA_Reset(graph.name);
-            GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Rots", 0, kRed, 0);
-            GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Canker", 0, kGreen, 1);
-        } else {
-            ODS_SetColumnColour(0, kTeal);
-        }
-        ODS_WriteFile(graph.name);
-        ODM_WriteRecord(stem, graph.name, 0, 0, 100, 100);
-    }
-}
+constexpr std::array<orchard::HourlyGraph, 3> kGraphs = {
+    {{"NectA", "ORVA Nectria", 2, 204}, {"NectB", "Temperature", 1, 192}, {"NectC", "Wetness", 1, 195}}};
+constexpr orchard::Legend kLegends[] = {{" Rots", 0}, {" Canker", 1}};
 
 // The day of the start year of a variety's phenology stage; 0 when none is recorded.
 int phenologyDay(int stage, int year, const std::string& variety) {
     return static_cast<int>(orchard::findPhenologyDate(stage, year, variety));
 }
 
-void writeSummary(const char* stem, const RunDates& dates, const NectriaModel& model) {
+void writeSummary(const char* stem, const orchard::RunDates& dates, const NectriaModel& model) {
+    using orchard::quickInfo;
     const int blocks = TDB_GetNumberOfBlocks();
     if (blocks < 1)
         return;
@@ -196,7 +102,7 @@ void registerConfiguration() {
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
-    const std::string hints = dateHints(callback);
+    const std::string hints = orchard::dateHints(callback, kQuestionCount);
     TDB_SetDlgCellWidth(20);
     return TDB_QueryInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, nullptr, hints.c_str(),
                          kHelp);
@@ -205,12 +111,14 @@ int configurationDialog(TRH_MetDataCallback callback) {
 int runNectria(const char* stem, TRH_MetDataCallback callback) {
     orchard::requestMetData(callback, "", orchard::kColumnNames[0], "B");
     char answers[kAnswersBuffer] = "";
-    const std::string hints = dateHints(callback);
+    const std::string hints = orchard::dateHints(callback, kQuestionCount);
     TDB_SetDlgCellWidth(20);
     if (TDB_GetInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, answers, hints.c_str(), kHelp) !=
         1)
         return 0;
-    const std::optional<RunDates> dates = runDates(answers, callback);
+    const std::optional<orchard::RunDates> dates = orchard::runDates(
+        orchard::quickInfo(kLevelField, "Start Date"), orchard::quickInfo(kLevelField, "Finish Date"),
+        orchard::tabItem(answers, kAutoFinish).starts_with('1'), callback);
     if (!dates)
         return 0;
     TRH_OpenModelGauge("Processing Nectria");
@@ -218,7 +126,7 @@ int runNectria(const char* stem, TRH_MetDataCallback callback) {
     const ModelAxis& axis = dates->axis;
     NectriaModel model;
     std::array<orchard::TextFile, 3> graphFiles;
-    setUpGraphs(stem, *dates, graphFiles);
+    orchard::setUpHourlyGraphs(stem, *dates, kGraphs, kLegends, graphFiles);
     NectriaSeason season(model, [&graphFiles](const GraphLines& lines) {
         graphFiles[0].line(lines.infection);
         graphFiles[1].line(lines.temperature);

@@ -4,13 +4,6 @@
 
 namespace tilma::nectria {
 
-namespace {
-
-constexpr int kStepsPerDay = 480;
-constexpr int kStepsPerHour = 20;
-
-} // namespace
-
 GraphLines HourlyGraphs::missing() {
     return {"-99,-99", "-99", "-99"};
 }
@@ -37,22 +30,12 @@ GraphLines HourlyGraphs::hour(const NectriaModel& model, const orchard::Sample& 
 }
 
 NectriaSeason::NectriaSeason(NectriaModel& model, LineSink sink)
-    : model_(model), sink_(std::move(sink)),
-      buffer_([this](const orchard::WeatherBuffer& buffer, int day) { stepDay(buffer, day); }) {}
-
-void NectriaSeason::stepDay(const orchard::WeatherBuffer& buffer, int day) {
-    for (int i = 0; i < kStepsPerDay; ++i) {
-        const double t = day + i * 3 * orchard::kMinuteStep;
-        orchard::Sample sample;
-        if (!buffer.sample(t, sample)) {
-            missing_ = true;
-            continue;
-        }
-        model_.step(t, sample);
-        if (i % kStepsPerHour == 0)
-            sink_(missing_ ? HourlyGraphs::missing() : graphs_.hour(model_, sample));
-        missing_ = false;
-    }
-}
+    : model_(model), sink_(std::move(sink)), buffer_([this](const orchard::WeatherBuffer& buffer, int day) {
+          steps_.run(
+              buffer, day, [this](double t, const orchard::Sample& sample) { model_.step(t, sample); },
+              [this](const orchard::Sample& sample, bool afterMissing) {
+                  sink_(afterMissing ? HourlyGraphs::missing() : graphs_.hour(model_, sample));
+              });
+      }) {}
 
 } // namespace tilma::nectria

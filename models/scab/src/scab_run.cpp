@@ -9,12 +9,14 @@
 #include "tilma/orchard/debug_marker.h"
 #include "tilma/orchard/frame.h"
 #include "tilma/orchard/orchard_tables.h"
+#include "tilma/orchard/season_run.h"
 #include "tilma/orchard/text_file.h"
 
 #include <array>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tilma::scab {
 
@@ -53,118 +55,44 @@ constexpr Question kQuestions[kQuestionCount] = {
      "1.High\t2.Low"},
 };
 
-// Graph data sets: name, title, number of sets, y-axis style.
-struct Graph {
-    const char* name;
-    const char* title;
-    int sets;
-    int yAxisStyle;
-};
-constexpr Graph kGraphs[3] = {
-    {"ScabA", "ORVA Leaf Scab", 3, 204}, {"ScabB", "Temperature", 1, 192}, {"ScabC", "Wetness", 1, 195}};
-
-// Colours as palette-relative values 0x02BBGGRR.
-constexpr int kRed = 0x020000FF;
-constexpr int kGreen = 0x02008000;
-constexpr int kBlue = 0x02FF0000;
-constexpr int kTeal = 0x02808000;
-constexpr double kAxisMinimum = -1E-80;
-
-// The hint of the two date questions: the range of the archive.
-std::string dateHints(TRH_MetDataCallback callback) {
-    const orchard::MetReply first = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "F");
-    const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "L");
-    const std::string range = std::string("From ") + first.value + " To " + last.value;
-    return range + "\t" + range + "\t\t\t\t\t\t";
-}
-
-std::string quickInfo(int kind, const char* key) {
-    char text[51] = "";
-    TDB_QuickInfo(kind, key, text, sizeof text);
-    return text;
-}
+constexpr std::array<orchard::HourlyGraph, 3> kGraphs = {
+    {{"ScabA", "ORVA Leaf Scab", 3, 204}, {"ScabB", "Temperature", 1, 192}, {"ScabC", "Wetness", 1, 195}}};
 
 // The run's dates and choices, read from the answers.
 struct RunSettings {
-    int startMinutes = -1;
-    int endMinutes = -1; // the finish date + 1 day
+    orchard::RunDates dates;
     SporeSelection spores;
     std::optional<SummerWindow> summer;
     std::string ascospore;
-    ModelAxis axis;
 };
 
 std::optional<RunSettings> settingsFrom(const char* answers, TRH_MetDataCallback callback) {
-    RunSettings settings;
-    settings.startMinutes = orchard::minutesOf(orchard::tabItem(answers, kStart));
-    std::string finish = orchard::tabItem(answers, kFinish);
-    if (!orchard::tabItem(answers, kAutoFinish).empty() && orchard::tabItem(answers, kAutoFinish)[0] == '1') {
-        const orchard::MetReply last = orchard::requestMetData(callback, "", orchard::kColumnNames[0], "l");
-        if (orchard::minutesOf(last.dateTime) >= 0) {
-            finish = last.dateTime;
-            TDB_SetInfo(kLevelField, "Finish Date", finish.c_str());
-        }
-    }
-    const int finishMinutes = orchard::minutesOf(finish);
-    if (settings.startMinutes < 0 || finishMinutes < 0 || finishMinutes + 1440 <= settings.startMinutes)
+    const std::optional<orchard::RunDates> dates =
+        orchard::runDates(orchard::tabItem(answers, kStart), orchard::tabItem(answers, kFinish),
+                          orchard::tabItem(answers, kAutoFinish).starts_with('1'), callback);
+    if (!dates)
         return std::nullopt;
-    settings.endMinutes = finishMinutes + 1440;
+    RunSettings settings;
+    settings.dates = *dates;
     settings.spores = SporeSelection::fromAnswer(orchard::tabItem(answers, kSpores).c_str());
     settings.ascospore = orchard::tabItem(answers, kAscospore);
-    int year = 0;
-    TRH_GetDate(orchard::dateTextOf(settings.startMinutes).c_str(), &year, nullptr, nullptr, nullptr, nullptr,
-                nullptr);
-    settings.axis = ModelAxis::forYear(year);
     const int summerStart = orchard::minutesOf(orchard::tabItem(answers, kSummerStart));
     const int summerFinish = orchard::minutesOf(orchard::tabItem(answers, kSummerFinish));
     if (summerStart >= 0 && summerFinish >= 0)
-        settings.summer = SummerWindow{std::floor(settings.axis.time(summerStart)),
-                                       std::floor(settings.axis.time(summerFinish))};
+        settings.summer = SummerWindow{std::floor(dates->axis.time(summerStart)),
+                                       std::floor(dates->axis.time(summerFinish))};
     return settings;
 }
 
 // Creates the three graphs' data files (left open for the hourly lines) and writes their data set
-// descriptions and output records.
+// descriptions and output records, with a legend for each spore type in the run.
 void setUpGraphs(const char* stem, const RunSettings& settings, std::array<orchard::TextFile, 3>& files) {
-    ODM_Reset(stem);
-    const int startDay = settings.startMinutes / 1440 * 1440;
-    const int points = 24 * static_cast<int>(std::floor(settings.axis.time(settings.endMinutes)) -
-                                             std::floor(settings.axis.time(settings.startMinutes)));
-    for (int i = 0; i < 3; ++i) {
-        const Graph& graph = kGraphs[i];
-        files[static_cast<std::size_t>(i)].create(std::string(graph.name) + ".ODD");
-        ODS_Open(stem);
-        ODS_SetNumPoints(points);
-        ODS_SetNumSets(graph.sets);
-        ODS_SetXAxisStyle(256);
-        ODS_SetStartDate(startDay);
-        ODS_SetStartDateInterval(60);
-        ODS_SetAttachXAxis(7 - (1 << i));
-        ODS_SetGraphTitle(graph.title);
-        ODS_SetYAxisStyle(graph.yAxisStyle);
-        if (i == 0) {
-            ODS_SetYAxisMin(0);
-            ODS_SetYAxisMax(100);
-            const int colours[3] = {kRed, kGreen, kBlue};
-            for (int set = 0; set < 3; ++set) {
-                ODS_SetColumnColour(set, colours[set]);
-                ODS_SetColumnThickLines(set, 1);
-                ODS_SetColumnPattern(set, 75);
-            }
-            ODS_SetGraphicAnnotations(1);
-            GSA_Reset(graph.name);
-            if (settings.spores.conidia)
-                GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Conidia", 0, kRed, 0);
-            if (settings.spores.ascospores) {
-                GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Ascospore Light", 0, kGreen, 1);
-                GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Ascospore Night", 0, kBlue, 2);
-            }
-        } else {
-            ODS_SetColumnColour(0, kTeal);
-        }
-        ODS_WriteFile(graph.name);
-        ODM_WriteRecord(stem, graph.name, 0, 0, 100, 100);
-    }
+    std::vector<orchard::Legend> legends;
+    if (settings.spores.conidia)
+        legends.push_back({" Conidia", 0});
+    if (settings.spores.ascospores)
+        legends.insert(legends.end(), {{" Ascospore Light", 1}, {" Ascospore Night", 2}});
+    orchard::setUpHourlyGraphs(stem, settings.dates, kGraphs, legends, files);
 }
 
 void writeSummary(const char* stem, const RunSettings& settings, const ScabModel& model) {
@@ -172,19 +100,19 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
     if (blocks < 1)
         return;
     SummaryInput input;
-    input.fieldName = quickInfo(2, "Name");
+    input.fieldName = orchard::quickInfo(2, "Name");
     input.ascosporeAnswer = settings.ascospore;
-    input.startYear = settings.axis.startYear;
+    input.startYear = settings.dates.axis.startYear;
     char today[32] = "";
     TRH_CurrentTime(today);
-    input.now = settings.axis.time(orchard::minutesOf(today) / 1440 * 1440) + 0.5;
+    input.now = settings.dates.axis.time(orchard::minutesOf(today) / 1440 * 1440) + 0.5;
     const std::vector<orchard::Variety> varieties = orchard::readVarietyTable();
     for (int block = 0; block < blocks; ++block) {
         if (TDB_SetActiveBlock(block) != 1)
             continue;
         BlockInput in;
-        in.variety = quickInfo(3, "AppleVariety");
-        in.conidia = quickInfo(3, "ScabConidia");
+        in.variety = orchard::quickInfo(3, "AppleVariety");
+        in.conidia = orchard::quickInfo(3, "ScabConidia");
         if (const auto variety = orchard::findVariety(varieties, in.variety))
             in.leafScab = variety->leafScab;
         if (const double bloom = orchard::findPhenologyDate(orchard::kFullBloom, 0, in.variety); bloom != 0)
@@ -216,7 +144,7 @@ void registerConfiguration() {
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
-    const std::string hints = dateHints(callback);
+    const std::string hints = orchard::dateHints(callback, kQuestionCount);
     TDB_SetDlgCellWidth(20);
     return TDB_QueryInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, nullptr, hints.c_str(),
                          kHelp);
@@ -227,7 +155,7 @@ int runScab(const char* stem, TRH_MetDataCallback callback) {
     orchard::requestMetData(callback, "", orchard::kColumnNames[0], "B");
 
     char answers[kAnswersBuffer] = "";
-    const std::string hints = dateHints(callback);
+    const std::string hints = orchard::dateHints(callback, kQuestionCount);
     TDB_SetDlgCellWidth(20);
     if (TDB_GetInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, answers, hints.c_str(), kHelp) !=
         1)
@@ -239,7 +167,7 @@ int runScab(const char* stem, TRH_MetDataCallback callback) {
         return 0;
     }
 
-    const ModelAxis& axis = settings->axis;
+    const ModelAxis& axis = settings->dates.axis;
     ScabModel model(axis.startYear, settings->spores, settings->summer);
     std::array<orchard::TextFile, 3> graphFiles;
     setUpGraphs(stem, *settings, graphFiles);
@@ -249,10 +177,10 @@ int runScab(const char* stem, TRH_MetDataCallback callback) {
         graphFiles[2].line(lines.wetness);
     });
 
-    const double t0 = axis.time(settings->startMinutes);
-    const double tEnd = axis.time(settings->endMinutes);
+    const double t0 = axis.time(settings->dates.startMinutes);
+    const double tEnd = axis.time(settings->dates.endMinutes);
     const double lastDay = std::floor(tEnd);
-    std::string start = orchard::dateTextOf(settings->startMinutes);
+    std::string start = orchard::dateTextOf(settings->dates.startMinutes);
     char date[32] = "";
     start.copy(date, 19);
     for (;;) {
