@@ -1,49 +1,28 @@
 // The register of a first start (scripts/init-db, then scripts/demo-data): the nectria model runs for
 // each demo field as it stands, without a question to answer first. The fields' season (April to June
 // 2013) is the one their answers give every orchard model.
-#include "host_test_support.h"
-#include "test_register.h"
+#include "orchard_season.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <sstream>
 
-namespace fs = std::filesystem;
 using tilma::host::test::fileLines;
 using tilma::host::test::runProgram;
-using tilma::host::test::shellWord;
 
 namespace {
 
-class NectriaDemo : public tilma::db::test::RegisterTest {
+class NectriaDemo : public tilma::orchard::test::DemoHome {
 protected:
-    void SetUp() override {
-        RegisterTest::SetUp();
-        folder_ = tilma::test::freshScratchFolder("nectria-demo");
-        fs::create_directories(home() + "/MODELS");
-        fs::copy_file(NECT_MODEL_FILE, home() + "/MODELS/NECTMOD.DLL");
-        fs::copy_file(SMFTOOL_PROGRAM, home() + "/SMFTOOL");
-    }
-
-    std::string home() const { return folder_ + "/home"; }
-    std::string command(const std::string& program, const std::string& arguments = "") const {
-        return "TILMA_HOME=" + shellWord(home()) + " TILMA_CONFIG=" + shellWord(folder_ + "/config") +
-               " ODBCINI=" + shellWord(folder_ + "/odbc.ini") + " " + shellWord(program) + " " + arguments +
-               " >/dev/null";
-    }
-
-    std::string folder_;
+    NectriaDemo() : DemoHome("NECTMOD", NECT_MODEL_FILE) {}
 };
 
 } // namespace
 
 TEST_F(NectriaDemo, RunsForEachDemoFieldWithoutAQuestion) {
-    for (const char* script : {"/scripts/init-db", "/scripts/demo-data"}) {
-        const auto outcome = runProgram(command(TILMA_SOURCE_DIR + std::string(script)));
-        ASSERT_EQ(outcome.exitCode, 0) << script << ": " << outcome.errors;
-    }
-    const std::string database = home() + "/TILMA32.db";
+    makeDemoRegister();
+    const std::string database = this->database();
     // Every demo variety has its full bloom and three leaf-fall stages in the phenology diary.
     EXPECT_EQ(tilma::db::test::query(database, "SELECT COUNT(*) FROM Events WHERE SOURCE = 'ORVA' AND "
                                                "VALUE_KEY IN (5, 9, 10, 11)"),

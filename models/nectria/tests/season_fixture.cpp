@@ -1,42 +1,12 @@
 #include "season_fixture.h"
 
-#include "MODSVC32.h"
 #include "TILMADB32.h"
-#include "tilma/archive/csv.h"
-#include "tilma/host/batch_run.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
+#include <string>
 
 namespace tilma::nectria::test {
-
-void OctoberSeason::SetUp() {
-    HostTest::SetUp();
-    fs::copy_file(NECT_MODEL_FILE, host::test::dir(TRH_DIR_MODELS) + "/NECTMOD.DLL",
-                  fs::copy_options::overwrite_existing);
-    field_ = addFarmAndField("Orchard Farm", "North Block", "NECTMOD");
-    std::ifstream in(NECT_SEASON_CSV);
-    std::stringstream text;
-    text << in.rdbuf();
-    archive::Archive weather;
-    std::string error;
-    ASSERT_TRUE(archive::readCsv(text.str(), {}, weather, error)) << error;
-    ASSERT_TRUE(weather.save(sites() + "/21.SMF"));
-    ASSERT_EQ(TDB_AddArchive("21", "Orchard Archive"), 1);
-    ASSERT_EQ(TDB_AttachArchiveToField(field_.c_str(), "21"), 1);
-}
-
-int OctoberSeason::run() {
-    std::ostringstream errors;
-    const int code = host::runModelInBatch("NECTMOD", field_, errors);
-    errors_ = errors.str();
-    return code;
-}
 
 void OctoberSeason::configure() {
     const char* answers[][2] = {{"Start Date", "2005/10/10 00:00:00"},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host_test_support.h"
+#include "orchard_season.h"
 
 #include <string>
 
@@ -12,23 +12,15 @@
 // wet leaves until 10:24 (a third, short period, still open when the data end at 12:00).
 namespace tilma::nectria::test {
 
-class OctoberSeason : public host::test::HostTest {
+class OctoberSeason : public orchard::test::OrchardSeason {
 protected:
-    // Installs NECTMOD.DLL in the Models folder and makes field "North Block" of "Orchard Farm" with
-    // the season as its archive "21".
-    void SetUp() override;
-
-    // The model's batch run for the field in this process; errors_ receives its messages.
-    int run();
+    OctoberSeason() : OrchardSeason("NECTMOD", NECT_MODEL_FILE, NECT_SEASON_CSV) {}
 
     // The answers (10 to 11 October 2005) and the orchard: block A of variety Gala (no phenology
     // recorded), block B of variety Cox (full bloom on 20 April, 10 %, 50 % and 90 % leaf fall on 20
     // September, 1 October and 8 October). The model's questions must have been registered (by a
     // first run).
     void configure();
-
-    std::string field_;
-    std::string errors_;
 };
 
 } // namespace tilma::nectria::test

@@ -1,52 +1,27 @@
 // The register of a first start: scripts/setup makes it with scripts/init-db, and scripts/run, which
 // finds it there, adds the demo data. The scab model then runs for each demo field as it stands,
 // without a question to answer first.
-#include "host_test_support.h"
-#include "test_register.h"
+#include "orchard_season.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
-namespace fs = std::filesystem;
 using tilma::host::test::fileLines;
 using tilma::host::test::runProgram;
-using tilma::host::test::shellWord;
 
 namespace {
 
-// A Home, settings folder and ODBC file of their own, as a new user has them.
-class DemoRegister : public tilma::db::test::RegisterTest {
+class DemoRegister : public tilma::orchard::test::DemoHome {
 protected:
-    void SetUp() override {
-        RegisterTest::SetUp();
-        folder_ = tilma::test::freshScratchFolder("demo");
-        fs::create_directories(home() + "/MODELS");
-        fs::copy_file(SCAB_MODEL_FILE, home() + "/MODELS/SCABMOD.DLL");
-        fs::copy_file(SMFTOOL_PROGRAM, home() + "/SMFTOOL");
-    }
-
-    std::string home() const { return folder_ + "/home"; }
-    // A command with this user's environment.
-    std::string command(const std::string& program, const std::string& arguments = "") const {
-        return "TILMA_HOME=" + shellWord(home()) + " TILMA_CONFIG=" + shellWord(folder_ + "/config") +
-               " ODBCINI=" + shellWord(folder_ + "/odbc.ini") + " " + shellWord(program) + " " + arguments +
-               " >/dev/null";
-    }
-
-    std::string folder_;
+    DemoRegister() : DemoHome("SCABMOD", SCAB_MODEL_FILE) {}
 };
 
 } // namespace
 
 TEST_F(DemoRegister, TheScabModelRunsForEachDemoFieldWithoutAQuestion) {
-    for (const char* script : {"/scripts/init-db", "/scripts/init-db", "/scripts/demo-data"}) {
-        const auto outcome = runProgram(command(TILMA_SOURCE_DIR + std::string(script)));
-        ASSERT_EQ(outcome.exitCode, 0) << script << ": " << outcome.errors;
-    }
-    const std::string database = home() + "/TILMA32.db";
+    makeDemoRegister();
+    const std::string database = this->database();
     std::istringstream fields(tilma::db::test::query(database, "SELECT ID FROM Fields ORDER BY ID"));
     const std::string sites = home() + "/SITES";
     // April to June hour by hour, and the midnight that ends the season; the summary heads each block

@@ -1,42 +1,10 @@
 #include "season_fixture.h"
 
-#include "MODSVC32.h"
 #include "TILMADB32.h"
-#include "tilma/archive/csv.h"
-#include "tilma/host/batch_run.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
-
 namespace tilma::scab::test {
-
-void ScabSeason::SetUp() {
-    HostTest::SetUp();
-    fs::copy_file(SCAB_MODEL_FILE, host::test::dir(TRH_DIR_MODELS) + "/SCABMOD.DLL",
-                  fs::copy_options::overwrite_existing);
-    field_ = addFarmAndField("Orchard Farm", "North Block", "SCABMOD");
-    std::ifstream in(SCAB_SEASON_CSV);
-    std::stringstream text;
-    text << in.rdbuf();
-    archive::Archive weather;
-    std::string error;
-    ASSERT_TRUE(archive::readCsv(text.str(), {}, weather, error)) << error;
-    ASSERT_TRUE(weather.save(sites() + "/21.SMF"));
-    ASSERT_EQ(TDB_AddArchive("21", "Orchard Archive"), 1);
-    ASSERT_EQ(TDB_AttachArchiveToField(field_.c_str(), "21"), 1);
-}
-
-int ScabSeason::run() {
-    std::ostringstream errors;
-    const int code = host::runModelInBatch("SCABMOD", field_, errors);
-    errors_ = errors.str();
-    return code;
-}
 
 void ScabSeason::writeVarietyTable() {
     sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "

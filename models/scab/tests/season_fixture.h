@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host_test_support.h"
+#include "orchard_season.h"
 
 #include <string>
 
@@ -10,14 +10,9 @@
 // Shared by the model's run tests and the report tests.
 namespace tilma::scab::test {
 
-class ScabSeason : public host::test::HostTest {
+class ScabSeason : public orchard::test::OrchardSeason {
 protected:
-    // Installs SCABMOD.DLL in the Models folder and makes field "North Block" of "Orchard Farm" with
-    // the season as its archive "21".
-    void SetUp() override;
-
-    // The model's batch run for the field in this process; errors_ receives its messages.
-    int run();
+    ScabSeason() : OrchardSeason("SCABMOD", SCAB_MODEL_FILE, SCAB_SEASON_CSV) {}
 
     // The orchard's variety table: Cox, of high leaf-scab and low mildew susceptibility.
     void writeVarietyTable();
@@ -26,9 +21,6 @@ protected:
     // 1 April), block B of variety Gala (not in the table, no conidial dose answered). The model's
     // questions must have been registered (by a first run).
     void configure();
-
-    std::string field_;
-    std::string errors_;
 };
 
 } // namespace tilma::scab::test
