@@ -24,9 +24,8 @@ using orchard::ModelAxis;
 constexpr int kLevelField = 2;
 constexpr int kLevelBlock = 3;
 constexpr int kQuestionCount = 3;
-constexpr char kQuestionKeys[] = "Start Date\tFinish Date\tAutoFinishDate";
-constexpr char kTitle[] = "Nectria Configure";
-constexpr char kHelp[] = "@0007ORVA.CHM";
+constexpr orchard::Configuration kConfiguration = {
+    "Nectria Configure", kQuestionCount, "Start Date\tFinish Date\tAutoFinishDate", "@0007ORVA.CHM"};
 constexpr int kAnswersBuffer = 1001;
 constexpr int kAutoFinish = 2; // the answer of "AutoFinishDate"
 
@@ -102,19 +101,13 @@ void registerConfiguration() {
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
-    const std::string hints = orchard::dateHints(callback, kQuestionCount);
-    TDB_SetDlgCellWidth(20);
-    return TDB_QueryInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, nullptr, hints.c_str(),
-                         kHelp);
+    return orchard::askConfiguration(kConfiguration, callback);
 }
 
 int runNectria(const char* stem, TRH_MetDataCallback callback) {
     orchard::requestMetData(callback, "", orchard::kColumnNames[0], "B");
     char answers[kAnswersBuffer] = "";
-    const std::string hints = orchard::dateHints(callback, kQuestionCount);
-    TDB_SetDlgCellWidth(20);
-    if (TDB_GetInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, answers, hints.c_str(), kHelp) !=
-        1)
+    if (!orchard::readConfiguration(kConfiguration, callback, answers))
         return 0;
     const std::optional<orchard::RunDates> dates = orchard::runDates(
         orchard::quickInfo(kLevelField, "Start Date"), orchard::quickInfo(kLevelField, "Finish Date"),

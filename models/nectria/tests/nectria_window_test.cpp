@@ -1,30 +1,21 @@
 // NECTMOD from the main window as a user meets it: the model chosen in the Models menu, the field
 // picked, the questions answered in the model's own dialogs, and a run that ends in the report.
 #include "grid_input.h"
-#include "gui_test_support.h"
+#include "orchard_window.h"
 #include "season_fixture.h"
 
-#include "tilma/host/host_state.h"
 #include "tilma/host/reports.h"
 #include "tilma/host/ui/commands.h"
-#include "tilma/host/ui/host_session.h"
-#include "tilma/host/ui/main_window.h"
 #include "tilma/host/ui/progress_window.h"
 
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
-#include "TILMADB32.h"
-
-#include "tilma/platform/settings_file.h"
 
 #include <gtest/gtest.h>
 
-#include <QListWidget>
-#include <QMenu>
 #include <QTableView>
 
 #include <filesystem>
-#include <memory>
 
 using namespace tilma::host;
 using namespace tilma::host::ui;
@@ -44,54 +35,21 @@ int showGauge(const char* caption) {
     return 1;
 }
 
-QAction* entry(const QMenu* menu, const QString& text) {
-    for (QAction* action : menu->actions())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
-
-class NectriaWindow : public tilma::nectria::test::OctoberSeason {
+class NectriaWindow : public tilma::orchard::test::OrchardWindow<tilma::nectria::test::OctoberSeason> {
 protected:
-    void SetUp() override {
-        OctoberSeason::SetUp();
-        test::prepareHostStart();
-        tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
-        addFarmAndField("Orchard Farm", "South Block", "NECTMOD");
+    void afterStart() override {
         sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
             "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
-        session_ = std::make_unique<HostSession>();
-        ASSERT_FALSE(session_->start(""));
-        window_ = session_->window();
         gaugeCaptions.clear();
         TRH_RegisterGauge(showGauge, CloseGauge, UpdateGauge, ResetGauge);
     }
-    void TearDown() override {
-        session_.reset();
-        OctoberSeason::TearDown();
-    }
-
-    std::unique_ptr<HostSession> session_;
-    MainWindow* window_ = nullptr;
 };
 
 } // namespace
 
 TEST_F(NectriaWindow, ChooseNectriaPickAFieldConfigureAndRun) {
     test::installCompilerAndViewer();
-    test::onModal("selectFieldDialog", [](QDialog* dialog) {
-        auto* fields = dialog->findChild<QListWidget*>("fields");
-        const auto found = fields->findItems("North Block", Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        fields->setCurrentItem(found[0]);
-        test::clickOk(dialog);
-    });
-    test::chooseModel(window_, "Nectria");
-    EXPECT_EQ(hostState().selection.fieldKey, field_);
-    QMenu* run = window_->menus().runMenu();
-    EXPECT_EQ(run->title(), "ORVA");
-    QAction* configure = entry(run, "Configure...");
-    QAction* orchard = entry(run, "Orchard...");
+    const auto [configure, orchard] = chooseModel("Nectria");
     ASSERT_TRUE(configure && orchard);
 
     // The configuration: three questions, the archive's range as the date questions' hint.

@@ -11,6 +11,7 @@ namespace tilma::orchard {
 namespace {
 
 constexpr int kLevelField = 2;
+constexpr int kCellWidth = 20; // characters of the configuration dialog's answer cells
 constexpr int kStepsPerDay = 480;
 constexpr int kStepsPerHour = 20;
 
@@ -18,6 +19,16 @@ constexpr int kStepsPerHour = 20;
 constexpr int kSetColours[] = {0x020000FF, 0x02008000, 0x02FF0000}; // red, green, blue
 constexpr int kTeal = 0x02808000;
 constexpr double kAxisMinimum = -1E-80;
+
+// The hints of the configuration dialog: the archive's range for the two date questions, empty for the
+// others, each hint followed by a tab.
+std::string dateHints(TRH_MetDataCallback callback, int questionCount) {
+    const MetReply first = requestMetData(callback, "", kColumnNames[0], "F");
+    const MetReply last = requestMetData(callback, "", kColumnNames[0], "L");
+    const std::string range = std::string("From ") + first.value + " To " + last.value;
+    return range + "\t" + range + "\t" +
+           std::string(static_cast<std::size_t>(std::max(questionCount - 2, 0)), '\t');
+}
 
 } // namespace
 
@@ -27,13 +38,18 @@ std::string quickInfo(int level, const char* key) {
     return text;
 }
 
-std::string dateHints(TRH_MetDataCallback callback, int questionCount) {
-    const MetReply first = requestMetData(callback, "", kColumnNames[0], "F");
-    const MetReply last = requestMetData(callback, "", kColumnNames[0], "L");
-    const std::string range = std::string("From ") + first.value + " To " + last.value;
-    // Each hint is followed by a tab.
-    return range + "\t" + range + "\t" +
-           std::string(static_cast<std::size_t>(std::max(questionCount - 2, 0)), '\t');
+int askConfiguration(const Configuration& configuration, TRH_MetDataCallback callback) {
+    const std::string hints = dateHints(callback, configuration.questionCount);
+    TDB_SetDlgCellWidth(kCellWidth);
+    return TDB_QueryInfo(0, configuration.title, kLevelField, configuration.questionCount, configuration.keys,
+                         nullptr, hints.c_str(), configuration.help);
+}
+
+bool readConfiguration(const Configuration& configuration, TRH_MetDataCallback callback, char* answers) {
+    const std::string hints = dateHints(callback, configuration.questionCount);
+    TDB_SetDlgCellWidth(kCellWidth);
+    return TDB_GetInfo(0, configuration.title, kLevelField, configuration.questionCount, configuration.keys,
+                       answers, hints.c_str(), configuration.help) == 1;
 }
 
 std::optional<RunDates> runDates(const std::string& start, const std::string& finish, bool automaticFinish,

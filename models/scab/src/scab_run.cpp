@@ -26,13 +26,13 @@ using orchard::ModelAxis;
 
 constexpr int kLevelField = 2;
 constexpr int kQuestionCount = 7;
-constexpr char kQuestionKeys[] =
-    "Start Date\tFinish Date\tAutoFinishDate\tScabSpore\tSummerStart Date\tSummerFinish Date\tScabAscospore";
-constexpr char kTitle[] = "Scab Configure";
-constexpr char kHelp[] = "@0005ORVA.CHM";
+constexpr orchard::Configuration kConfiguration = {
+    "Scab Configure", kQuestionCount,
+    "Start Date\tFinish Date\tAutoFinishDate\tScabSpore\tSummerStart Date\tSummerFinish Date\tScabAscospore",
+    "@0005ORVA.CHM"};
 constexpr int kAnswersBuffer = 1001;
 
-// Answers in the order of kQuestionKeys.
+// Answers in the order of the configuration's questions.
 enum Answer { kStart, kFinish, kAutoFinish, kSpores, kSummerStart, kSummerFinish, kAscospore };
 
 struct Question {
@@ -144,10 +144,7 @@ void registerConfiguration() {
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
-    const std::string hints = orchard::dateHints(callback, kQuestionCount);
-    TDB_SetDlgCellWidth(20);
-    return TDB_QueryInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, nullptr, hints.c_str(),
-                         kHelp);
+    return orchard::askConfiguration(kConfiguration, callback);
 }
 
 int runScab(const char* stem, TRH_MetDataCallback callback) {
@@ -155,10 +152,7 @@ int runScab(const char* stem, TRH_MetDataCallback callback) {
     orchard::requestMetData(callback, "", orchard::kColumnNames[0], "B");
 
     char answers[kAnswersBuffer] = "";
-    const std::string hints = orchard::dateHints(callback, kQuestionCount);
-    TDB_SetDlgCellWidth(20);
-    if (TDB_GetInfo(0, kTitle, kLevelField, kQuestionCount, kQuestionKeys, answers, hints.c_str(), kHelp) !=
-        1)
+    if (!orchard::readConfiguration(kConfiguration, callback, answers))
         return 0;
     TRH_OpenModelGauge("Processing Scab");
     const std::optional<RunSettings> settings = settingsFrom(answers, callback);

@@ -18,9 +18,19 @@ namespace tilma::orchard {
 // An answer of the register at a level (1 farm, 2 field, 3 block), at most 50 characters.
 std::string quickInfo(int level, const char* key);
 
-// The hints of a configuration dialog whose first two questions are the start and the finish date:
-// "From <first date> To <last date>" of the archive for those two, empty for the others.
-std::string dateHints(TRH_MetDataCallback callback, int questionCount);
+// A model's configuration: its questions of the field, the start and the finish date first.
+struct Configuration {
+    const char* title;
+    int questionCount;
+    const char* keys; // joined with tabs
+    const char* help;
+};
+// Mode 2: the configuration dialog, the archive's range ("From <first date> To <last date>") as the
+// hint of the two date questions. Returns the dialog's result.
+int askConfiguration(const Configuration& configuration, TRH_MetDataCallback callback);
+// The run's answers, joined with tabs, into `answers` (1001 bytes); the dialog opens when one is
+// missing. False when it was cancelled.
+bool readConfiguration(const Configuration& configuration, TRH_MetDataCallback callback, char* answers);
 
 struct RunDates {
     int startMinutes = -1;
