@@ -38,8 +38,7 @@ int showGauge(const char* caption) {
 class NectriaWindow : public tilma::orchard::test::OrchardWindow<tilma::nectria::test::OctoberSeason> {
 protected:
     void afterStart() override {
-        sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
-            "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
+        writeVarietyTable();
         gaugeCaptions.clear();
         TRH_RegisterGauge(showGauge, CloseGauge, UpdateGauge, ResetGauge);
     }

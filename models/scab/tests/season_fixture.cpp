@@ -6,11 +6,6 @@
 
 namespace tilma::scab::test {
 
-void ScabSeason::writeVarietyTable() {
-    sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
-        "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
-}
-
 void ScabSeason::configure() {
     const char* answers[][2] = {{"Start Date", "2005/04/10 00:00:00"},
                                 {"Finish Date", "2005/04/12 00:00:00"},

@@ -43,6 +43,11 @@ int OrchardSeason::run() {
     return code;
 }
 
+void OrchardSeason::writeVarietyTable() {
+    sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
+        "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
+}
+
 void expectFamilyExports(const std::string& pluginFile, const char* name,
                          std::span<const ExpectedOutput> outputs) {
     const auto plugin = platform::DynamicLibrary::load(pluginFile);

@@ -19,6 +19,9 @@ protected:
     // The model's batch run for the field in this process; errors_ receives its messages.
     int run();
 
+    // The orchard's variety table: Cox, of high leaf-scab and low mildew susceptibility.
+    void writeVarietyTable();
+
     std::string model_;
     std::string pluginFile_;
     std::string readingsFile_;
