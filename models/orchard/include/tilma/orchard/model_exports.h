@@ -20,8 +20,8 @@ struct OutputDescription {
 struct ModelDescription {
     const char* name;                                  // Describe's model name
     std::span<const OutputDescription> outputs;        // in the order of Outputs
-    const char* orchardQuestions;                      // what the orchard dialog asks, keys joined with tabs
-    int orchardQuestionCount;                          //
+    const char* orchardQuestions;                      // what the orchard dialog asks, keys joined with tabs,
+    int orchardQuestionCount;                          // and how many
     void (*registerConfiguration)();                   // mode 0: the model's own questions
     int (*run)(const char* stem, TRH_MetDataCallback); // mode 1
     int (*configure)(TRH_MetDataCallback);             // mode 2: the configuration dialog
