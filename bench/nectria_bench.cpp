@@ -1,60 +1,73 @@
-// The nectria model over the demo season (data/demo: March to September 2013, hourly), read every 12
-// minutes as a run reads the archive (linear between the hours) and fed to the model and its minute
-// buffer without the host, archive and database around it. A quarter and the whole seven months show
-// that the cost grows with the length of the run alone.
+// The nectria canker model over a season of weather: the same year of 10-minute records as the scab
+// benchmark is the field's archive in a register of its own, and NECTMOD runs through the host core as
+// TILMA32 --run does. Runs over a season, half a year and a whole year show how the cost grows with the
+// length of the run; the model-only benchmark feeds the same readings to the model and its minute
+// buffer without the host, archive and database around it.
+
+#include "MODSVC32.h"
+#include "TILMADB32.h"
 #include "nectria_season.h"
-#include "tilma/archive/csv.h"
+#include "orchard_bench_support.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
 
-// The readings of the demo season on the model axis of 2013 (1 March is day 60).
-const std::vector<tilma::orchard::Reading>& season() {
-    static const std::vector<tilma::orchard::Reading> readings = [] {
-        std::ifstream in(TILMA_SOURCE_DIR "/data/demo/seattle-2013-hourly-season.csv");
-        std::stringstream text;
-        text << in.rdbuf();
-        tilma::archive::Archive hourly;
-        std::string error;
-        if (!tilma::archive::readCsv(text.str(), {}, hourly, error))
-            throw std::runtime_error(error);
-        std::vector<tilma::orchard::Reading> all;
-        for (std::size_t r = 0; r + 1 < hourly.recordCount(); ++r)
-            for (int k = 0; k < 5; ++k) {
-                const auto at = [&](int column) {
-                    return hourly.value(r, column) +
-                           (hourly.value(r + 1, column) - hourly.value(r, column)) * k / 5;
-                };
-                all.push_back({60 + (static_cast<double>(r) * 60 + k * 12) / 1440, at(0), at(1), at(3),
-                               at(2) > 99 ? 1.0 : 0.0});
-            }
-        return all;
+// The register with the nectria model's answers for the field (one block of Cox with its full bloom
+// and leaf fall), once per process.
+std::string nectriaField() {
+    static const std::string field = [] {
+        const std::string id = tilma::bench::prepareRegister(NECT_MODEL_FILE, "NECTMOD");
+        tilma::bench::sql("INSERT INTO [Field Blocks] (FIELD_ID, NAME) VALUES (" + id + ", 'A')");
+        TDB_RegisterInfo("1", id.c_str(), "NECTMOD");
+        TDB_GetNumberOfBlocks();
+        TDB_SetActiveBlock(0);
+        TDB_SetInfo(3, "AppleVariety", "Cox");
+        const struct {
+            const char* date;
+            const char* stage;
+            int index;
+        } events[] = {{"2013/04/20 00:00:00", "Full Bloom", 5},
+                      {"2013/09/20 00:00:00", "10% Leaf Fall", 9},
+                      {"2013/10/01 00:00:00", "50% Leaf Fall", 10},
+                      {"2013/10/10 00:00:00", "90% Leaf Fall", 11}};
+        for (const auto& event : events)
+            TDB_AddEvent(2, 0, event.date, "ORVA", (std::string(event.stage) + " - Cox").c_str(), event.index,
+                         "Cox");
+        TDB_SetInfo(2, "AutoFinishDate", "0");
+        return id;
     }();
-    return readings;
+    return field;
 }
 
+void BM_NectriaRun(benchmark::State& state) {
+    tilma::bench::runSpan(state, "NECTMOD", nectriaField());
+}
+BENCHMARK(BM_NectriaRun)->DenseRange(0, tilma::bench::kSpans - 1)->Unit(benchmark::kMillisecond);
+
 void BM_NectriaModelOnly(benchmark::State& state) {
-    const std::vector<tilma::orchard::Reading>& all = season();
-    const std::size_t count = std::min(all.size(), static_cast<std::size_t>(state.range(0)) * 120);
+    // On the model's axis of 2013: 1 January 00:00 is 1.0.
+    const std::vector<tilma::orchard::Reading> input = tilma::bench::seasonReadings(
+        static_cast<int>(state.range(0)), [](int minutes) { return 1 + minutes / 1440.0; });
+    using namespace tilma::nectria;
     for (auto _ : state) {
-        tilma::nectria::NectriaModel model;
+        NectriaModel model;
         std::size_t lines = 0;
-        tilma::nectria::NectriaSeason run(
-            model, [&lines](const tilma::nectria::GraphLines& l) { lines += l.infection.size(); });
-        for (std::size_t i = 0; i < count; ++i)
-            run.store(all[i]);
-        run.finish();
+        NectriaSeason season(model, [&lines](const GraphLines& l) { lines += l.infection.size(); });
+        for (const tilma::orchard::Reading& r : input)
+            season.store(r);
+        season.finish();
         model.close();
         benchmark::DoNotOptimize(lines);
     }
-    state.SetLabel(std::to_string(count / 120) + " days");
 }
-BENCHMARK(BM_NectriaModelOnly)->Arg(91)->Arg(214)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NectriaModelOnly)->Arg(182)->Arg(364)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    return tilma::bench::runBenchmarksInPrivateHome(argc, argv);
+}

@@ -1,5 +1,4 @@
-// NECTMOD as the orchard frame's exports describe it to the host: its name, its outputs and what its
-// orchard dialog asks (the variety of each block), with its configuration and run.
+// NECTMOD's exports: the model's outputs and questions; everything else is the orchard family's.
 #include "nectria_run.h"
 #include "tilma/orchard/model_exports.h"
 
@@ -16,16 +15,15 @@ constexpr OutputDescription kOutputs[] = {
     {"Severe Weather Report", MODEL_OUTPUT_TABLE, 1, 0, 0, 100, 100},
 };
 
-constexpr tilma::orchard::ModelDescription kModel = {"Nectria",
-                                                     kOutputs,
-                                                     "AppleVariety",
-                                                     1,
-                                                     tilma::nectria::registerConfiguration,
-                                                     tilma::nectria::runNectria,
-                                                     tilma::nectria::configurationDialog};
+// The orchard dialog asks the variety of each block.
+constexpr tilma::orchard::OrchardModel kNectria = {"Nectria",
+                                                   kOutputs,
+                                                   "AppleVariety",
+                                                   1,
+                                                   tilma::nectria::registerConfiguration,
+                                                   tilma::nectria::configurationDialog,
+                                                   tilma::nectria::runNectria};
 
 } // namespace
 
-const tilma::orchard::ModelDescription& tilma::orchard::orchardModel() {
-    return kModel;
-}
+TILMA_ORCHARD_MODEL_EXPORTS(kNectria)

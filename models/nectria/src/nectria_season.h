@@ -1,7 +1,7 @@
 #pragma once
 
 #include "nectria_model.h"
-#include "tilma/orchard/season_run.h"
+#include "tilma/orchard/hourly_graphs.h"
 #include "tilma/orchard/weather_buffer.h"
 
 #include <array>

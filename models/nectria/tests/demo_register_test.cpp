@@ -1,44 +1,35 @@
 // The register of a first start (scripts/init-db, then scripts/demo-data): the nectria model runs for
-// each demo field as it stands, without a question to answer first. The fields' season (April to June
-// 2013) is the one their answers give every orchard model.
-#include "orchard_season.h"
+// each demo orchard as it stands, without a question to answer first. The fields' season (April to
+// June 2013) is the one their answers give every orchard model.
+#include "demo_register.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 using tilma::host::test::fileLines;
-using tilma::host::test::runProgram;
 
-namespace {
+using DemoRegister = tilma::orchard::test::DemoRegister;
 
-class NectriaDemo : public tilma::orchard::test::DemoHome {
-protected:
-    NectriaDemo() : DemoHome("NECTMOD", NECT_MODEL_FILE) {}
-};
-
-} // namespace
-
-TEST_F(NectriaDemo, RunsForEachDemoFieldWithoutAQuestion) {
-    makeDemoRegister();
-    const std::string database = this->database();
+TEST_F(DemoRegister, TheNectriaModelRunsForEachDemoFieldWithoutAQuestion) {
+    installModel(NECT_MODEL_FILE, "NECTMOD.DLL");
+    makeRegister();
     // Every demo variety has its full bloom and three leaf-fall stages in the phenology diary.
-    EXPECT_EQ(tilma::db::test::query(database, "SELECT COUNT(*) FROM Events WHERE SOURCE = 'ORVA' AND "
-                                               "VALUE_KEY IN (5, 9, 10, 11)"),
+    EXPECT_EQ(tilma::db::test::query(database(), "SELECT COUNT(*) FROM Events WHERE SOURCE = 'ORVA' AND "
+                                                 "VALUE_KEY IN (5, 9, 10, 11)"),
               "12\n");
-    std::istringstream fields(tilma::db::test::query(database, "SELECT ID FROM Fields ORDER BY ID"));
-    const std::string sites = home() + "/SITES";
+    // North Orchard grows Cox, South Orchard Bramley and Discovery.
     const std::vector<std::vector<std::string>> varieties = {{"Cox"}, {"Bramley", "Discovery"}};
-    int runs = 0;
-    for (std::string field; std::getline(fields, field); ++runs) {
-        SCOPED_TRACE("field " + field);
-        const auto outcome = runProgram(command(TILMA32_PROGRAM, "--run NECTMOD " + field));
+    const std::vector<std::string> ids = fields();
+    ASSERT_EQ(ids.size(), varieties.size());
+    for (std::size_t run = 0; run < ids.size(); ++run) {
+        SCOPED_TRACE("field " + ids[run]);
+        const auto outcome = runModel("NECTMOD", ids[run]);
         ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
         // April to June hour by hour, the day after the finish date and the midnight that ends it.
-        EXPECT_EQ(fileLines(sites + "/NectA.ODD").size(), 92u * 24 + 1);
-        const std::vector<std::string> summary = fileLines(sites + "/NECTTAB.ODD");
-        for (const std::string& variety : varieties.at(static_cast<std::size_t>(runs))) {
+        EXPECT_EQ(fileLines(sites() + "/NectA.ODD").size(), 92u * 24 + 1);
+        const std::vector<std::string> summary = fileLines(sites() + "/NECTTAB.ODD");
+        for (const std::string& variety : varieties[run]) {
             EXPECT_NE(std::find(summary.begin(), summary.end(), variety + ",1037,,12,,12,,14,,0"),
                       summary.end())
                 << variety;
@@ -51,7 +42,6 @@ TEST_F(NectriaDemo, RunsForEachDemoFieldWithoutAQuestion) {
             return line.find(",3,") != std::string::npos;
         });
         EXPECT_GT(rows, 10);
-        EXPECT_FALSE(fileLines(sites + "/NECTRIA.TXT").empty());
+        EXPECT_FALSE(fileLines(sites() + "/NECTRIA.TXT").empty());
     }
-    EXPECT_EQ(runs, 2);
 }

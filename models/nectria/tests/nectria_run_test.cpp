@@ -3,6 +3,7 @@
 // from the same readings, by a separate implementation of the model's description (minute buffer,
 // three-minute steps, periods, forecasts and formats); the temperature and wetness lines follow from the
 // readings alone.
+#include "family_exports.h"
 #include "season_fixture.h"
 
 #include "MODSVC32.h"

@@ -38,7 +38,9 @@ int showGauge(const char* caption) {
 class NectriaWindow : public tilma::orchard::test::OrchardWindow<tilma::nectria::test::OctoberSeason> {
 protected:
     void afterStart() override {
-        writeVarietyTable();
+        // The orchard's variety table, for the orchard dialog's choice.
+        sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
+            "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
         gaugeCaptions.clear();
         TRH_RegisterGauge(showGauge, CloseGauge, UpdateGauge, ResetGauge);
     }

@@ -51,4 +51,10 @@ ModelAxis ModelAxis::forYear(int year) {
     return {year, TRH_DateToMinutes(januaryFirst) - 1440};
 }
 
+ModelAxis ModelAxis::forMinutes(int minutes) {
+    int year = 0;
+    TRH_GetDate(dateTextOf(minutes).c_str(), &year, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return forYear(year);
+}
+
 } // namespace tilma::orchard

@@ -1,5 +1,4 @@
-// SCABMOD as the orchard frame's exports describe it to the host: its name, its outputs and what its
-// orchard dialog asks (the variety and the conidial dose of each block), with its configuration and run.
+// SCABMOD's exports: the model's outputs and questions; everything else is the orchard family's.
 #include "scab_run.h"
 #include "tilma/orchard/model_exports.h"
 
@@ -16,16 +15,15 @@ constexpr OutputDescription kOutputs[] = {
     {"Severe Weather Report", MODEL_OUTPUT_TABLE, 1, 0, 0, 100, 100},
 };
 
-constexpr tilma::orchard::ModelDescription kModel = {"Scab",
-                                                     kOutputs,
-                                                     "AppleVariety\tScabConidia",
-                                                     2,
-                                                     tilma::scab::registerConfiguration,
-                                                     tilma::scab::runScab,
-                                                     tilma::scab::configurationDialog};
+// The orchard dialog asks the variety and the conidial dose of each block.
+constexpr tilma::orchard::OrchardModel kScab = {"Scab",
+                                                kOutputs,
+                                                "AppleVariety\tScabConidia",
+                                                2,
+                                                tilma::scab::registerConfiguration,
+                                                tilma::scab::configurationDialog,
+                                                tilma::scab::runScab};
 
 } // namespace
 
-const tilma::orchard::ModelDescription& tilma::orchard::orchardModel() {
-    return kModel;
-}
+TILMA_ORCHARD_MODEL_EXPORTS(kScab)

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace tilma::scab {
 
@@ -24,25 +23,10 @@ namespace {
 
 using orchard::ModelAxis;
 
-constexpr int kLevelField = 2;
-constexpr int kQuestionCount = 7;
-constexpr orchard::Configuration kConfiguration = {
-    "Scab Configure", kQuestionCount,
-    "Start Date\tFinish Date\tAutoFinishDate\tScabSpore\tSummerStart Date\tSummerFinish Date\tScabAscospore",
-    "@0005ORVA.CHM"};
-constexpr int kAnswersBuffer = 1001;
-
-// Answers in the order of the configuration's questions.
+// Answers in the order of the questions.
 enum Answer { kStart, kFinish, kAutoFinish, kSpores, kSummerStart, kSummerFinish, kAscospore };
 
-struct Question {
-    const char* key;
-    const char* caption;
-    int type;
-    const char* help;
-    const char* choices;
-};
-constexpr Question kQuestions[kQuestionCount] = {
+constexpr orchard::Question kQuestions[] = {
     {"Start Date", "Starting Date", 5, "Date to start the model.", nullptr},
     {"Finish Date", "Finishing Date", 5, "Date to finish the model.", nullptr},
     {"AutoFinishDate", "Automatic Finish Date", 4,
@@ -54,45 +38,100 @@ constexpr Question kQuestions[kQuestionCount] = {
     {"ScabAscospore", "Scab Ascospore", 7, "Select the level of scab ascospore dose in this orchard.",
      "1.High\t2.Low"},
 };
+constexpr orchard::ConfigurationDialog kConfiguration = {"Scab Configure", kQuestions, "@0005ORVA.CHM"};
 
-constexpr std::array<orchard::HourlyGraph, 3> kGraphs = {
-    {{"ScabA", "ORVA Leaf Scab", 3, 204}, {"ScabB", "Temperature", 1, 192}, {"ScabC", "Wetness", 1, 195}}};
+// Graph data sets: name, title, number of sets, y-axis style.
+struct Graph {
+    const char* name;
+    const char* title;
+    int sets;
+    int yAxisStyle;
+};
+constexpr Graph kGraphs[3] = {
+    {"ScabA", "ORVA Leaf Scab", 3, 204}, {"ScabB", "Temperature", 1, 192}, {"ScabC", "Wetness", 1, 195}};
+
+// Colours as palette-relative values 0x02BBGGRR.
+constexpr int kRed = 0x020000FF;
+constexpr int kGreen = 0x02008000;
+constexpr int kBlue = 0x02FF0000;
+constexpr int kTeal = 0x02808000;
+constexpr double kAxisMinimum = -1E-80;
 
 // The run's dates and choices, read from the answers.
 struct RunSettings {
-    orchard::RunDates dates;
+    int startMinutes = -1;
+    int endMinutes = -1; // the finish date + 1 day
     SporeSelection spores;
     std::optional<SummerWindow> summer;
     std::string ascospore;
+    ModelAxis axis;
 };
 
 std::optional<RunSettings> settingsFrom(const char* answers, TRH_MetDataCallback callback) {
-    const std::optional<orchard::RunDates> dates =
-        orchard::runDates(orchard::tabItem(answers, kStart), orchard::tabItem(answers, kFinish),
-                          orchard::tabItem(answers, kAutoFinish).starts_with('1'), callback);
-    if (!dates)
+    const std::optional<orchard::SeasonDates> season =
+        orchard::seasonDates(orchard::tabItem(answers, kStart), orchard::tabItem(answers, kFinish),
+                             orchard::tabItem(answers, kAutoFinish), callback);
+    if (!season)
         return std::nullopt;
     RunSettings settings;
-    settings.dates = *dates;
+    settings.startMinutes = season->startMinutes;
+    settings.endMinutes = season->endMinutes;
     settings.spores = SporeSelection::fromAnswer(orchard::tabItem(answers, kSpores).c_str());
     settings.ascospore = orchard::tabItem(answers, kAscospore);
+    int year = 0;
+    TRH_GetDate(orchard::dateTextOf(settings.startMinutes).c_str(), &year, nullptr, nullptr, nullptr, nullptr,
+                nullptr);
+    settings.axis = ModelAxis::forYear(year);
     const int summerStart = orchard::minutesOf(orchard::tabItem(answers, kSummerStart));
     const int summerFinish = orchard::minutesOf(orchard::tabItem(answers, kSummerFinish));
     if (summerStart >= 0 && summerFinish >= 0)
-        settings.summer = SummerWindow{std::floor(dates->axis.time(summerStart)),
-                                       std::floor(dates->axis.time(summerFinish))};
+        settings.summer = SummerWindow{std::floor(settings.axis.time(summerStart)),
+                                       std::floor(settings.axis.time(summerFinish))};
     return settings;
 }
 
 // Creates the three graphs' data files (left open for the hourly lines) and writes their data set
-// descriptions and output records, with a legend for each spore type in the run.
+// descriptions and output records.
 void setUpGraphs(const char* stem, const RunSettings& settings, std::array<orchard::TextFile, 3>& files) {
-    std::vector<orchard::Legend> legends;
-    if (settings.spores.conidia)
-        legends.push_back({" Conidia", 0});
-    if (settings.spores.ascospores)
-        legends.insert(legends.end(), {{" Ascospore Light", 1}, {" Ascospore Night", 2}});
-    orchard::setUpHourlyGraphs(stem, settings.dates, kGraphs, legends, files);
+    ODM_Reset(stem);
+    const int startDay = settings.startMinutes / 1440 * 1440;
+    const int points = 24 * static_cast<int>(std::floor(settings.axis.time(settings.endMinutes)) -
+                                             std::floor(settings.axis.time(settings.startMinutes)));
+    for (int i = 0; i < 3; ++i) {
+        const Graph& graph = kGraphs[i];
+        files[static_cast<std::size_t>(i)].create(std::string(graph.name) + ".ODD");
+        ODS_Open(stem);
+        ODS_SetNumPoints(points);
+        ODS_SetNumSets(graph.sets);
+        ODS_SetXAxisStyle(256);
+        ODS_SetStartDate(startDay);
+        ODS_SetStartDateInterval(60);
+        ODS_SetAttachXAxis(7 - (1 << i));
+        ODS_SetGraphTitle(graph.title);
+        ODS_SetYAxisStyle(graph.yAxisStyle);
+        if (i == 0) {
+            ODS_SetYAxisMin(0);
+            ODS_SetYAxisMax(100);
+            const int colours[3] = {kRed, kGreen, kBlue};
+            for (int set = 0; set < 3; ++set) {
+                ODS_SetColumnColour(set, colours[set]);
+                ODS_SetColumnThickLines(set, 1);
+                ODS_SetColumnPattern(set, 75);
+            }
+            ODS_SetGraphicAnnotations(1);
+            GSA_Reset(graph.name);
+            if (settings.spores.conidia)
+                GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Conidia", 0, kRed, 0);
+            if (settings.spores.ascospores) {
+                GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Ascospore Light", 0, kGreen, 1);
+                GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Ascospore Night", 0, kBlue, 2);
+            }
+        } else {
+            ODS_SetColumnColour(0, kTeal);
+        }
+        ODS_WriteFile(graph.name);
+        ODM_WriteRecord(stem, graph.name, 0, 0, 100, 100);
+    }
 }
 
 void writeSummary(const char* stem, const RunSettings& settings, const ScabModel& model) {
@@ -102,10 +141,10 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
     SummaryInput input;
     input.fieldName = orchard::quickInfo(2, "Name");
     input.ascosporeAnswer = settings.ascospore;
-    input.startYear = settings.dates.axis.startYear;
+    input.startYear = settings.axis.startYear;
     char today[32] = "";
     TRH_CurrentTime(today);
-    input.now = settings.dates.axis.time(orchard::minutesOf(today) / 1440 * 1440) + 0.5;
+    input.now = settings.axis.time(orchard::minutesOf(today) / 1440 * 1440) + 0.5;
     const std::vector<orchard::Variety> varieties = orchard::readVarietyTable();
     for (int block = 0; block < blocks; ++block) {
         if (TDB_SetActiveBlock(block) != 1)
@@ -136,32 +175,28 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
 } // namespace
 
 void registerConfiguration() {
-    for (const Question& q : kQuestions) {
-        TDB_Register(kLevelField, q.key, q.caption, q.help, "", q.type, 0, 0.0, 0.0);
-        if (q.choices)
-            TDB_Register(kLevelField, q.key, q.choices, "", "", 1007, 0, 0.0, 0.0);
-    }
+    orchard::registerQuestions(kConfiguration);
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
-    return orchard::askConfiguration(kConfiguration, callback);
+    return orchard::showConfiguration(kConfiguration, callback);
 }
 
 int runScab(const char* stem, TRH_MetDataCallback callback) {
     const bool debug = orchard::debugMarkerPresent();
     orchard::requestMetData(callback, "", orchard::kColumnNames[0], "B");
 
-    char answers[kAnswersBuffer] = "";
-    if (!orchard::readConfiguration(kConfiguration, callback, answers))
+    const std::optional<std::string> configuration = orchard::readConfiguration(kConfiguration, callback);
+    if (!configuration)
         return 0;
     TRH_OpenModelGauge("Processing Scab");
-    const std::optional<RunSettings> settings = settingsFrom(answers, callback);
+    const std::optional<RunSettings> settings = settingsFrom(configuration->c_str(), callback);
     if (!settings) {
         TRH_CloseModelGauge();
         return 0;
     }
 
-    const ModelAxis& axis = settings->dates.axis;
+    const ModelAxis& axis = settings->axis;
     ScabModel model(axis.startYear, settings->spores, settings->summer);
     std::array<orchard::TextFile, 3> graphFiles;
     setUpGraphs(stem, *settings, graphFiles);
@@ -171,24 +206,11 @@ int runScab(const char* stem, TRH_MetDataCallback callback) {
         graphFiles[2].line(lines.wetness);
     });
 
-    const double t0 = axis.time(settings->dates.startMinutes);
-    const double tEnd = axis.time(settings->dates.endMinutes);
-    const double lastDay = std::floor(tEnd);
-    std::string start = orchard::dateTextOf(settings->dates.startMinutes);
-    char date[32] = "";
-    start.copy(date, 19);
-    for (;;) {
-        const double t = axis.time(TRH_DateToMinutes(date));
-        if (t > lastDay)
-            break;
-        orchard::Reading reading;
-        if (orchard::readColumns(date, callback, reading)) {
-            reading.time = t;
-            season.store(reading);
-        }
-        TRH_UpDateModelGauge(static_cast<int>(100 * (t - t0) / (tEnd - t0)));
-        TRH_IncDateTime(date, date, 12);
-    }
+    orchard::readSeason({settings->startMinutes, settings->endMinutes}, callback,
+                        [&season, &axis](int minutes, orchard::Reading& reading) {
+                            reading.time = axis.time(minutes);
+                            season.store(reading);
+                        });
     season.finish();
     model.close();
     if (debug)

@@ -8,6 +8,8 @@ namespace tilma::scab {
 
 namespace {
 
+constexpr int kStepsPerDay = 480;
+constexpr int kStepsPerHour = 20;
 constexpr double kWetLeaf = 0.5;
 
 } // namespace
@@ -43,12 +45,21 @@ GraphLines HourlyGraphs::hour(const ScabModel& model, const StepWeather& weather
 
 ScabSeason::ScabSeason(ScabModel& model, SporeSelection selection, LineSink sink)
     : model_(model), graphs_(selection), sink_(std::move(sink)),
-      buffer_([this](const orchard::WeatherBuffer& buffer, int day) {
-          steps_.run(
-              buffer, day, [this](double t, const StepWeather& weather) { model_.step(t, weather); },
-              [this](const StepWeather& weather, bool afterMissing) {
-                  sink_(afterMissing ? HourlyGraphs::missing() : graphs_.hour(model_, weather));
-              });
-      }) {}
+      buffer_([this](const orchard::WeatherBuffer& buffer, int day) { stepDay(buffer, day); }) {}
+
+void ScabSeason::stepDay(const orchard::WeatherBuffer& buffer, int day) {
+    for (int i = 0; i < kStepsPerDay; ++i) {
+        const double t = day + i * 3 * orchard::kMinuteStep;
+        orchard::Sample sample;
+        if (!buffer.sample(t, sample)) {
+            missing_ = true;
+            continue;
+        }
+        model_.step(t, sample);
+        if (i % kStepsPerHour == 0)
+            sink_(missing_ ? HourlyGraphs::missing() : graphs_.hour(model_, sample));
+        missing_ = false;
+    }
+}
 
 } // namespace tilma::scab

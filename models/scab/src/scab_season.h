@@ -1,7 +1,6 @@
 #pragma once
 
 #include "scab_model.h"
-#include "tilma/orchard/season_run.h"
 #include "tilma/orchard/weather_buffer.h"
 
 #include <array>
@@ -54,11 +53,13 @@ public:
     void finish() { buffer_.finish(); }
 
 private:
+    void stepDay(const orchard::WeatherBuffer& buffer, int day);
+
     ScabModel& model_;
     HourlyGraphs graphs_;
     LineSink sink_;
-    orchard::DaySteps steps_;
     orchard::WeatherBuffer buffer_;
+    bool missing_ = false; // the sample three minutes earlier failed
 };
 
 } // namespace tilma::scab

@@ -2,23 +2,31 @@
 // picked, the questions answered in the model's own dialogs, and a run with the progress window that
 // ends in the report.
 #include "grid_input.h"
-#include "orchard_window.h"
+#include "gui_test_support.h"
 #include "season_fixture.h"
 
+#include "tilma/host/host_state.h"
 #include "tilma/host/reports.h"
 #include "tilma/host/ui/commands.h"
+#include "tilma/host/ui/host_session.h"
+#include "tilma/host/ui/main_window.h"
 #include "tilma/host/ui/progress_window.h"
 
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
 
+#include "tilma/platform/settings_file.h"
+
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 using namespace tilma::host;
 using namespace tilma::host::ui;
@@ -60,20 +68,54 @@ int noteClose() {
     return CloseGauge();
 }
 
-class ScabWindow : public tilma::orchard::test::OrchardWindow<tilma::scab::test::ScabSeason> {
+QAction* entry(const QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+class ScabWindow : public tilma::scab::test::ScabSeason {
 protected:
-    void afterStart() override {
+    void SetUp() override {
+        ScabSeason::SetUp();
+        test::prepareHostStart();
+        tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
+        // A second field, so that picking the season's field is a choice.
+        addFarmAndField("Orchard Farm", "South Block", "SCABMOD");
         writeVarietyTable();
+        session_ = std::make_unique<HostSession>();
+        ASSERT_FALSE(session_->start(""));
+        window_ = session_->window();
         gauge = GaugeNotes{};
         TRH_RegisterGauge(noteShow, noteClose, noteUpdate, ResetGauge);
     }
+    void TearDown() override {
+        session_.reset();
+        ScabSeason::TearDown();
+    }
+
+    std::unique_ptr<HostSession> session_;
+    MainWindow* window_ = nullptr;
 };
 
 } // namespace
 
 TEST_F(ScabWindow, ChooseScabPickAFieldConfigureAndRun) {
     test::installCompilerAndViewer();
-    const auto [configure, orchard] = chooseModel("Scab");
+    test::onModal("selectFieldDialog", [](QDialog* dialog) {
+        auto* fields = dialog->findChild<QListWidget*>("fields");
+        const auto found = fields->findItems("North Block", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        fields->setCurrentItem(found[0]);
+        test::clickOk(dialog);
+    });
+    test::chooseModel(window_, "Scab");
+    EXPECT_EQ(hostState().selection.fieldKey, field_);
+    QMenu* run = window_->menus().runMenu();
+    EXPECT_EQ(run->title(), "ORVA");
+    QAction* configure = entry(run, "Configure...");
+    QAction* orchard = entry(run, "Orchard...");
     ASSERT_TRUE(configure && orchard);
 
     // The configuration: the archive's range as the date questions' hint, each answer typed or

@@ -1,10 +1,16 @@
 #include "season_fixture.h"
 
+#include "MODSVC32.h"
 #include "TILMADB32.h"
 
 #include <gtest/gtest.h>
 
 namespace tilma::scab::test {
+
+void ScabSeason::writeVarietyTable() {
+    sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
+        "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
+}
 
 void ScabSeason::configure() {
     const char* answers[][2] = {{"Start Date", "2005/04/10 00:00:00"},

@@ -14,6 +14,9 @@ class ScabSeason : public orchard::test::OrchardSeason {
 protected:
     ScabSeason() : OrchardSeason("SCABMOD", SCAB_MODEL_FILE, SCAB_SEASON_CSV) {}
 
+    // The orchard's variety table: Cox, of high leaf-scab and low mildew susceptibility.
+    void writeVarietyTable();
+
     // The answers and the orchard: block A of variety Cox (in the variety table, full bloom on
     // 1 April), block B of variety Gala (not in the table, no conidial dose answered). The model's
     // questions must have been registered (by a first run).

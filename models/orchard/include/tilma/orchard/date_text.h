@@ -24,6 +24,8 @@ struct ModelAxis {
     int originMinutes = 0; // minute count of that midnight
 
     static ModelAxis forYear(int year);
+    // The axis of the year a minute count falls in.
+    static ModelAxis forMinutes(int minutes);
     double time(int minutes) const { return (minutes - originMinutes) / 1440.0; }
 };
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "TILMAMOD.h"
+#include "tilma/orchard/column_reader.h"
+#include "tilma/orchard/frame.h"
 
 #include <span>
 
-// The exports of an orchard disease model. They are the same for every model of the family (the four
-// weather columns and their missing-data rules, the registration block, the frame's menu modes and
-// diaries) but for what the model describes of itself here. The frame's exports source is compiled
-// into each model plug-in (link tilmaorchard_exports), which defines orchardModel().
+// The plug-in exports of an orchard model. They read the same in every model of the family: the four
+// weather columns and their missing-data rules, the output descriptions from the model's table, the
+// registration block, the family's menu modes and diaries. A model describes what is its own in an
+// OrchardModel and defines all its exports with TILMA_ORCHARD_MODEL_EXPORTS. Each export fills only
+// the arguments that are not null, and no exception leaves one.
 namespace tilma::orchard {
 
 struct OutputDescription {
@@ -17,17 +20,72 @@ struct OutputDescription {
     int left, top, width, height;
 };
 
-struct ModelDescription {
-    const char* name;                                  // Describe's model name
-    std::span<const OutputDescription> outputs;        // in the order of Outputs
-    const char* orchardQuestions;                      // what the orchard dialog asks, keys joined with tabs,
-    int orchardQuestionCount;                          // and how many
-    void (*registerConfiguration)();                   // mode 0: the model's own questions
-    int (*run)(const char* stem, TRH_MetDataCallback); // mode 1
-    int (*configure)(TRH_MetDataCallback);             // mode 2: the configuration dialog
+// Describe: the crop group "Fruit" and the model's name.
+int describeModel(char* group, char* name, const char* modelName);
+// Columns: the name of column `index`; returns index.
+int describeColumn(char* name, int index);
+// Rules: rule i guards column i, tolerates gaps of up to 720 minutes and interpolates; returns index,
+// 0 for an index out of range.
+int describeRule(int index, int* column, int* maxGapMinutes, int* kind, char* text);
+// Outputs: output `index` of the model's table; returns index, or 0 for an index out of range (the
+// default-on flag is written either way).
+int describeOutput(std::span<const OutputDescription> outputs, int index, char* name, int* kind, int* group,
+                   int* left, int* top, int* width, int* height, int* defaultOn);
+
+// What an orchard model's exports answer that is its own.
+struct OrchardModel {
+    const char* name; // the model's name in the Models menu
+    std::span<const OutputDescription> outputs;
+    const char* orchardQuestions; // the keys the orchard dialog asks, joined with tabs
+    int orchardQuestionCount;
+    void (*registerConfiguration)();                            // mode 0: the questions of the field
+    int (*configure)(TRH_MetDataCallback callback);             // mode 2: the configuration dialog
+    int (*run)(const char* stem, TRH_MetDataCallback callback); // mode 1
 };
 
-// The model of this plug-in.
-const ModelDescription& orchardModel();
+// Process: mode 0 fills the registration block (the flag 0 for a model that needs an archive, the
+// title "ORVA", slot 1 "@Configure..." and the frame's slots) and registers the questions; 1 runs; 2
+// configures; 3 to 10 are the frame's menu modes; others return 0, as does a run that failed.
+int processOrchardModel(const OrchardModel& model, int mode, char* stem, void* param,
+                        TRH_MetDataCallback callback);
+// AddEvent: the phenology and severe-weather diaries; 0 for a failure.
+int addOrchardEvent(int type, const char* answers);
 
 } // namespace tilma::orchard
+
+// Defines the exports of an orchard model plug-in from its OrchardModel.
+#define TILMA_ORCHARD_MODEL_EXPORTS(model)                                                                   \
+    extern "C" {                                                                                             \
+    int Describe(char* group, char* name) {                                                                  \
+        return tilma::orchard::describeModel(group, name, (model).name);                                     \
+    }                                                                                                        \
+    int About(int item, char* text) {                                                                        \
+        return tilma::orchard::frameAbout(item, text);                                                       \
+    }                                                                                                        \
+    int TotalColumns(void) {                                                                                 \
+        return tilma::orchard::kColumnCount;                                                                 \
+    }                                                                                                        \
+    int Columns(char* name, int index) {                                                                     \
+        return tilma::orchard::describeColumn(name, index);                                                  \
+    }                                                                                                        \
+    int NumberOfOutputs(void) {                                                                              \
+        return static_cast<int>((model).outputs.size());                                                     \
+    }                                                                                                        \
+    int Outputs(int index, char* name, int* kind, int* group, int* left, int* top, int* width, int* height,  \
+                int* defaultOn) {                                                                            \
+        return tilma::orchard::describeOutput((model).outputs, index, name, kind, group, left, top, width,   \
+                                              height, defaultOn);                                            \
+    }                                                                                                        \
+    int NumberOfRules(void) {                                                                                \
+        return tilma::orchard::kColumnCount;                                                                 \
+    }                                                                                                        \
+    int Rules(int index, int* column, int* maxGapMinutes, int* kind, char* text) {                           \
+        return tilma::orchard::describeRule(index, column, maxGapMinutes, kind, text);                       \
+    }                                                                                                        \
+    int Process(int mode, char* outputStem, void* param, TRH_MetDataCallback callback) {                     \
+        return tilma::orchard::processOrchardModel((model), mode, outputStem, param, callback);              \
+    }                                                                                                        \
+    int AddEvent(int type, const char* answers) {                                                            \
+        return tilma::orchard::addOrchardEvent(type, answers);                                               \
+    }                                                                                                        \
+    }

@@ -1,79 +1,75 @@
 #pragma once
 
 #include "MODSVC32.h"
-#include "tilma/orchard/date_text.h"
-#include "tilma/orchard/text_file.h"
 #include "tilma/orchard/weather_buffer.h"
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 
-// What the runs of the orchard models share: the configuration dialog's hints, the run's dates, the
-// three hourly graphs each run describes and fills, and the three-minute steps through each day.
+// What the runs of the orchard models share around their disease arithmetic: the configuration
+// questions of the field and their dialog, the season's dates from the answers, and the walk through
+// the season that reads the four weather columns every 12 minutes.
 namespace tilma::orchard {
 
-// An answer of the register at a level (1 farm, 2 field, 3 block), at most 50 characters.
-std::string quickInfo(int level, const char* key);
+// A question of the field: its key, caption, answer type, help text and, for a list, its choices
+// joined with tabs.
+struct Question {
+    const char* key;
+    const char* caption;
+    int type;
+    const char* help;
+    const char* choices;
+};
 
-// A model's configuration: its questions of the field, the start and the finish date first.
-struct Configuration {
+// A model's configuration dialog. Its first two questions are the season's start and finish dates,
+// which the dialog hints with the range of the field's archive.
+struct ConfigurationDialog {
     const char* title;
-    int questionCount;
-    const char* keys; // joined with tabs
+    std::span<const Question> questions;
     const char* help;
 };
-// Mode 2: the configuration dialog, the archive's range ("From <first date> To <last date>") as the
-// hint of the two date questions. Returns the dialog's result.
-int askConfiguration(const Configuration& configuration, TRH_MetDataCallback callback);
-// The run's answers, joined with tabs, into `answers` (1001 bytes); the dialog opens when one is
-// missing. False when it was cancelled.
-bool readConfiguration(const Configuration& configuration, TRH_MetDataCallback callback, char* answers);
 
-struct RunDates {
-    int startMinutes = -1;
-    int endMinutes = -1; // the finish date + 1 day
-    ModelAxis axis;      // of the start's year
+// Mode 0: registers the questions (and the choices of lists) at the field's level.
+void registerQuestions(const ConfigurationDialog& dialog);
+// Mode 2: shows the dialog with the current answers; returns its result.
+int showConfiguration(const ConfigurationDialog& dialog, TRH_MetDataCallback callback);
+// A run: the answers joined with tabs, asking the user for the missing ones (outside silent mode);
+// nullopt when the user cancelled.
+std::optional<std::string> readConfiguration(const ConfigurationDialog& dialog, TRH_MetDataCallback callback);
+
+// "From <first date> To <last date>" of the field's archive (request codes "F" and "L").
+std::string archiveRangeHint(TRH_MetDataCallback callback);
+
+// The season of a run in minute counts: from the start date and time to the end of the finish date.
+struct SeasonDates {
+    int startMinutes = 0;
+    int endMinutes = 0; // the finish date + 1 day
 };
-// The run's dates from the start and finish answers. With the automatic finish date the archive's last
-// date is the finish date, stored as the field's "Finish Date". Nothing when a date is missing or the
-// finish lies before the start.
-std::optional<RunDates> runDates(const std::string& start, const std::string& finish, bool automaticFinish,
-                                 TRH_MetDataCallback callback);
 
-// One of the three hourly graphs of a run: infection, temperature and wetness.
-struct HourlyGraph {
-    const char* name; // data set and data file
-    const char* title;
-    int sets;
-    int yAxisStyle;
-};
-// A legend text of the first graph, in the colour of its set.
-struct Legend {
-    const char* text;
-    int set;
-};
-// Resets the run's output records, then for each graph creates its data file (left open in `files`
-// for the hourly lines) and writes its description and output record: 24 points a day from the start
-// day at 00:00 up to the end day, hourly, the x axes following each other; the first graph from 0 to
-// 100 with its sets red, green and blue in thick lines and the legends, the others teal.
-void setUpHourlyGraphs(const char* stem, const RunDates& dates, const std::array<HourlyGraph, 3>& graphs,
-                       std::span<const Legend> legends, std::array<TextFile, 3>& files);
+// The season from the "Start Date", "Finish Date" and "AutoFinishDate" answers. When the automatic
+// finish date is on ("1..."), the archive's last date (request code "l") becomes the finish date and
+// is stored as the field's "Finish Date" answer. nullopt when a date is missing or not a date, or the
+// season would end before it starts.
+std::optional<SeasonDates> seasonDates(const std::string& startAnswer, const std::string& finishAnswer,
+                                       const std::string& autoFinishAnswer, TRH_MetDataCallback callback);
 
-// The day routine's steps: each day handed over by the weather buffer is sampled every three minutes
-// from 00:00; `step` runs for each sample that holds data, then `hour` for those on the hour, told
-// whether the sample before failed. That flag carries over from one day to the next.
-class DaySteps {
-public:
-    using Step = std::function<void(double t, const Sample& sample)>;
-    using Hour = std::function<void(const Sample& sample, bool afterMissing)>;
+// How far a walk through the season reads: up to midnight at the start of the day after the finish
+// date, that reading included; or on through that day as well, up to the first reading after the
+// midnight that ends it.
+enum class SeasonWalk { ToEndMidnight, ThroughNextDay };
 
-    void run(const WeatherBuffer& buffer, int day, const Step& step, const Hour& hour);
+// Steps a reading time from the season's start in steps of 12 minutes as far as `walk` says, reads the
+// four columns at each time and hands each reading that came back to `store` with its minute count
+// (the reading's time is left for `store` to set on the model's own axis). The progress gauge follows
+// the share of the walk done: from the season's start to its end, or, reading on, from the start's
+// midnight to the walk's last midnight.
+void readSeason(const SeasonDates& season, TRH_MetDataCallback callback,
+                const std::function<void(int minutes, Reading& reading)>& store,
+                SeasonWalk walk = SeasonWalk::ToEndMidnight);
 
-private:
-    bool missing_ = false; // the sample three minutes earlier failed
-};
+// One answer of the register (TDB_QuickInfo of kind 1-3, at most 50 characters); empty when none.
+std::string quickInfo(int kind, const char* key);
 
 } // namespace tilma::orchard

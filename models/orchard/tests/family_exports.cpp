@@ -1,52 +1,13 @@
-#include "orchard_season.h"
+#include "family_exports.h"
 
-#include "MODSVC32.h"
-#include "TILMADB32.h"
 #include "TILMAMOD.h"
-#include "tilma/archive/csv.h"
-#include "tilma/host/batch_run.h"
 #include "tilma/platform/dynamic_library.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
+#include <iterator>
 
 namespace tilma::orchard::test {
-
-OrchardSeason::OrchardSeason(std::string model, std::string pluginFile, std::string readingsFile)
-    : model_(std::move(model)), pluginFile_(std::move(pluginFile)), readingsFile_(std::move(readingsFile)) {}
-
-void OrchardSeason::SetUp() {
-    HostTest::SetUp();
-    fs::copy_file(pluginFile_, host::test::dir(TRH_DIR_MODELS) + "/" + model_ + ".DLL",
-                  fs::copy_options::overwrite_existing);
-    field_ = addFarmAndField("Orchard Farm", "North Block", model_);
-    std::ifstream in(readingsFile_);
-    std::stringstream text;
-    text << in.rdbuf();
-    archive::Archive weather;
-    std::string error;
-    ASSERT_TRUE(archive::readCsv(text.str(), {}, weather, error)) << error;
-    ASSERT_TRUE(weather.save(sites() + "/21.SMF"));
-    ASSERT_EQ(TDB_AddArchive("21", "Orchard Archive"), 1);
-    ASSERT_EQ(TDB_AttachArchiveToField(field_.c_str(), "21"), 1);
-}
-
-int OrchardSeason::run() {
-    std::ostringstream errors;
-    const int code = host::runModelInBatch(model_, field_, errors);
-    errors_ = errors.str();
-    return code;
-}
-
-void OrchardSeason::writeVarietyTable() {
-    sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
-        "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
-}
 
 void expectFamilyExports(const std::string& pluginFile, const char* name,
                          std::span<const ExpectedOutput> outputs) {
@@ -106,31 +67,6 @@ void expectFamilyExports(const std::string& pluginFile, const char* name,
     for (int mode : {5, 8, 11, 99, -1})
         EXPECT_EQ(process(mode, stem, nullptr, nullptr), 0) << mode;
     EXPECT_EQ(plugin.function<ModelAddEventFn>("AddEvent")(3, "2005/04/01 00:00:00"), 0);
-}
-
-DemoHome::DemoHome(std::string model, std::string pluginFile)
-    : model_(std::move(model)), pluginFile_(std::move(pluginFile)) {}
-
-void DemoHome::SetUp() {
-    RegisterTest::SetUp();
-    folder_ = tilma::test::freshScratchFolder("demo-" + model_);
-    fs::create_directories(home() + "/MODELS");
-    fs::copy_file(pluginFile_, home() + "/MODELS/" + model_ + ".DLL");
-    fs::copy_file(SMFTOOL_PROGRAM, home() + "/SMFTOOL");
-}
-
-std::string DemoHome::command(const std::string& program, const std::string& arguments) const {
-    using host::test::shellWord;
-    return "TILMA_HOME=" + shellWord(home()) + " TILMA_CONFIG=" + shellWord(folder_ + "/config") +
-           " ODBCINI=" + shellWord(folder_ + "/odbc.ini") + " " + shellWord(program) + " " + arguments +
-           " >/dev/null";
-}
-
-void DemoHome::makeDemoRegister() {
-    for (const char* script : {"/scripts/init-db", "/scripts/init-db", "/scripts/demo-data"}) {
-        const auto outcome = host::test::runProgram(command(TILMA_SOURCE_DIR + std::string(script)));
-        ASSERT_EQ(outcome.exitCode, 0) << script << ": " << outcome.errors;
-    }
 }
 
 } // namespace tilma::orchard::test

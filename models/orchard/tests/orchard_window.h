@@ -24,7 +24,7 @@ protected:
         Season::SetUp();
         host::test::prepareHostStart();
         platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
-        this->addFarmAndField("Orchard Farm", "South Block", this->model_);
+        this->addFarmAndField("Orchard Farm", "South Block", this->stem());
         session_ = std::make_unique<host::ui::HostSession>();
         ASSERT_FALSE(session_->start(""));
         window_ = session_->window();

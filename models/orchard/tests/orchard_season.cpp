@@ -1,0 +1,44 @@
+#include "orchard_season.h"
+
+#include "MODSVC32.h"
+#include "TILMADB32.h"
+#include "tilma/archive/csv.h"
+#include "tilma/host/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace tilma::orchard::test {
+
+OrchardSeason::OrchardSeason(std::string stem, std::string modelFile, std::string seasonFile)
+    : stem_(std::move(stem)), modelFile_(std::move(modelFile)), seasonFile_(std::move(seasonFile)) {}
+
+void OrchardSeason::SetUp() {
+    HostTest::SetUp();
+    fs::copy_file(modelFile_, host::test::dir(TRH_DIR_MODELS) + "/" + stem_ + ".DLL",
+                  fs::copy_options::overwrite_existing);
+    field_ = addFarmAndField("Orchard Farm", "North Block", stem_);
+    std::ifstream in(seasonFile_);
+    std::stringstream text;
+    text << in.rdbuf();
+    archive::Archive weather;
+    std::string error;
+    ASSERT_TRUE(archive::readCsv(text.str(), {}, weather, error)) << error;
+    ASSERT_TRUE(weather.save(sites() + "/21.SMF"));
+    ASSERT_EQ(TDB_AddArchive("21", "Orchard Archive"), 1);
+    ASSERT_EQ(TDB_AttachArchiveToField(field_.c_str(), "21"), 1);
+}
+
+int OrchardSeason::run() {
+    std::ostringstream errors;
+    const int code = host::runModelInBatch(stem_, field_, errors);
+    errors_ = errors.str();
+    return code;
+}
+
+} // namespace tilma::orchard::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "host_test_support.h"
+
+#include <string>
+
+// An orchard model over a small season in a fresh register: the plug-in in the Models folder, field
+// "North Block" of "Orchard Farm" with the season's weather (a text file of readings) as its archive
+// "21". The models' run, window and report tests start from here.
+namespace tilma::orchard::test {
+
+class OrchardSeason : public host::test::HostTest {
+protected:
+    // The model's stem ("SCABMOD"), its plug-in file and the season's readings.
+    OrchardSeason(std::string stem, std::string modelFile, std::string seasonFile);
+
+    void SetUp() override;
+
+    // The model's batch run for the field in this process; errors_ receives its messages.
+    int run();
+    const std::string& stem() const { return stem_; }
+
+    std::string field_;
+    std::string errors_;
+
+private:
+    std::string stem_;
+    std::string modelFile_;
+    std::string seasonFile_;
+};
+
+} // namespace tilma::orchard::test
