@@ -1,6 +1,14 @@
 # Shared build settings and helpers for every target of the suite.
 
 add_compile_options(-Wall -Wextra)
+# GCC 12 warns with -Wrestrict inside its own std::string code once it inlines string concatenation
+# in optimised builds ("literal" + std::string: "memcpy ... may overlap" about copies that cannot
+# overlap), pages of them in a release build, hiding real warnings. Later GCC releases no longer give
+# them; debug builds (dev, asan), which do not inline, keep the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict>")
+endif()
 if(TILMA_WERROR)
     add_compile_options(-Werror)
 endif()

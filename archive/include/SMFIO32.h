@@ -62,6 +62,15 @@ SMFIO_API int SMFReadOpen(const char* path, int flag);
  *        covers the distance between them decides: Interpolate gives the linear interpolation of the
  *        two, Use Mean Data the backup archive's value for the same day of year and time. Status
  *        "XC" when no rule covers the gap, the rule finds nothing, or there is no reading on one side.
+ *        Rainfall (the column "Rainfall") is an amount, not a level: when a value is answered it is
+ *        the rain recorded after the previous answered read of that column on this handle up to
+ *        dateTime, each record's amount spread evenly over the time since the record before it (at
+ *        most the archive's usual record interval, so that the first record after a gap is not
+ *        spread over the gap). The first read, or one earlier than the previous, reaches one usual
+ *        record interval back. A gap that a rule fills carries its neighbours' rain rate
+ *        (Interpolate) or the backup archive's rain over the same part of the year (Use Mean Data).
+ *        So what a model reads over any period sums to what was recorded, whatever the step it
+ *        reads at; records read at their own times and interval give their own amounts.
  *   "F", "L"  value: the date text of the first / last record. "XC" for an archive without records.
  *   "f", "l"  the same date text written into dateTime instead.
  *   "D"  dateTime is "YYYY/MM/DD HH:MM:SS" optionally followed by "+HHH:MM" (default 24 hours): the

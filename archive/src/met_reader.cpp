@@ -1,5 +1,6 @@
 #include "tilma/archive/met_reader.h"
 
+#include "missing_data.h"
 #include "tilma/platform/text.h"
 
 #include <algorithm>
@@ -10,6 +11,10 @@
 namespace tilma::archive {
 namespace {
 
+using detail::isPresent;
+using detail::ruleForGap;
+using detail::yearKey;
+
 constexpr char kNoData[] = "XD";
 constexpr char kNoValue[] = "XC";
 constexpr char kFilled[] = "I";
@@ -18,7 +23,6 @@ constexpr std::size_t kLongestRequestDate = 64;
 constexpr std::size_t kMinimumOffset = 40;
 constexpr std::size_t kMaximumOffset = 60;
 constexpr std::size_t kValueBuffer = 101;
-constexpr int kLongestRuleChain = 1000; // a chain that loops is cut here
 constexpr std::int64_t kDaySpanMinutes = 1440;
 constexpr std::int64_t kLongestSpanMinutes = 366 * 1440;
 constexpr std::int64_t kSecondsPerYearKey = 366 * kSecondsPerDay;
@@ -31,35 +35,10 @@ void writeDate(char* buffer, const std::string& date) {
     std::memcpy(buffer, date.c_str(), date.size() + 1);
 }
 
-// The rule of a chain that fills a gap of `gapSeconds`: of those whose tolerance covers it, the one
-// with the smallest tolerance (the first of equals). Null when none does.
-const MissingDataRule* ruleForGap(const MissingDataRule* rules, int first, std::int64_t gapSeconds) {
-    if (!rules)
-        return nullptr;
-    const MissingDataRule* best = nullptr;
-    int index = first;
-    for (int hops = 0; index >= 0 && hops < kLongestRuleChain; ++hops) {
-        const MissingDataRule& rule = rules[index];
-        if (rule.tolerance >= 0 && static_cast<std::int64_t>(rule.tolerance) * 60 >= gapSeconds &&
-            (!best || rule.tolerance < best->tolerance))
-            best = &rule;
-        index = rule.next;
-    }
-    return best;
-}
-
 double interpolate(std::int64_t t0, double v0, std::int64_t t1, double v1, std::int64_t t) {
     if (t1 == t0)
         return v0;
     return v0 + (v1 - v0) * static_cast<double>(t - t0) / static_cast<double>(t1 - t0);
-}
-
-// Position of a time within its year: seconds since 1 January 00:00, so that 1 March 12:00 of a leap
-// year meets 29 February 12:00 ... as "day 60 of the year".
-std::int64_t yearKey(std::int64_t time) {
-    const CivilTime t = fromSeconds(time);
-    return static_cast<std::int64_t>(dayOfYear(t) - 1) * kSecondsPerDay + t.hour * 3600 + t.minute * 60 +
-           t.second;
 }
 
 std::int64_t startOfDay(std::int64_t time) {
@@ -67,10 +46,6 @@ std::int64_t startOfDay(std::int64_t time) {
     if (time % kSecondsPerDay < 0)
         --day;
     return day * kSecondsPerDay;
-}
-
-bool isPresent(double value) {
-    return value != kMissingValue && value == value;
 }
 
 // The request date of a "D" request: a date text, then optionally "+HHH:MM", the length of the span.
@@ -117,8 +92,11 @@ void MetReader::Extremes::add(double v) {
 MetReader::MetReader(const Archive& archive) {
     const int columnCount = archive.columnCount();
     columns_.resize(static_cast<std::size_t>(columnCount));
-    for (int c = 0; c < columnCount; ++c)
-        columns_[static_cast<std::size_t>(c)].name = archive.columnNames()[static_cast<std::size_t>(c)];
+    for (int c = 0; c < columnCount; ++c) {
+        Column& column = columns_[static_cast<std::size_t>(c)];
+        column.name = archive.columnNames()[static_cast<std::size_t>(c)];
+        column.amount = isAmountColumn(column.name);
+    }
 
     // Records with a stamp that names no real time cannot be placed on the time line and are skipped.
     // The archive is sorted by stamp text, which for valid stamps is time order. Record indices fit
@@ -427,8 +405,11 @@ int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int
             setStatus(status, kNoValue);
             return 0;
         }
+        const double answered = columns_[static_cast<std::size_t>(c)].amount
+                                    ? rainSinceLastRead(c, toSeconds(*time), backup, rules, firstRule)
+                                    : *found;
         if (value)
-            std::memcpy(value, &*found, sizeof(double));
+            std::memcpy(value, &answered, sizeof(double));
         return 1;
     }
     if (request == "D") {

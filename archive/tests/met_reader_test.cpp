@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 using namespace tilma::archive;
 
@@ -241,4 +244,96 @@ TEST_F(MetReaderTest, HandlesOpenCloseAndTheHarmlessMinusOne) {
     const int reopened = SMFReadOpen((freshScratchFolder("SITE3") + "/../SITE/site.smf").c_str(), 0);
     EXPECT_EQ(reopened, second);
     SMFReadClose(reopened);
+}
+
+// Rainfall hourly on 1 March: each record holds the rain of the hour before it. 04:00 is stored as
+// missing and 06:00-08:00 have no record at all.
+class RainReadTest : public MetReaderTest {
+protected:
+    void SetUp() override {
+        Archive archive({"Rainfall"});
+        const double hourly[] = {0.5, 1.0, 0, 2.5, kMissingValue, 0.5, -1, -1, -1, 1.2, 0, 0};
+        for (int hour = 0; hour < 12; ++hour)
+            if (hourly[hour] >= 0 || hourly[hour] == kMissingValue)
+                fill(archive, 0, {2004, 3, 1, hour, 0, 0}, 60, 1, [&](int) { return hourly[hour]; });
+        handle_ = open(archive);
+    }
+
+    // The amounts of reads every 12 minutes from 00:00 to 11:00 ("XC" reads give -1).
+    std::vector<double> everyTwelveMinutes(int firstRule) {
+        std::vector<double> amounts;
+        for (int minutes = 0; minutes <= 11 * 60; minutes += 12) {
+            char date[32];
+            std::snprintf(date, sizeof date, "2004/03/01 %02d:%02d:00", minutes / 60, minutes % 60);
+            const Answer a = ask("S", date, "Rainfall", firstRule);
+            amounts.push_back(a.value ? *a.value : -1);
+        }
+        return amounts;
+    }
+
+    static double sum(const std::vector<double>& amounts) {
+        double total = 0;
+        for (const double a : amounts)
+            total += std::max(a, 0.0);
+        return total;
+    }
+};
+
+TEST_F(RainReadTest, EachReadGetsTheRainSinceThePreviousReadAndGapsCarryTheirNeighboursRate) {
+    rules_ = {{720, SMF_RULE_INTERPOLATE, -1, 0}};
+    const std::vector<double> got = everyTwelveMinutes(0);
+    ASSERT_EQ(got.size(), 56u);
+    // The first read reaches one record interval back: the whole 00:00 record. Then each hour's
+    // rain comes in fifths.
+    EXPECT_EQ(got[0], 0.5);
+    for (const int read : {1, 5})
+        EXPECT_NEAR(got[read], 0.2, 1e-12) << read;
+    EXPECT_NEAR(got[6], 0, 1e-12);
+    EXPECT_NEAR(got[11], 0.5, 1e-12);
+    // 03:00-04:00, its record missing: the rate runs from 2.5 mm an hour down to the 0.5 of 05:00.
+    EXPECT_NEAR(got[16], (2.5 + 2.1) / 2 * 0.2, 1e-12);
+    EXPECT_NEAR(got[20], (0.9 + 0.5) / 2 * 0.2, 1e-12);
+    // 05:00-08:00 without records: from 0.5 to the 1.2 mm an hour of the 09:00 record, which covers
+    // only its own hour.
+    EXPECT_NEAR(got[26], (0.5 + 0.5 + 0.7 * 0.2 / 3) / 2 * 0.2, 1e-12);
+    EXPECT_NEAR(got[41], 1.2 / 5, 1e-12);
+    // Recorded 5.7 mm, and 1.5 + 2.55 mm in the two gaps at their neighbours' rates.
+    EXPECT_NEAR(sum(got), 5.7 + 1.5 + 2.55, 1e-9);
+
+    // A second read at the same time has nothing new; a read back in time starts afresh.
+    EXPECT_EQ(ask("S", "2004/03/01 11:00:00", "Rainfall", 0).value, 0.0);
+    EXPECT_NEAR(*ask("S", "2004/03/01 01:00:00", "Rainfall", 0).value, 1.0, 1e-12);
+}
+
+TEST_F(RainReadTest, WithoutRulesOnlyRecordsAnswerAndTheRecordAfterAGapKeepsItsOwnAmount) {
+    const std::vector<double> got = everyTwelveMinutes(-1);
+    std::vector<double> answered;
+    for (const double a : got)
+        if (a >= 0)
+            answered.push_back(a);
+    // 00:00 to 03:00 and 05:00 as recorded, 09:00 its own 1.2 (the 5 hours before it are unknown), then 0.
+    EXPECT_EQ(answered, (std::vector<double>{0.5, 1.0, 0, 2.5, 0.5, 1.2, 0, 0}));
+    EXPECT_DOUBLE_EQ(sum(got), 5.7);
+}
+
+TEST_F(RainReadTest, UseMeanDataFillsAGapWithTheBackupArchivesRain) {
+    Archive mean({"Rainfall"});
+    fill(mean, 0, {2003, 1, 1, 0, 0, 0}, 60, 24 * 365, [](int) { return 0.6; });
+    backup_ = open(mean, "BACKUP");
+    rules_ = {{300, SMF_RULE_USE_MEAN_DATA, -1, 0}};
+    EXPECT_EQ(ask("S", "2004/03/01 05:00:00", "Rainfall", 0).value, 0.5);
+    EXPECT_NEAR(*ask("S", "2004/03/01 05:12:00", "Rainfall", 0).value, 0.12, 1e-12);
+    EXPECT_NEAR(*ask("S", "2004/03/01 09:00:00", "Rainfall", 0).value, 0.6 * 2.8 + 1.2, 1e-12);
+}
+
+TEST_F(MetReaderTest, TwelveMinuteRainReadAtItsRecordsGivesEachRecordExactly) {
+    Archive archive({"Rainfall"});
+    const double amounts[] = {0.1, 0.7, 0.3, 0, 1.9, 0.2};
+    fill(archive, 0, kMarch1, 12, 6, [&](int i) { return amounts[i]; });
+    handle_ = open(archive);
+    for (int i = 0; i < 6; ++i) {
+        char date[32];
+        std::snprintf(date, sizeof date, "2004/03/01 %02d:%02d:00", 12 * i / 60, 12 * i % 60);
+        EXPECT_EQ(ask("S", date, "Rainfall").value, amounts[i]) << i;
+    }
 }

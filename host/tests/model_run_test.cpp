@@ -95,7 +95,8 @@ TEST_F(ModelRunTest, FieldRunOverItsArchiveWritesTheOutputFilesAfterRemovingTheO
     ASSERT_GE(notes.size(), 6u);
     EXPECT_EQ(notes[0], "stem\t" + field);
     EXPECT_EQ(notes[1], "first\t2004/03/01 00:00:00");
-    EXPECT_EQ(notes[5], "2004/03/01 00:12:00\t10.4\t80\t40\t0.2"); // gaps filled by the model's rules
+    // Gaps filled by the model's rules; the rain read is the 12 minutes' share of a 30-minute record.
+    EXPECT_EQ(notes[5], "2004/03/01 00:12:00\t10.4\t80\t40\t0.08");
 
     const CurrentSelection& s = hostState().selection;
     EXPECT_EQ(s.fieldKey, field);

@@ -14,6 +14,8 @@ constexpr double kHorizontalArrowScale = 100;
 constexpr double kVerticalArrowScale = 10;
 constexpr double kKeyGap = 100;
 constexpr double kKeyTextGap = 200;
+// Room between the x axis and the lowest line of a legend, clear of the axis pen and tick marks.
+constexpr double kLegendAboveAxis = 200;
 
 // The axis ends stand in for the two marker values.
 double onAxis(double v, const AxisRange& axis) {
@@ -98,13 +100,26 @@ void drawVerticalArrow(const GraphCanvas& canvas, const Annotation& a) {
                            a.heads & 2));
 }
 
-void drawText(const GraphCanvas& canvas, const Annotation& a) {
+// A text hung from the lower left corner of the axes in lines (the orchard models' legends: " Conidia",
+// " Ascospore Light", " Ascospore Night" at line offsets 0, 1, 2). Placed as stored its lines would
+// lie below the x axis, over the date labels and the bottom title, and run out of the graph.
+bool isCornerLegend(const Annotation& a) {
+    return a.type == kAnnotationText && a.x1 == kAtAxisMinimum && a.y1 == kAtAxisMinimum &&
+           a.lineOffset >= 0 && (a.alignment & kAlignBaseline) == kAlignTop;
+}
+
+// `legendLines`: the lines of the graph's corner legend (the largest line offset + 1). Its lines are
+// stacked upward inside the plot from just above the x axis, in their order; other texts stay where
+// they are anchored.
+void drawText(const GraphCanvas& canvas, const Annotation& a, int legendLines) {
     const double x = onAxis(a.x1, canvas.x()), y = onAxis(a.y1, canvas.y());
     if (!within(x, canvas.x()) || !within(y, canvas.y()))
         return;
     const double line = 8 * canvas.fontUnit;
-    canvas.text({canvas.frame.pageX(x), canvas.frame.pageY(y) + a.lineOffset * line}, a.text, line,
-                a.alignment, colourOf(a.textColour));
+    double top = canvas.frame.pageY(y) + a.lineOffset * line;
+    if (isCornerLegend(a))
+        top = canvas.plot().bottom() - kLegendAboveAxis - (legendLines - a.lineOffset) * line;
+    canvas.text({canvas.frame.pageX(x), top}, a.text, line, a.alignment, colourOf(a.textColour));
 }
 
 void drawKey(const GraphCanvas& canvas, const Annotation& a) {
@@ -124,7 +139,12 @@ void drawKey(const GraphCanvas& canvas, const Annotation& a) {
 } // namespace
 
 void drawAnnotations(const GraphCanvas& canvas) {
-    for (const Annotation& a : parseAnnotations(canvas.output.annotations)) {
+    const std::vector<Annotation> annotations = parseAnnotations(canvas.output.annotations);
+    int legendLines = 0;
+    for (const Annotation& a : annotations)
+        if (isCornerLegend(a))
+            legendLines = std::max(legendLines, a.lineOffset + 1);
+    for (const Annotation& a : annotations) {
         switch (a.type) {
         case kAnnotationLine:
             drawLine(canvas, a);
@@ -133,7 +153,7 @@ void drawAnnotations(const GraphCanvas& canvas) {
             drawHorizontalArrow(canvas, a);
             break;
         case kAnnotationText:
-            drawText(canvas, a);
+            drawText(canvas, a, legendLines);
             break;
         case kAnnotationVerticalArrow:
             drawVerticalArrow(canvas, a);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 
 namespace tilma::outview {
 
@@ -19,6 +20,8 @@ constexpr std::int64_t kScrollOverhang = 30;
 // Texts keep this distance from the cell edge they are aligned to.
 constexpr double kTextInset = 4;
 constexpr double kEdgePen = 2;
+// Fonts are not fitted beyond this size.
+constexpr int kLargestFittedPixels = 4096;
 
 int clampToInt(std::int64_t v) {
     return int(std::clamp<std::int64_t>(v, 0, INT_MAX / 2));
@@ -30,12 +33,42 @@ std::int64_t tableWidth(const COutput& out, const TableMetrics& m) {
     return std::max<std::int64_t>(last, 0) * m.columnUnit;
 }
 
+// A font's line on a device: ascent and descent, the height a text needs so that no glyph is cut.
+double lineHeightOf(const QFont& font, const QPaintDevice* device) {
+    return device ? QFontMetricsF(font, device).height() : QFontMetricsF(font).height();
+}
+
+// The font at the largest pixel size whose line fits `lineHeight` device units. The table's font
+// heights name the whole line (as a positive font height does on the platform the reports come from);
+// a face's line is taller than its size by a ratio of its own, so the size is found by measuring.
+QFont fittedToLine(QFont font, double lineHeight, const QPaintDevice* device) {
+    const auto lineAt = [&](int pixels) {
+        font.setPixelSize(pixels);
+        return lineHeightOf(font, device);
+    };
+    // A line grows with the size in proportion: start where the face's own ratio points, then step
+    // to the largest size that fits.
+    int size = std::clamp(font.pixelSize(), 1, kLargestFittedPixels);
+    if (const double line = lineAt(size); line > 0) {
+        const double guess = size * lineHeight / line;
+        size = guess >= 1 ? int(std::min(guess, double(kLargestFittedPixels))) : 1;
+    }
+    while (size > 1 && lineAt(size) > lineHeight)
+        --size;
+    while (size < kLargestFittedPixels && lineAt(size + 1) <= lineHeight)
+        ++size;
+    font.setPixelSize(size);
+    return font;
+}
+
 struct CellPlace {
     const COutput& out;
     const ViewerLook& look;
     const TableMetrics& m;
     QPointF origin; // device position of the table's top-left corner
     double scale;   // device units per table unit
+    // The cell fonts of the drawing by their flags' font bits, made on first use.
+    std::map<int, QFont>& fonts;
 };
 
 void drawCell(QPainter& painter, const CellPlace& at, int row, int column, int shownRow, int offset) {
@@ -56,18 +89,24 @@ void drawCell(QPainter& painter, const CellPlace& at, int row, int column, int s
         painter.save();
         if ((flags & (kCellLeftEdge | kCellRightEdge)) && !(flags & kCellNoClip))
             painter.setClipRect(cell, Qt::IntersectClip);
-        const QFont font = tableCellFont(flags, at.look, at.m.cellFont * s);
-        painter.setFont(font);
+        const int fontBits = flags & (kCellFontMask | kCellFixedFont);
+        auto font = at.fonts.find(fontBits);
+        if (font == at.fonts.end())
+            font =
+                at.fonts.emplace(fontBits, tableCellFont(flags, at.look, at.m.cellFont * s, painter.device()))
+                    .first;
+        painter.setFont(font->second);
         painter.setPen(Qt::black);
         const QString shown = detail::fromSuiteText(text);
-        const QFontMetricsF metrics(font, painter.device());
+        const QFontMetricsF metrics(font->second, painter.device());
         const double width = metrics.horizontalAdvance(shown);
         double x = cell.left() + kTextInset * s;
         if (flags & kCellCentred)
             x = cell.center().x() - width / 2;
         else if (flags & kCellAlignRight)
             x = cell.right() - kTextInset * s - width;
-        const double textTop = cell.top() + (at.m.rowHeight - at.m.cellFont) / 2.0 * s;
+        // The text's line centred in the row.
+        const double textTop = cell.top() + (cell.height() - metrics.height()) / 2;
         painter.drawText(QPointF(x, textTop + metrics.ascent()), shown);
         painter.restore();
     }
@@ -86,9 +125,9 @@ void drawCell(QPainter& painter, const CellPlace& at, int row, int column, int s
 
 } // namespace
 
-QFont tableCellFont(int flags, const ViewerLook& look, double height) {
+QFont tableCellFont(int flags, const ViewerLook& look, double height, const QPaintDevice* device) {
     if (!(flags & (kCellBold | kCellItalic | kCellFixedFont)))
-        return detail::fontOfCellHeight(look.graphicsFace, height);
+        return fittedToLine(detail::fontOfCellHeight(look.graphicsFace, height), height, device);
     QFont font =
         detail::fontOfCellHeight((flags & kCellFixedFont) ? look.fixedFace : look.graphicsFace, height);
     switch (flags & kCellFontMask) {
@@ -106,7 +145,7 @@ QFont tableCellFont(int flags, const ViewerLook& look, double height) {
         font.setWeight(QFont::Bold);
         break;
     }
-    return font;
+    return fittedToLine(font, height, device);
 }
 
 TableMetrics screenTableMetrics(int tableFontSizeIndex) {
@@ -165,7 +204,8 @@ void drawTable(QPainter& painter, const COutput& out, const ViewerLook& look, co
     painter.fillRect(area, Qt::white);
     painter.setBackgroundMode(Qt::TransparentMode);
 
-    const QFont heading = detail::fontOfCellHeight(look.graphicsFace, m.headingFont * scale);
+    const QFont heading = fittedToLine(detail::fontOfCellHeight(look.graphicsFace, m.headingFont * scale),
+                                       m.headingFont * scale, painter.device());
     painter.setFont(heading);
     painter.setPen(Qt::black);
     const QFontMetricsF headingMetrics(heading, painter.device());
@@ -173,7 +213,8 @@ void drawTable(QPainter& painter, const COutput& out, const ViewerLook& look, co
                      detail::fromSuiteText(out.title));
 
     if (tableIsWhole(out)) {
-        const CellPlace at{out, look, m, area.topLeft(), scale};
+        std::map<int, QFont> fonts;
+        const CellPlace at{out, look, m, area.topLeft(), scale, fonts};
         const int first = std::max(slice.firstRow, 0);
         const int last = std::min(out.rowCount, first + std::max(slice.rows, 0));
         for (int row = first; row < last; ++row)

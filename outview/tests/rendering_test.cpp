@@ -160,6 +160,69 @@ TEST(GraphRendering, TextAtTheAxisMinimumMovesWithZoom) {
     EXPECT_NE(canvas.atPage(keyBox), kGreenPixel) << "x = 2 is no longer on the axis";
 }
 
+// The orchard models' legend: texts at the axis minimum hung in lines. Its lines lie inside the plot,
+// stacked upward from just above the x axis in their order, at every font size and on every target;
+// none of it reaches below the axis (over the date labels). A text at the minimum without line
+// offsets elsewhere keeps its place.
+TEST(GraphRendering, ALegendAtTheAxisMinimumStaysInsideThePlot) {
+    COutput out = barGraph(kLineGraph, {}, {}, 0, 100);
+    fixX(out, 0, 72);
+    out.xStyle |= kStyleDateAxis;
+    out.intervalMinutes = 60;
+    out.bottomTitle = "Hours";
+    const std::uint32_t colours[] = {kRed, kGreen, kBlue};
+    const char* lines[] = {" Conidia", " Ascospore Light", " Ascospore Night"};
+    for (int i = 0; i < 3; ++i)
+        appendAnnotation(out.annotations,
+                         textNote(kAtAxisMinimum, kAtAxisMinimum, lines[i], 0, colours[i], i));
+    // Pixels of each legend colour (anti-aliased edges included): how many, and their mean row.
+    const auto inkOf = [](const QImage& image, int channel, int fromY, int toY, double* meanY = nullptr) {
+        int count = 0;
+        double sumY = 0;
+        for (int y = std::max(fromY, 0); y < std::min(toY, image.height()); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int v[] = {c.red(), c.green(), c.blue()};
+                if (v[channel] > 120 && v[(channel + 1) % 3] < 90 && v[(channel + 2) % 3] < 90)
+                    ++count, sumY += y;
+            }
+        if (meanY)
+            *meanY = count ? sumY / count : -1;
+        return count;
+    };
+    const struct {
+        int fontSize;
+        DrawTarget target;
+    } cases[] = {{kFontPrint, DrawTarget::Print},     {kFontSmall, DrawTarget::Screen},
+                 {kFontMedium, DrawTarget::Screen},   {kFontLarge, DrawTarget::Screen},
+                 {kFontPicture, DrawTarget::Picture}, {kFontLarge, DrawTarget::Picture}};
+    for (const auto& c : cases) {
+        const Canvas canvas(out, {c.fontSize, 1, 1, kFontMedium}, c.target);
+        const QRectF plot = canvas.painter().plot();
+        const int axis = int(std::ceil(plot.bottom() / 32)) + 1;
+        double previousY = 0;
+        for (int channel = 0; channel < 3; ++channel) {
+            double meanY = 0;
+            EXPECT_EQ(inkOf(canvas.image(), channel, axis, 1000), 0) << c.fontSize << " line " << channel;
+            EXPECT_GT(inkOf(canvas.image(), channel, int(plot.top() / 32), axis, &meanY), 20)
+                << c.fontSize << " line " << channel;
+            EXPECT_GT(meanY, previousY) << c.fontSize << " line " << channel << " below the one before";
+            previousY = meanY;
+        }
+    }
+
+    // Without line offsets in a column at the minimum (or aligned on its bottom) a text stays anchored.
+    COutput anchored = barGraph(kLineGraph, {}, {}, 0, 100);
+    fixX(anchored, 0, 10);
+    appendAnnotation(anchored.annotations, textNote(kAtAxisMinimum, 50, "MMMM", 0, kBlue, 1));
+    appendAnnotation(anchored.annotations, textNote(kAtAxisMinimum, kAtAxisMinimum, "MMMM", 8, kRed));
+    const Canvas kept(anchored);
+    const double line = 8 * 110;
+    EXPECT_TRUE(
+        kept.near(QPointF(kept.page(0, 50).x() + 400, kept.page(0, 50).y() + line + 300), kBluePixel, 8));
+    EXPECT_TRUE(kept.near(QPointF(kept.page(0, 0).x() + 400, kept.page(0, 0).y() - 300), kRedPixel, 8));
+}
+
 TEST(GraphRendering, AHorizontalArrowCutToTheAxisLosesItsHeads) {
     COutput out = barGraph(kLineGraph, {}, {});
     fixX(out, 0, 10);

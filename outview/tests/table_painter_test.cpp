@@ -4,6 +4,7 @@
 #include "tilma/outview/report_painters.h"
 #include "tilma/outview/table_painter.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -208,6 +209,63 @@ TEST(TableDrawing, CellFonts) {
         EXPECT_EQ(font.family(), c.face) << c.flags;
         EXPECT_EQ(font.weight(), c.weight) << c.flags;
         EXPECT_EQ(font.italic(), c.italic) << c.flags;
+    }
+}
+
+// The table's font heights are whole lines: a cell's font fits its row with its descenders, at each
+// table font size and in print (a 300 dots an inch sheet: 3 device pixels a hundredth of an inch).
+TEST(TableDrawing, CellTextsKeepTheirDescendersWithinTheirRow) {
+    const struct {
+        const char* what;
+        TableMetrics metrics;
+        double scale;
+    } cases[] = {{"small", screenTableMetrics(kFontSmall), 1},
+                 {"medium", screenTableMetrics(kFontMedium), 1},
+                 {"large", screenTableMetrics(kFontLarge), 1},
+                 {"print", printTableMetrics(), 3}};
+    const ViewerLook look;
+    constexpr int kWidth = 1300; // two columns of 20 units, in print 30 pixels a unit
+    for (const auto& c : cases) {
+        QImage image(kWidth, 400, QImage::Format_RGB32);
+        // The fonts fill their lines: no taller than the cell font height, not much shorter.
+        for (const int flags : {0, kCellBold, kCellItalic, kCellHeavyItalic, kCellFixedFont}) {
+            const double line =
+                QFontMetricsF(tableCellFont(flags, look, c.metrics.cellFont * c.scale, &image), &image)
+                    .height();
+            EXPECT_LE(line, c.metrics.cellFont * c.scale) << c.what << " " << flags;
+            EXPECT_GT(line, 0.8 * c.metrics.cellFont * c.scale) << c.what << " " << flags;
+        }
+        // A row of descenders over an empty row: every glyph stays in its own row, also unclipped.
+        COutput out = table(2, 2, 20);
+        setCell(out, 0, 0, kCellLeftEdge | kCellRightEdge | kCellCentred, "Days May Apr gjpqy");
+        setCell(out, 0, 1, kCellBold, "Days gjpqy");
+        setCell(out, 1, 0, 0, "");
+        setCell(out, 1, 1, 0, "");
+        image.fill(Qt::blue);
+        QPainter painter(&image);
+        drawTable(painter, out, look, c.metrics, QRectF(0, 0, kWidth, 400), c.scale, TableSlice{0, 2, 0});
+        painter.end();
+        const int rowTop = int(c.metrics.headingBand * c.scale);
+        const int rowBottom = int((c.metrics.headingBand + c.metrics.rowHeight) * c.scale);
+        const int column = int(20 * c.metrics.columnUnit * c.scale);
+        const int rowHeight = int(c.metrics.rowHeight * c.scale);
+        // Edges are drawn on the cells' sides (and reach into the rows next to them): look between them.
+        for (const int left : {4, column + 4}) {
+            EXPECT_GT(ink(image, QRect(left, rowTop + 2, column - 8, rowHeight - 4)), 20)
+                << c.what << " " << left;
+            EXPECT_EQ(ink(image, QRect(left, rowBottom + 1, column - 8, rowHeight - 1)), 0)
+                << c.what << " " << left;
+        }
+        // Clipping to the cell cuts nothing: the same text unclipped has no more ink.
+        COutput free = out;
+        setCell(free, 0, 0, kCellCentred, "Days May Apr gjpqy");
+        QImage unclipped(kWidth, 400, QImage::Format_RGB32);
+        unclipped.fill(Qt::blue);
+        QPainter again(&unclipped);
+        drawTable(again, free, look, c.metrics, QRectF(0, 0, kWidth, 400), c.scale, TableSlice{0, 2, 0});
+        again.end();
+        const QRect firstColumn(4, rowTop, column - 8, 400 - rowTop);
+        EXPECT_EQ(ink(image, firstColumn), ink(unclipped, firstColumn)) << c.what;
     }
 }
 

@@ -239,6 +239,9 @@ std::vector<std::pair<std::string, int>> parseTableRow(const std::string& line, 
         const std::size_t needed = 1 + 2 * std::size_t(columns - cell - 1);
         while (next < fields.size() && (last || fields.size() - next > needed) && !wholeNumber(fields[next]))
             text += "," + std::string(fields[next++]);
+        // A text in double quotes keeps its blanks; the quotes are not part of it.
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+            text = text.substr(1, text.size() - 2);
         int flags = 0;
         if (next < fields.size())
             if (const auto code = wholeNumber(fields[next])) {

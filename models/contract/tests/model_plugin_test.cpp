@@ -195,8 +195,10 @@ TEST(ModelPlugin, RunReadsTheArchiveThroughTheCallback) {
     EXPECT_EQ(lines[2], "last\t2004/03/01 23:30:00");
     EXPECT_EQ(lines[3], "l\t2004/03/01 23:30:00");
     EXPECT_EQ(lines[4], "2004/03/01 00:00:00\t10\t80\t0\t0.2");
-    EXPECT_EQ(lines[5], "2004/03/01 00:12:00\t10.4\t80\t40\t0.2");
-    EXPECT_EQ(lines[4 + 117], "2004/03/01 23:24:00\t56.8\t80\t80\t0.2");
+    // Rain is an amount: each read gets the rain since the one before, 12 minutes of each 0.2 mm
+    // record of 30 minutes (the first read one record back).
+    EXPECT_EQ(lines[5], "2004/03/01 00:12:00\t10.4\t80\t40\t0.08");
+    EXPECT_EQ(lines[4 + 117], "2004/03/01 23:24:00\t56.8\t80\t80\t0.08");
     EXPECT_EQ(lines[4 + 118], "2004/03/01 23:36:00\tXC\tXC\tXC\tXC"); // after the last record
     EXPECT_EQ(lines[4 + 120], "2004/03/02 00:00:00\tXD");
     EXPECT_EQ(lines[125], "D\t2004/03/01 00:00:00+024:00\t10\t57\tD");

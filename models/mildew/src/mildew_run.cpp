@@ -7,6 +7,7 @@
 #include "tilma/orchard/date_text.h"
 #include "tilma/orchard/debug_marker.h"
 #include "tilma/orchard/frame.h"
+#include "tilma/orchard/hourly_graphs.h"
 #include "tilma/orchard/orchard_tables.h"
 #include "tilma/orchard/season_run.h"
 #include "tilma/orchard/text_file.h"
@@ -24,15 +25,13 @@ namespace {
 
 constexpr int kLevelField = 2;
 constexpr int kLevelBlock = 3;
-constexpr int kQuestionCount = 4;
-constexpr char kQuestionKeys[] = "Start Date\tFinish Date\tAutoFinishDate\tPMConidia";
 constexpr int kShootGrowthStops = 7;
 constexpr char kDebugFile[] = "OIDEX.$$$";
 
-// Answers in the order of kQuestionKeys.
+// Answers in the order of the questions.
 enum Answer { kStart, kFinish, kAutoFinish, kConidia };
 
-constexpr orchard::Question kQuestions[kQuestionCount] = {
+constexpr orchard::Question kQuestions[] = {
     {"Start Date", "Starting Date", 5, "Date to start the model.", nullptr},
     {"Finish Date", "Finishing Date", 5, "Date to finish the model.", nullptr},
     {"AutoFinishDate", "Automatic Finish Date", 4,
@@ -40,21 +39,11 @@ constexpr orchard::Question kQuestions[kQuestionCount] = {
     {"PMConidia", "Powdery Mildew Conidia", 7, "Select the level of powdery mildew conidia in this orchard.",
      "1.High\t2.Moderate\t3.Low"},
 };
+constexpr orchard::ConfigurationDialog kConfiguration = {"Configure", kQuestions, "@0006ORVA.CHM"};
 
-// The configuration dialog; the hints after the two date questions' are empty.
-constexpr orchard::Configuration kConfiguration{"Configure", kQuestionKeys, kQuestionCount, "@0006ORVA.CHM",
-                                                "\t\t"};
-
-// Graph data sets: name, title, number of sets, y-axis style.
-struct Graph {
-    const char* name;
-    const char* title;
-    int sets;
-    int yAxisStyle;
-};
-constexpr Graph kGraphs[3] = {{"MildewA", "ORVA Powdery Mildew", 2, 204},
-                              {"MildewB", "Min / Max Temperatures", 2, 192},
-                              {"MildewC", "Hours of Wetness", 1, 192}};
+constexpr std::array<orchard::DailyGraph, 3> kGraphs = {{{"MildewA", "ORVA Powdery Mildew", 2, 204},
+                                                         {"MildewB", "Min / Max Temperatures", 2, 192},
+                                                         {"MildewC", "Hours of Wetness", 1, 192}}};
 
 // Colours as palette-relative values 0x02BBGGRR.
 constexpr int kRed = 0x020000FF;
@@ -62,20 +51,17 @@ constexpr int kGreen = 0x02008000;
 constexpr int kBlue = 0x02FF0000;
 constexpr int kMagenta = 0x02FF00FF;
 constexpr int kTeal = 0x02808000;
+// Legends stand at the axes' origin; the viewer stacks them by their set.
 constexpr double kAxisMinimum = -1E-80;
 
-// Creates the three graphs' data files (left open for the daily lines) and writes their data set
-// descriptions and output records: one point a day from the start day.
-void setUpGraphs(const char* stem, const orchard::Season& season, std::array<orchard::TextFile, 3>& files) {
+// Resets the run's output records, creates the three graphs' data files (left open for the daily
+// lines) and writes their data set descriptions and output records: one point a day from the start day.
+void setUpGraphs(const char* stem, const orchard::SeasonDates& season,
+                 std::array<orchard::TextFile, 3>& files) {
     ODM_Reset(stem);
-    const orchard::GraphAxis axis{season.startMinutes / 1440 * 1440,
-                                  static_cast<int>(std::floor(season.axis.time(season.endMinutes)) -
-                                                   std::floor(season.axis.time(season.startMinutes))),
-                                  1440};
-    for (int i = 0; i < 3; ++i) {
-        const Graph& graph = kGraphs[i];
-        files[static_cast<std::size_t>(i)].create(std::string(graph.name) + ".ODD");
-        orchard::openGraph(stem, i, graph.title, graph.sets, graph.yAxisStyle, axis);
+    for (std::size_t i = 0; i < kGraphs.size(); ++i) {
+        const orchard::DailyGraph& graph = kGraphs[i];
+        orchard::openGraph(stem, season, 1, i, graph, files[i]);
         if (i == 0) {
             ODS_SetYAxisMin(0);
             ODS_SetYAxisMax(100);
@@ -96,7 +82,7 @@ void setUpGraphs(const char* stem, const orchard::Season& season, std::array<orc
             ODS_SetColumnColour(0, kTeal);
             ODS_SetColumnPattern(0, 10);
         }
-        orchard::closeGraph(stem, graph.name);
+        orchard::closeGraph(stem, graph);
     }
 }
 
@@ -137,51 +123,60 @@ void writeSummary(const char* stem, int startYear, const std::string& conidia, c
     const SummaryTable table = buildSummary(input, model.records(), debug);
     if (debug)
         appendDebugLines(table.debugLines);
-    orchard::writeTable(stem, "MILDTAB", "Summary Table", table.lines, table.rowCount);
+    orchard::writeSummaryTable(stem, "MILDTAB", table.lines, 4, table.rowCount);
 }
 
 } // namespace
 
 void registerConfiguration() {
-    orchard::registerQuestions(kQuestions);
+    orchard::registerQuestions(kConfiguration);
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
-    return orchard::configurationDialog(kConfiguration, callback);
+    return orchard::showConfiguration(kConfiguration, callback);
 }
 
 int runMildew(const char* stem, TRH_MetDataCallback callback) {
     const bool debug = orchard::debugMarkerPresent();
-    std::string answers;
-    if (!orchard::runAnswers(kConfiguration, callback, answers))
+    orchard::requestMetData(callback, "", orchard::kColumnNames[0], "B");
+    const std::optional<std::string> answers = orchard::readConfiguration(kConfiguration, callback);
+    if (!answers)
         return 0;
     TRH_OpenModelGauge("Processing Powdery Mildew");
-    const std::optional<orchard::Season> season = orchard::seasonFrom(answers.c_str(), callback);
+    const auto answer = [&answers](Answer item) {
+        return orchard::tabItem(answers->c_str(), item);
+    };
+    const std::optional<orchard::SeasonDates> season =
+        orchard::seasonDates(answer(kStart), answer(kFinish), answer(kAutoFinish), callback);
     if (!season) {
         TRH_CloseModelGauge();
         return 0;
     }
 
-    // Readings every 12 minutes up to 00:00 of the second day after the finish date, so that the
-    // model day of the finish date and the one after it have their mornings.
-    const double t0 = std::floor(season->axis.time(season->startMinutes));
-    const double limit = std::floor(season->axis.time(season->endMinutes)) + 1;
+    const orchard::ModelAxis axis = orchard::ModelAxis::forMinutes(season->startMinutes);
     MildewModel model;
     std::array<orchard::TextFile, 3> graphFiles;
     setUpGraphs(stem, *season, graphFiles);
-    MildewSeason days(model, static_cast<int>(t0), [&graphFiles](const GraphLines& lines) {
+    const int firstDay = static_cast<int>(std::floor(axis.time(season->startMinutes)));
+    MildewSeason days(model, firstDay, [&graphFiles](const GraphLines& lines) {
         graphFiles[0].line(lines.infection);
         graphFiles[1].line(lines.temperature);
         graphFiles[2].line(lines.wetness);
     });
+    // The run reads on through the day after the finish date, to the first reading after the midnight
+    // that ends it: the model day of the finish date has its morning up to 09:00, and the day after it
+    // is handed over as far as it goes.
     orchard::readSeason(
-        season->startMinutes, season->axis, limit, callback,
-        [&days](const orchard::Reading& reading) { days.store(reading); },
-        [&](double t) { TRH_UpDateModelGauge(static_cast<int>((t - t0) * 100 / (limit - t0))); });
+        *season, callback,
+        [&days, &axis](int minutes, orchard::Reading& reading) {
+            reading.time = axis.time(minutes);
+            days.store(reading);
+        },
+        orchard::SeasonWalk::ThroughNextDay);
     days.finish();
     for (orchard::TextFile& file : graphFiles)
         file.close();
-    writeSummary(stem, season->axis.startYear, orchard::tabItem(answers.c_str(), kConidia), model, debug);
+    writeSummary(stem, axis.startYear, answer(kConidia), model, debug);
     TRH_CloseModelGauge();
     return 2;
 }

@@ -1,32 +1,21 @@
-// The register of a first start (scripts/init-db and scripts/demo-data): the mildew model runs for
-// each demo field as it stands, without a question to answer first.
-#include "orchard_run_test.h"
+// The register of a first start (scripts/init-db, then scripts/demo-data): the mildew model runs for
+// each demo orchard as it stands, without a question to answer first. The fields' season (April to
+// June 2013) is the one their answers give every orchard model.
+#include "demo_register.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 using tilma::host::test::fileLines;
-using tilma::host::test::runProgram;
 
-namespace {
+using DemoRegister = tilma::orchard::test::DemoRegister;
 
-class MildewDemo : public tilma::orchard::test::DemoHome {
-protected:
-    MildewDemo() : DemoHome("MILDMOD", MILDEW_MODEL_FILE) {}
-};
-
-} // namespace
-
-TEST_F(MildewDemo, TheMildewModelRunsForEachDemoFieldWithoutAQuestion) {
-    for (const char* script : {"init-db", "demo-data"})
-        ASSERT_NO_FATAL_FAILURE(this->script(script));
-    const std::string database = this->database();
-    EXPECT_EQ(tilma::db::test::query(database, "SELECT COUNT(*) FROM Events WHERE VALUE_KEY = 7"), "3\n");
-    std::istringstream fields(tilma::db::test::query(database, "SELECT ID FROM Fields ORDER BY ID"));
-    const std::string sites = home() + "/SITES";
+TEST_F(DemoRegister, TheMildewModelRunsForEachDemoFieldWithoutAQuestion) {
+    installModel(MILDEW_MODEL_FILE, "MILDMOD.DLL");
+    makeRegister();
+    // Every demo variety has the day its shoots stopped growing beside its full bloom.
+    EXPECT_EQ(tilma::db::test::query(database(), "SELECT COUNT(*) FROM Events WHERE VALUE_KEY = 7"), "3\n");
     // April to June: a line a day from 1 April to the day after the finish date (92 days); the
-    // summary has a row for each of them per block.
+    // summary has a row for each of them per block, newest first.
     const struct {
         const char* title;
         std::vector<const char*> blocks;
@@ -37,16 +26,16 @@ TEST_F(MildewDemo, TheMildewModelRunsForEachDemoFieldWithoutAQuestion) {
          {"Bramley - Moderate Susceptibility,1037,,12,,12,,14",
           "Discovery - Low Susceptibility,1037,,12,,12,,14"}},
     };
-    int runs = 0;
-    for (std::string field; std::getline(fields, field); ++runs) {
-        SCOPED_TRACE("field " + field);
-        ASSERT_LT(runs, 2);
-        const auto outcome = runProgram(command(TILMA32_PROGRAM, "--run MILDMOD " + field));
+    const std::vector<std::string> ids = fields();
+    ASSERT_EQ(ids.size(), std::size(expected));
+    for (std::size_t run = 0; run < ids.size(); ++run) {
+        SCOPED_TRACE("field " + ids[run]);
+        const auto outcome = runModel("MILDMOD", ids[run]);
         ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
         for (const char* graph : {"MildewA", "MildewB", "MildewC"})
-            EXPECT_EQ(fileLines(sites + "/" + graph + ".ODD").size(), 92u) << graph;
-        const std::vector<std::string> summary = fileLines(sites + "/MILDTAB.ODD");
-        const auto& e = expected[runs];
+            EXPECT_EQ(fileLines(sites() + "/" + graph + ".ODD").size(), 92u) << graph;
+        const std::vector<std::string> summary = fileLines(sites() + "/MILDTAB.ODD");
+        const auto& e = expected[run];
         ASSERT_EQ(summary.size(), 3 + e.blocks.size() * 93 + 1);
         EXPECT_EQ(summary[0], e.title);
         for (std::size_t b = 0; b < e.blocks.size(); ++b) {
@@ -54,5 +43,4 @@ TEST_F(MildewDemo, TheMildewModelRunsForEachDemoFieldWithoutAQuestion) {
             EXPECT_EQ(summary[4 + 93 * b].substr(0, 14), "1 Jul 2013,3, ");
         }
     }
-    EXPECT_EQ(runs, 2);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orchard_run_test.h"
+#include "orchard_season.h"
 
 #include <string>
 

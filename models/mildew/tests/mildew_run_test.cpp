@@ -2,18 +2,17 @@
 // (MildewA/B/C.expected, MILDTAB.expected, OIDEX.expected) were worked out from the same readings by a
 // separate implementation of the model's description (one-minute buffer, windows, model days,
 // forecasts), written apart from this code.
+#include "family_exports.h"
 #include "mildew_fixture.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
 #include "TILMAMOD.h"
 #include "tilma/host/batch_run.h"
-#include "tilma/host/model_run.h"
 #include "tilma/platform/dynamic_library.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -27,7 +26,6 @@ using tilma::test::int32At;
 
 namespace {
 
-using namespace tilma::orchard::test;
 using namespace tilma::orchard::test::ods;
 
 class MildewRun : public tilma::mildew::test::MildewSeason {
@@ -48,46 +46,18 @@ TEST_F(MildewRun, WithoutAnswersTheRunStopsAndWritesNothing) {
 }
 
 TEST_F(MildewRun, DescribesItselfAndRegistersItsMenu) {
+    // The phenology report and the severe-weather diary are greyed: this model does not keep them.
+    const tilma::orchard::test::ExpectedOutput outputs[] = {{"ORVA Powdery Mildew", 0, 1, 0, 60},
+                                                            {"Min / Max Temperatures", 0, 1, 60, 25},
+                                                            {"Hours of Wetness", 8, 1, 85, 15},
+                                                            {"Summary Table", 100, 2, 0, 100}};
+    tilma::orchard::test::expectFamilyExports(MILDEW_MODEL_FILE, "Powdery Mildew", outputs,
+                                              tilma::orchard::FrameMenu::OrchardAndPhenologyDialogs);
+    // The severe-weather event was refused; a phenology event goes into the diary.
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM Events"), "0\n");
     const auto plugin = tilma::platform::DynamicLibrary::load(MILDEW_MODEL_FILE);
     ASSERT_TRUE(plugin);
-    expectOrchardDescription(plugin, "Powdery Mildew",
-                             {{"ORVA Powdery Mildew", 0, 1, 0, 60},
-                              {"Min / Max Temperatures", 0, 1, 60, 25},
-                              {"Hours of Wetness", 8, 1, 85, 15},
-                              {"Summary Table", 100, 2, 0, 100}});
-
-    const auto process = plugin.function<ModelProcessFn>("Process");
-    ModelMenuRecord record{};
-    char stem[] = "1";
-    EXPECT_EQ(process(0, stem, &record, nullptr), 1);
-    EXPECT_EQ(record.flags, 0);
-    EXPECT_STREQ(record.title, "ORVA");
-    // The family's slots, with the phenology report and the severe-weather diary greyed: this model
-    // does not keep them.
-    const struct {
-        int kind;
-        const char* text;
-    } slots[] = {{'@', "Configure..."},
-                 {'@', "Orchard..."},
-                 {'@', "Edit Varieties..."},
-                 {'A', "Phenology"},
-                 {'B', "Edit..."},
-                 {'B' | MODEL_MENU_GREYED, "Report"},
-                 {'A' | MODEL_MENU_GREYED, "Severe Weather"},
-                 {'B' | MODEL_MENU_GREYED, "Edit..."},
-                 {'B' | MODEL_MENU_GREYED, "Report"}};
-    for (std::size_t i = 0; i < std::size(slots); ++i) {
-        EXPECT_EQ(record.items[i].kind, slots[i].kind) << i;
-        EXPECT_STREQ(record.items[i].text, slots[i].text) << i;
-    }
-    EXPECT_EQ(record.items[9].kind, 0);
-    // The modes of the entries it does not have, the submenu headings and modes beyond the menu.
-    for (int mode : {5, 7, 8, 9, 10, 11, 99, -1})
-        EXPECT_EQ(process(mode, stem, nullptr, nullptr), 0) << mode;
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM Events"), "0\n");
-    const auto addEvent = plugin.function<ModelAddEventFn>("AddEvent");
-    EXPECT_EQ(addEvent(2, "2011/05/01 00:00:00\t1\t0\t0\t0"), 0);
-    EXPECT_EQ(addEvent(1, "2011/05/03 00:00:00\tCox\tFull Bloom"), 1);
+    EXPECT_EQ(plugin.function<ModelAddEventFn>("AddEvent")(1, "2011/05/03 00:00:00\tCox\tFull Bloom"), 1);
     EXPECT_EQ(sql("SELECT SOURCE, EVENT, VALUE_KEY FROM Events"), "ORVA|Full Bloom - Cox|5\n");
 }
 
@@ -124,7 +94,7 @@ TEST_F(MildewRun, SeasonWritesTheDailyGraphsTheSummaryTableAndTheDebugFile) {
         const std::string ods = fileBytes(sites() + "/" + g.name + ".ODS");
         ASSERT_EQ(ods.size(), kSetRecords + 12u * g.sets) << g.name;
         EXPECT_EQ(std::string(ods.c_str() + 4), field_);
-        EXPECT_EQ(std::string(ods.c_str() + 4 + 150), g.title);
+        EXPECT_EQ(std::string(ods.c_str() + kTitle), g.title);
         EXPECT_EQ(int32At(ods, kPoints), 7);
         EXPECT_EQ(int32At(ods, kXStyle), 256);
         EXPECT_EQ(int32At(ods, kStart), TRH_DateToMinutes("2011/05/01 00:00:00"));
@@ -172,7 +142,7 @@ TEST_F(MildewRun, SeasonWritesTheDailyGraphsTheSummaryTableAndTheDebugFile) {
     EXPECT_EQ(at, legend.size());
 
     const std::string table = fileBytes(sites() + "/MILDTAB.ODS");
-    EXPECT_EQ(std::string(table.c_str() + 4 + 150), "Summary Table");
+    EXPECT_EQ(std::string(table.c_str() + kTitle), "Summary Table");
     EXPECT_EQ(int32At(table, kSets), 4);
     EXPECT_EQ(int32At(table, kPoints), static_cast<int>(expected("MILDTAB").size()));
 

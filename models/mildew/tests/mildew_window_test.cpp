@@ -2,29 +2,22 @@
 // picked, the questions answered in the model's own dialogs, and a run with the progress window that
 // ends in the report.
 #include "grid_input.h"
-#include "gui_test_support.h"
 #include "mildew_fixture.h"
+#include "orchard_window.h"
 
-#include "tilma/host/host_state.h"
 #include "tilma/host/reports.h"
 #include "tilma/host/ui/commands.h"
-#include "tilma/host/ui/host_session.h"
-#include "tilma/host/ui/main_window.h"
 #include "tilma/host/ui/progress_window.h"
 
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
 
-#include "tilma/platform/settings_file.h"
-
 #include <gtest/gtest.h>
 
-#include <QListWidget>
-#include <QMenu>
 #include <QTableView>
 
+#include <algorithm>
 #include <filesystem>
-#include <memory>
 
 using namespace tilma::host;
 using namespace tilma::host::ui;
@@ -35,65 +28,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The captions the progress window showed during the run.
 QStringList gaugeCaptions;
-
-int noteShow(const char* caption) {
-    gaugeCaptions << caption;
-    return ShowGauge(caption);
+int showGauge(const char* caption) {
+    ShowGauge(caption);
+    const ProgressWindow* window = openProgressWindow();
+    gaugeCaptions << (window ? window->caption() : QString());
+    return 1;
 }
 
-QAction* entry(const QMenu* menu, const QString& text) {
-    for (QAction* action : menu->actions())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
-
-class MildewWindow : public tilma::mildew::test::MildewSeason {
+class MildewWindow : public tilma::orchard::test::OrchardWindow<tilma::mildew::test::MildewSeason> {
 protected:
-    void SetUp() override {
-        MildewSeason::SetUp();
-        test::prepareHostStart();
-        tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
-        addFarmAndField("Orchard Farm", "South Block", "MILDMOD");
+    void afterStart() override {
         writeVarietyTable();
-        session_ = std::make_unique<HostSession>();
-        ASSERT_FALSE(session_->start(""));
-        window_ = session_->window();
         gaugeCaptions.clear();
-        TRH_RegisterGauge(noteShow, CloseGauge, UpdateGauge, ResetGauge);
+        TRH_RegisterGauge(showGauge, CloseGauge, UpdateGauge, ResetGauge);
     }
-    void TearDown() override {
-        session_.reset();
-        MildewSeason::TearDown();
-    }
-
-    std::unique_ptr<HostSession> session_;
-    MainWindow* window_ = nullptr;
 };
 
 } // namespace
 
 TEST_F(MildewWindow, ChooseMildewPickAFieldConfigureAndRun) {
     test::installCompilerAndViewer();
-    test::onModal("selectFieldDialog", [](QDialog* dialog) {
-        auto* fields = dialog->findChild<QListWidget*>("fields");
-        const auto found = fields->findItems("North Block", Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        fields->setCurrentItem(found[0]);
-        test::clickOk(dialog);
-    });
-    test::chooseModel(window_, "Powdery Mildew");
-    EXPECT_EQ(hostState().selection.fieldKey, field_);
-    QMenu* run = window_->menus().runMenu();
-    EXPECT_EQ(run->title(), "ORVA");
-    QAction* configure = entry(run, "Configure...");
-    QAction* orchard = entry(run, "Orchard...");
+    const auto [configure, orchard] = chooseModel("Powdery Mildew");
     ASSERT_TRUE(configure && orchard);
     // The severe-weather diary is the other models' and stays greyed here.
-    QAction* severe = entry(run, "Severe Weather");
-    ASSERT_TRUE(severe);
-    EXPECT_FALSE(severe->isEnabled());
+    const QList<QAction*> entries = window_->menus().runMenu()->actions();
+    const auto severe = std::find_if(entries.begin(), entries.end(), [](const QAction* action) {
+        return action->text() == "Severe Weather";
+    });
+    ASSERT_NE(severe, entries.end());
+    EXPECT_FALSE((*severe)->isEnabled());
 
     // The configuration: the archive's range as the date questions' hint, each answer typed or
     // picked in its cell.
@@ -131,6 +96,7 @@ TEST_F(MildewWindow, ChooseMildewPickAFieldConfigureAndRun) {
     test::choose(window_, command::kRun);
     EXPECT_TRUE(boxes_.texts().empty()) << ::testing::PrintToString(boxes_.texts());
     EXPECT_EQ(gaugeCaptions, QStringList{"Processing Powdery Mildew"});
+    EXPECT_EQ(openProgressWindow(), nullptr);
     EXPECT_EQ(test::fileLines(sites() + "/MildewB.ODD"), test::fileLines(TEST_DATA_DIR "/MildewB.expected"));
     EXPECT_EQ(test::fileLines(sites() + "/MILDTAB.ODD").at(3), "Cox - High Susceptibility,1037,,12,,12,,14");
     const std::string report = reportPath(reportNumber(field_, "MILDMOD"), ".MPR");

@@ -1,9 +1,8 @@
 #include "tilma/orchard/model_exports.h"
 
-#include "tilma/orchard/column_reader.h"
-#include "tilma/orchard/frame.h"
-
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace tilma::orchard {
 
@@ -11,6 +10,31 @@ namespace {
 
 // Every missing-data rule of the orchard models interpolates gaps of up to 12 hours.
 constexpr int kLongestGap = 720;
+
+// A model with the orchard and phenology dialogs only answers the orchard dialog (mode 3), the
+// variety editor (4) and the phenology diary's dialog (6); the phenology report (slot 6) and the
+// severe-weather submenu (slots 7 to 9) stay in the menu, greyed.
+constexpr int kDialogModes[] = {3, 4, 6};
+constexpr int kGreyedSlots[] = {6, 7, 8, 9};
+
+// std::find rather than std::ranges::find: the ranges' function objects are process-wide unique
+// symbols, and with them in the plug-ins a process that loads and unloads one plug-in after another
+// (the host's run tests) crashed in the loader's symbol lookup.
+bool keepsMode(const OrchardModel& model, int mode) {
+    return model.menu == FrameMenu::Full ||
+           std::find(std::begin(kDialogModes), std::end(kDialogModes), mode) != std::end(kDialogModes);
+}
+
+void greyWhatIsNotKept(const OrchardModel& model, ModelMenuRecord* record) {
+    if (record && model.menu != FrameMenu::Full)
+        for (const int slot : kGreyedSlots)
+            record->items[slot - 1].kind |= MODEL_MENU_GREYED;
+}
+
+template <typename T> void put(T* out, T value) {
+    if (out)
+        *out = value;
+}
 
 } // namespace
 
@@ -28,50 +52,70 @@ int describeColumn(char* name, int index) {
     return index;
 }
 
-int describeOutput(std::span<const OutputDescription> outputs, int index, char* name, int* kind, int* group,
-                   int* left, int* top, int* width, int* height, int* defaultOn) {
-    if (defaultOn)
-        *defaultOn = 1;
-    if (index < 0 || index >= static_cast<int>(outputs.size()))
-        return 0;
-    const OutputDescription& o = outputs[static_cast<std::size_t>(index)];
-    if (name)
-        std::snprintf(name, MODEL_OUTPUT_NAME_BUFFER, "%s", o.name);
-    if (kind)
-        *kind = o.kind;
-    if (group)
-        *group = o.group;
-    if (left)
-        *left = o.left;
-    if (top)
-        *top = o.top;
-    if (width)
-        *width = o.width;
-    if (height)
-        *height = o.height;
-    return index;
-}
-
 int describeRule(int index, int* column, int* maxGapMinutes, int* kind, char* text) {
     if (index < 0 || index >= kColumnCount)
         return 0;
-    if (column)
-        *column = index;
-    if (maxGapMinutes)
-        *maxGapMinutes = kLongestGap;
-    if (kind)
-        *kind = MODEL_RULE_INTERPOLATE;
+    put(column, index);
+    put(maxGapMinutes, kLongestGap);
+    put(kind, static_cast<int>(MODEL_RULE_INTERPOLATE));
     if (text)
         text[0] = '\0';
     return index;
 }
 
-void startMenu(ModelMenuRecord* record) {
-    if (!record)
-        return;
-    record->flags = 0;
-    std::snprintf(record->title, sizeof record->title, "%s", kFamilyKey);
-    setMenuSlot(*record, 1, "@Configure...");
+int describeOutput(std::span<const OutputDescription> outputs, int index, char* name, int* kind, int* group,
+                   int* left, int* top, int* width, int* height, int* defaultOn) {
+    put(defaultOn, 1);
+    if (index < 0 || static_cast<std::size_t>(index) >= outputs.size())
+        return 0;
+    const OutputDescription& o = outputs[static_cast<std::size_t>(index)];
+    if (name)
+        std::snprintf(name, MODEL_OUTPUT_NAME_BUFFER, "%s", o.name);
+    put(kind, o.kind);
+    put(group, o.group);
+    put(left, o.left);
+    put(top, o.top);
+    put(width, o.width);
+    put(height, o.height);
+    return index;
+}
+
+int processOrchardModel(const OrchardModel& model, int mode, char* stem, void* param,
+                        TRH_MetDataCallback callback) {
+    try {
+        switch (mode) {
+        case MODEL_MODE_REGISTER:
+            if (auto* record = static_cast<ModelMenuRecord*>(param)) {
+                record->flags = 0;
+                std::snprintf(record->title, sizeof record->title, "%s", kFamilyKey);
+                setMenuSlot(*record, 1, "@Configure...");
+            }
+            model.registerConfiguration();
+            registerFrame(static_cast<ModelMenuRecord*>(param));
+            greyWhatIsNotKept(model, static_cast<ModelMenuRecord*>(param));
+            return MODEL_RESULT_REGISTERED;
+        case MODEL_MODE_RUN:
+            return model.run(stem ? stem : "", callback);
+        case MODEL_MODE_FIRST_COMMAND:
+            return model.configure(callback);
+        default:
+            if (!keepsMode(model, mode))
+                return 0;
+            return runFrameMode(mode, stem ? stem : "", model.orchardQuestions, model.orchardQuestionCount);
+        }
+    } catch (...) {
+        return MODEL_RESULT_STOPPED;
+    }
+}
+
+int addOrchardEvent(const OrchardModel& model, int type, const char* answers) {
+    if (model.menu != FrameMenu::Full && type != MODEL_EVENT_PHENOLOGY)
+        return 0;
+    try {
+        return addFrameEvent(type, answers);
+    } catch (...) {
+        return 0;
+    }
 }
 
 } // namespace tilma::orchard

@@ -39,39 +39,15 @@ WeatherBuffer::WeatherBuffer(DayRoutine routine)
 void WeatherBuffer::store(const Reading& reading) {
     const auto [day, minute] = dayMinuteOf(reading.time);
     if (!haveLast_) {
-        // The first reading only starts the interpolation; the next reading fills from its minute on.
+        // The first reading of a run is kept like every other, at its own minute with its own values
+        // (rain included); the next reading fills the minutes after it.
         haveLast_ = true;
-        last_ = reading;
-        lastDay_ = day;
-        lastMinute_ = minute;
         today_->day = day;
         today_->clear();
+    } else if (reading.time < last_.time) {
         return;
-    }
-    if (reading.time < last_.time)
-        return;
-
-    const int gap = static_cast<int>((reading.time - last_.time) / kMinuteStep);
-    const long long newAbsolute = absoluteMinute(day, minute);
-    // Where the minutes after the last reading start on its own day: after the last filled minute,
-    // or at the last reading's minute when the day holds nothing yet (the first reading of a run).
-    const auto continueFrom = [this](const DayBuffer& buffer) {
-        return buffer.empty() ? lastMinute_ : buffer.lastMinute + 1;
-    };
-
-    if (day != today_->day) {
-        // The finished day gets the gap up to its last minute, so that its evening samples do not
-        // fail for want of a reading before midnight.
-        if (lastDay_ == today_->day)
-            fill(*today_, continueFrom(*today_), kMinutesPerDay - 1, gap, newAbsolute, reading);
-        routine_(*this, today_->day);
-        std::swap(today_, previous_);
-        today_->day = day;
-        today_->clear();
-        if (day == lastDay_ + 1)
-            fill(*today_, 0, minute - 1, gap, newAbsolute, reading);
     } else {
-        fill(*today_, continueFrom(*today_), minute - 1, gap, newAbsolute, reading);
+        fillSinceLastReading(day, minute, reading);
     }
 
     MinuteSlot& slot = today_->minutes[static_cast<std::size_t>(minute)];
@@ -84,6 +60,25 @@ void WeatherBuffer::store(const Reading& reading) {
     last_ = reading;
     lastDay_ = day;
     lastMinute_ = minute;
+}
+
+void WeatherBuffer::fillSinceLastReading(int day, int minute, const Reading& reading) {
+    const int gap = static_cast<int>((reading.time - last_.time) / kMinuteStep);
+    const long long newAbsolute = absoluteMinute(day, minute);
+    if (day != today_->day) {
+        // The finished day gets the gap up to its last minute, so that its evening samples do not
+        // fail for want of a reading before midnight.
+        if (lastDay_ == today_->day)
+            fill(*today_, today_->lastMinute + 1, kMinutesPerDay - 1, gap, newAbsolute, reading);
+        routine_(*this, today_->day);
+        std::swap(today_, previous_);
+        today_->day = day;
+        today_->clear();
+        if (day == lastDay_ + 1)
+            fill(*today_, 0, minute - 1, gap, newAbsolute, reading);
+    } else {
+        fill(*today_, today_->lastMinute + 1, minute - 1, gap, newAbsolute, reading);
+    }
 }
 
 void WeatherBuffer::fill(DayBuffer& buffer, int fromMinute, int toMinute, int gapMinutes,

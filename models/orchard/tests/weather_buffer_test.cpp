@@ -113,19 +113,26 @@ TEST(WeatherBuffer, LongGapAcrossMidnightLeavesBothSidesEmpty) {
     EXPECT_TRUE(r.buffer.sample(at(101, 0, 30), s));
 }
 
-TEST(WeatherBuffer, FirstReadingOnlyStartsTheDayAndFinishHandsOverWhatIsLeft) {
+TEST(WeatherBuffer, FirstReadingKeepsItsOwnMinuteAndRainAndFinishHandsOverWhatIsLeft) {
     Recorder r;
-    r.buffer.store(reading(at(100, 6, 0), 5));
-    Sample s;
-    EXPECT_FALSE(r.buffer.sample(at(100, 6, 0), s));
     r.buffer.finish();
     EXPECT_TRUE(r.days.empty()); // nothing stored yet
 
-    r.buffer.store(reading(at(100, 6, 12), 6.2));
-    ASSERT_TRUE(r.buffer.sample(at(100, 6, 0), s)); // filled from the first reading on
+    r.buffer.store(reading(at(100, 0, 0), 5, 0.8));
+    Sample s;
+    ASSERT_TRUE(r.buffer.sample(at(100, 0, 0), s));
     EXPECT_DOUBLE_EQ(s.temperature, 5);
-    EXPECT_EQ(s.reading, 0);
-    EXPECT_FALSE(r.buffer.sample(at(100, 6, 15), s)); // after the last reading
+    EXPECT_DOUBLE_EQ(s.rainfall, 0.8); // its own rain, not a share of the next reading's
+    EXPECT_EQ(s.reading, 1);
+
+    r.buffer.store(reading(at(100, 0, 12), 6.2, 1.1));
+    ASSERT_TRUE(r.buffer.sample(at(100, 0, 0), s));
+    EXPECT_DOUBLE_EQ(s.rainfall, 0.8);
+    EXPECT_EQ(s.reading, 1);
+    ASSERT_TRUE(r.buffer.sample(at(100, 0, 1), s)); // the minutes after it come from the next reading
+    EXPECT_DOUBLE_EQ(s.temperature, 5.1);
+    EXPECT_DOUBLE_EQ(s.rainfall, 0.1);
+    EXPECT_FALSE(r.buffer.sample(at(100, 0, 15), s)); // after the last reading
     r.buffer.finish();
     EXPECT_EQ(r.days, std::vector<int>{100});
 }

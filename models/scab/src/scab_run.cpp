@@ -8,6 +8,7 @@
 #include "tilma/orchard/date_text.h"
 #include "tilma/orchard/debug_marker.h"
 #include "tilma/orchard/frame.h"
+#include "tilma/orchard/hourly_graphs.h"
 #include "tilma/orchard/orchard_tables.h"
 #include "tilma/orchard/season_run.h"
 #include "tilma/orchard/text_file.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tilma::scab {
 
@@ -23,14 +25,10 @@ namespace {
 
 using orchard::ModelAxis;
 
-constexpr int kQuestionCount = 7;
-constexpr char kQuestionKeys[] =
-    "Start Date\tFinish Date\tAutoFinishDate\tScabSpore\tSummerStart Date\tSummerFinish Date\tScabAscospore";
-
-// Answers in the order of kQuestionKeys.
+// Answers in the order of the questions.
 enum Answer { kStart, kFinish, kAutoFinish, kSpores, kSummerStart, kSummerFinish, kAscospore };
 
-constexpr orchard::Question kQuestions[kQuestionCount] = {
+constexpr orchard::Question kQuestions[] = {
     {"Start Date", "Starting Date", 5, "Date to start the model.", nullptr},
     {"Finish Date", "Finishing Date", 5, "Date to finish the model.", nullptr},
     {"AutoFinishDate", "Automatic Finish Date", 4,
@@ -42,27 +40,10 @@ constexpr orchard::Question kQuestions[kQuestionCount] = {
     {"ScabAscospore", "Scab Ascospore", 7, "Select the level of scab ascospore dose in this orchard.",
      "1.High\t2.Low"},
 };
+constexpr orchard::ConfigurationDialog kConfiguration = {"Scab Configure", kQuestions, "@0005ORVA.CHM"};
 
-// The configuration dialog; the hints after the two date questions' are empty.
-constexpr orchard::Configuration kConfiguration{"Scab Configure", kQuestionKeys, kQuestionCount,
-                                                "@0005ORVA.CHM", "\t\t\t\t\t\t"};
-
-// Graph data sets: name, title, number of sets, y-axis style.
-struct Graph {
-    const char* name;
-    const char* title;
-    int sets;
-    int yAxisStyle;
-};
-constexpr Graph kGraphs[3] = {
-    {"ScabA", "ORVA Leaf Scab", 3, 204}, {"ScabB", "Temperature", 1, 192}, {"ScabC", "Wetness", 1, 195}};
-
-// Colours as palette-relative values 0x02BBGGRR.
-constexpr int kRed = 0x020000FF;
-constexpr int kGreen = 0x02008000;
-constexpr int kBlue = 0x02FF0000;
-constexpr int kTeal = 0x02808000;
-constexpr double kAxisMinimum = -1E-80;
+constexpr std::array<orchard::HourlyGraph, 3> kGraphs = {
+    {{"ScabA", "ORVA Leaf Scab", 3, 204}, {"ScabB", "Temperature", 1, 192}, {"ScabC", "Wetness", 1, 195}}};
 
 // The run's dates and choices, read from the answers.
 struct RunSettings {
@@ -75,15 +56,20 @@ struct RunSettings {
 };
 
 std::optional<RunSettings> settingsFrom(const char* answers, TRH_MetDataCallback callback) {
-    const std::optional<orchard::Season> season = orchard::seasonFrom(answers, callback);
+    const std::optional<orchard::SeasonDates> season =
+        orchard::seasonDates(orchard::tabItem(answers, kStart), orchard::tabItem(answers, kFinish),
+                             orchard::tabItem(answers, kAutoFinish), callback);
     if (!season)
         return std::nullopt;
     RunSettings settings;
     settings.startMinutes = season->startMinutes;
     settings.endMinutes = season->endMinutes;
-    settings.axis = season->axis;
     settings.spores = SporeSelection::fromAnswer(orchard::tabItem(answers, kSpores).c_str());
     settings.ascospore = orchard::tabItem(answers, kAscospore);
+    int year = 0;
+    TRH_GetDate(orchard::dateTextOf(settings.startMinutes).c_str(), &year, nullptr, nullptr, nullptr, nullptr,
+                nullptr);
+    settings.axis = ModelAxis::forYear(year);
     const int summerStart = orchard::minutesOf(orchard::tabItem(answers, kSummerStart));
     const int summerFinish = orchard::minutesOf(orchard::tabItem(answers, kSummerFinish));
     if (summerStart >= 0 && summerFinish >= 0)
@@ -93,38 +79,16 @@ std::optional<RunSettings> settingsFrom(const char* answers, TRH_MetDataCallback
 }
 
 // Creates the three graphs' data files (left open for the hourly lines) and writes their data set
-// descriptions and output records.
+// descriptions and output records, with a legend for each spore type in the run.
 void setUpGraphs(const char* stem, const RunSettings& settings, std::array<orchard::TextFile, 3>& files) {
-    ODM_Reset(stem);
-    const int startDay = settings.startMinutes / 1440 * 1440;
-    const int points = 24 * static_cast<int>(std::floor(settings.axis.time(settings.endMinutes)) -
-                                             std::floor(settings.axis.time(settings.startMinutes)));
-    for (int i = 0; i < 3; ++i) {
-        const Graph& graph = kGraphs[i];
-        files[static_cast<std::size_t>(i)].create(std::string(graph.name) + ".ODD");
-        orchard::openGraph(stem, i, graph.title, graph.sets, graph.yAxisStyle, {startDay, points, 60});
-        if (i == 0) {
-            ODS_SetYAxisMin(0);
-            ODS_SetYAxisMax(100);
-            const int colours[3] = {kRed, kGreen, kBlue};
-            for (int set = 0; set < 3; ++set) {
-                ODS_SetColumnColour(set, colours[set]);
-                ODS_SetColumnThickLines(set, 1);
-                ODS_SetColumnPattern(set, 75);
-            }
-            ODS_SetGraphicAnnotations(1);
-            GSA_Reset(graph.name);
-            if (settings.spores.conidia)
-                GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Conidia", 0, kRed, 0);
-            if (settings.spores.ascospores) {
-                GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Ascospore Light", 0, kGreen, 1);
-                GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Ascospore Night", 0, kBlue, 2);
-            }
-        } else {
-            ODS_SetColumnColour(0, kTeal);
-        }
-        orchard::closeGraph(stem, graph.name);
+    std::vector<orchard::Legend> legends;
+    if (settings.spores.conidia)
+        legends.push_back({" Conidia", 0});
+    if (settings.spores.ascospores) {
+        legends.push_back({" Ascospore Light", 1});
+        legends.push_back({" Ascospore Night", 2});
     }
+    orchard::setUpHourlyGraphs(stem, {settings.startMinutes, settings.endMinutes}, kGraphs, legends, files);
 }
 
 void writeSummary(const char* stem, const RunSettings& settings, const ScabModel& model) {
@@ -152,26 +116,38 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
         input.blocks.push_back(in);
     }
     const SummaryTable table = buildSummary(input, model.records(), settings.spores);
-    orchard::writeTable(stem, "SCABTAB", "Scab Summary Table", table.lines, table.rowCount);
+    orchard::TextFile file;
+    file.create("SCABTAB.ODD");
+    for (const std::string& line : table.lines)
+        file.line(line);
+    file.close();
+    ODS_Open(stem);
+    ODS_SetGraphTitle("Scab Summary Table");
+    ODS_SetNumSets(4);
+    ODS_SetNumPoints(table.rowCount);
+    ODS_WriteFile("SCABTAB");
+    ODM_WriteRecord(stem, "SCABTAB", 0, 0, 100, 100);
 }
 
 } // namespace
 
 void registerConfiguration() {
-    orchard::registerQuestions(kQuestions);
+    orchard::registerQuestions(kConfiguration);
 }
 
 int configurationDialog(TRH_MetDataCallback callback) {
-    return orchard::configurationDialog(kConfiguration, callback);
+    return orchard::showConfiguration(kConfiguration, callback);
 }
 
 int runScab(const char* stem, TRH_MetDataCallback callback) {
     const bool debug = orchard::debugMarkerPresent();
-    std::string answers;
-    if (!orchard::runAnswers(kConfiguration, callback, answers))
+    orchard::requestMetData(callback, "", orchard::kColumnNames[0], "B");
+
+    const std::optional<std::string> configuration = orchard::readConfiguration(kConfiguration, callback);
+    if (!configuration)
         return 0;
     TRH_OpenModelGauge("Processing Scab");
-    const std::optional<RunSettings> settings = settingsFrom(answers.c_str(), callback);
+    const std::optional<RunSettings> settings = settingsFrom(configuration->c_str(), callback);
     if (!settings) {
         TRH_CloseModelGauge();
         return 0;
@@ -187,12 +163,11 @@ int runScab(const char* stem, TRH_MetDataCallback callback) {
         graphFiles[2].line(lines.wetness);
     });
 
-    const double t0 = axis.time(settings->startMinutes);
-    const double tEnd = axis.time(settings->endMinutes);
-    orchard::readSeason(
-        settings->startMinutes, axis, std::floor(tEnd), callback,
-        [&season](const orchard::Reading& reading) { season.store(reading); },
-        [&](double t) { TRH_UpDateModelGauge(static_cast<int>(100 * (t - t0) / (tEnd - t0))); });
+    orchard::readSeason({settings->startMinutes, settings->endMinutes}, callback,
+                        [&season, &axis](int minutes, orchard::Reading& reading) {
+                            reading.time = axis.time(minutes);
+                            season.store(reading);
+                        });
     season.finish();
     model.close();
     if (debug)

@@ -40,7 +40,8 @@ std::vector<ForecastRow> leafRows(const InfectionRecords& records, SporeSelectio
 // accumulates their forecasts.
 void mergeSortAccumulate(std::vector<ForecastRow>& rows);
 // The fruit rows of a variety whose full bloom fell on day count `fullBloom` (the phenology day
-// count); `januaryFirst` is the day count of the start year's 1 January.
+// count); `januaryFirst` is the day count of the start year's 1 January. Records that landed before
+// the full-bloom day give no row.
 std::vector<ForecastRow> fruitRows(const InfectionRecords& records, double januaryFirst, double fullBloom);
 
 // A row as written: landing time to the hour, days and hours from the infection time to `now`

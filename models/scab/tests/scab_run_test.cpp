@@ -1,7 +1,9 @@
 // SCABMOD run by the host core over the small season of season_fixture.h. The hourly lines expected in
-// data/*.expected were worked out independently of this code from the same readings: the temperature and
-// wetness lines follow from the readings alone; the infection percentages from a separate implementation of
-// the model's arithmetic.
+// data/*.expected, the records of the debug dump and the summary's forecasts were worked out by a separate
+// implementation, kept outside the repository and written from the rules alone, of the archive's answers
+// (levels on the straight line between records, rain since the previous read), the one-minute weather
+// buffer with its samples, the model's steps and the summary table; it gives these files line for line.
+// The temperature and wetness lines also follow from the readings by hand.
 #include "season_fixture.h"
 
 #include "MODSVC32.h"
@@ -28,9 +30,23 @@ using tilma::test::int32At;
 
 namespace {
 
-using namespace tilma::orchard::test;
-using namespace tilma::orchard::test::ods;
-using ScabRun = tilma::scab::test::ScabSeason;
+// Header offsets of an output data set file (the version word comes first).
+constexpr std::size_t kPoints = 4 + 1064, kXStyle = 4 + 1084, kStart = 4 + 1120, kInterval = 4 + 1124,
+                      kYStyle = 4 + 1128, kYMax = 4 + 1136, kFlags = 4 + 1168, kSets = 4 + 1172,
+                      kAttach = 4 + 1176, kSetRecords = 1188;
+
+class ScabRun : public tilma::scab::test::ScabSeason {
+protected:
+    // Files the run leaves in Sites, apart from the archive and the model's working folder.
+    std::vector<std::string> outputFiles() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(sites()))
+            if (entry.is_regular_file() && entry.path().filename() != "21.SMF")
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
 
 // Days and hours from an infection time to today's noon, as the summary writes them.
 std::string sinceText(double infection) {
@@ -65,13 +81,49 @@ TEST_F(ScabRun, CancelledConfigurationDialogStopsTheRunBeforeAnythingIsWritten) 
 TEST_F(ScabRun, DescribesItselfAndRegistersItsMenu) {
     const auto plugin = tilma::platform::DynamicLibrary::load(SCAB_MODEL_FILE);
     ASSERT_TRUE(plugin);
-    expectOrchardDescription(plugin, "Scab",
-                             {{"ORVA Leaf Scab", 0, 1, 0, 60},
-                              {"Temperature", 0, 1, 60, 25},
-                              {"Wetness", 8, 1, 85, 15},
-                              {"Scab Summary Table", 100, 2, 0, 100},
-                              {"Phenology Report", 100, 1, 0, 100},
-                              {"Severe Weather Report", 100, 1, 0, 100}});
+    char group[30] = "", name[30] = "";
+    plugin.function<ModelDescribeFn>("Describe")(group, name);
+    EXPECT_STREQ(group, "Fruit");
+    EXPECT_STREQ(name, "Scab");
+    EXPECT_EQ(plugin.function<ModelTotalColumnsFn>("TotalColumns")(), 4);
+    const char* columns[] = {"Air Temp", "Humidity", "Leaf wet", "Rainfall"};
+    for (int i = 0; i < 4; ++i) {
+        char column[30] = "";
+        EXPECT_EQ(plugin.function<ModelColumnsFn>("Columns")(column, i), i);
+        EXPECT_STREQ(column, columns[i]);
+        int guarded = -1, gap = 0, kind = -1;
+        char text[100] = "x";
+        EXPECT_EQ(plugin.function<ModelRulesFn>("Rules")(i, &guarded, &gap, &kind, text), i);
+        EXPECT_EQ(guarded, i);
+        EXPECT_EQ(gap, 720);
+        EXPECT_EQ(kind, MODEL_RULE_INTERPOLATE);
+        EXPECT_STREQ(text, "");
+    }
+    ASSERT_EQ(plugin.function<ModelNumberOfOutputsFn>("NumberOfOutputs")(), 6);
+    const struct {
+        const char* name;
+        int kind, group, top, height;
+    } outputs[] = {{"ORVA Leaf Scab", 0, 1, 0, 60},
+                   {"Temperature", 0, 1, 60, 25},
+                   {"Wetness", 8, 1, 85, 15},
+                   {"Scab Summary Table", 100, 2, 0, 100},
+                   {"Phenology Report", 100, 1, 0, 100},
+                   {"Severe Weather Report", 100, 1, 0, 100}};
+    for (int i = 0; i < 6; ++i) {
+        char output[80] = "";
+        int kind = -1, group = -1, left = -1, top = -1, width = -1, height = -1, on = 0;
+        EXPECT_EQ(plugin.function<ModelOutputsFn>("Outputs")(i, output, &kind, &group, &left, &top, &width,
+                                                             &height, &on),
+                  i);
+        EXPECT_STREQ(output, outputs[i].name);
+        EXPECT_EQ(kind, outputs[i].kind);
+        EXPECT_EQ(group, outputs[i].group);
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(top, outputs[i].top);
+        EXPECT_EQ(width, 100);
+        EXPECT_EQ(height, outputs[i].height);
+        EXPECT_EQ(on, 1);
+    }
 
     const auto process = plugin.function<ModelProcessFn>("Process");
     ModelMenuRecord record{};

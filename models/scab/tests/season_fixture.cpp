@@ -1,12 +1,11 @@
 #include "season_fixture.h"
 
+#include "MODSVC32.h"
 #include "TILMADB32.h"
 
 #include <gtest/gtest.h>
 
 namespace tilma::scab::test {
-
-ScabSeason::ScabSeason() : OrchardSeason("SCABMOD", SCAB_MODEL_FILE, SCAB_SEASON_CSV) {}
 
 void ScabSeason::writeVarietyTable() {
     sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "

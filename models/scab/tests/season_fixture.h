@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orchard_run_test.h"
+#include "orchard_season.h"
 
 #include <string>
 
@@ -10,11 +10,9 @@
 // Shared by the model's run tests and the report tests.
 namespace tilma::scab::test {
 
-// SetUp installs SCABMOD.DLL in the Models folder and makes field "North Block" of "Orchard Farm"
-// with the season as its archive "21".
 class ScabSeason : public orchard::test::OrchardSeason {
 protected:
-    ScabSeason();
+    ScabSeason() : OrchardSeason("SCABMOD", SCAB_MODEL_FILE, SCAB_SEASON_CSV) {}
 
     // The orchard's variety table: Cox, of high leaf-scab and low mildew susceptibility.
     void writeVarietyTable();

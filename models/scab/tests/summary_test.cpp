@@ -64,18 +64,25 @@ TEST(ScabSummary, MergesRowsWithinSevenHoursSortsAndAccumulates) {
     EXPECT_DOUBLE_EQ(rows[3].accumulated, 60 + 14.5 - 60 * 14.5 / 100);
 }
 
-TEST(ScabSummary, FruitRowsAfterFullBloomOnly) {
+// Full bloom on day count January 1 + 85, which is day 86 of the model axis (1 January is day 1 there).
+// Expected forecasts from the curve worked out separately: 100 e^c / (e^c + 1), c = ln(10 severity)
+// (0.0066 b + 2.4544) - 16.405 - 1.2272 ln b.
+TEST(ScabSummary, FruitRowsFromTheFullBloomDayOnly) {
     InfectionRecords records;
-    put(records, kFruitScab, 1, {85.0, 85.2, 40});    // lands on full bloom: b = 0
-    put(records, kFruitScab, 2, {88.0, 88.1, 2});     // b = 0.3
-    put(records, kFruitScab, 3, {95.0, 95.3, -1});    // a period below 0 deg C
-    put(records, kFruitScab, 4, {100.0, 100.25, 30}); // b = 1.5
+    put(records, kFruitScab, 1, {86.0 - 1 / 24.0, 86.2, 40}); // an hour before bloom: no fruit yet
+    put(records, kFruitScab, 2, {86.0, 86.2, 40});            // lands on the full-bloom day: b = 0.1
+    put(records, kFruitScab, 3, {88.0, 88.1, 2});             // b = 0.3
+    put(records, kFruitScab, 4, {95.0, 95.3, -1});            // a period below 0 deg C
+    put(records, kFruitScab, 5, {100.0, 100.25, 30});         // b = 1.5
     const std::vector<ForecastRow> rows = fruitRows(records, kJanuaryFirst2005, kJanuaryFirst2005 + 85);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_DOUBLE_EQ(rows[0].forecast, 0.05160309072445907);
-    EXPECT_DOUBLE_EQ(rows[0].accumulated, 0.05160309072445908);
-    EXPECT_DOUBLE_EQ(rows[1].forecast, 5.484926540881713);
-    EXPECT_DOUBLE_EQ(rows[1].accumulated, 5.533699239987111);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(rows[0].landing, 86.0);
+    EXPECT_DOUBLE_EQ(rows[0].forecast, 75.58642506692597);
+    EXPECT_DOUBLE_EQ(rows[1].forecast, 0.05160309072445907);
+    EXPECT_DOUBLE_EQ(rows[1].accumulated, 75.59902322614776);
+    EXPECT_DOUBLE_EQ(rows[2].forecast, 5.484926540881713);
+    EXPECT_DOUBLE_EQ(rows[2].accumulated, 76.93739887745117);
+    // Bloom after every landing: no row.
     EXPECT_TRUE(fruitRows(records, kJanuaryFirst2005, kJanuaryFirst2005 + 120).empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "SMFIO32.h"
 #include "tilma/archive/archive_file.h"
+#include "tilma/archive/rain_amounts.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +13,9 @@
 // Answers the met-data requests of model runs from an archive indexed in memory. Records are kept
 // in time order, each column's values in one array with links to the nearest readings that are not
 // missing, so a request costs O(log n) and the next time step of a run O(1) amortised (a cursor
-// remembers where the last request ended). Single-threaded, like the runs it serves.
+// remembers where the last request ended). Rainfall is answered as the rain recorded since the
+// column's previous read on the handle, so that a model reading at its own steps counts each amount
+// once whatever the archive's record interval. Single-threaded, like the runs it serves.
 namespace tilma::archive {
 
 class MetReader {
@@ -39,6 +42,12 @@ private:
         std::vector<double> yearValues;
         bool linked = false;
         bool yearIndexed = false;
+        // Rainfall: the readings as amounts, by time and (for mean data) by position in the year,
+        // built on first use, and the time of the last read answered on this handle.
+        bool amount = false;
+        std::optional<AmountSeries> series;
+        std::optional<AmountSeries> yearSeries;
+        std::optional<std::int64_t> lastRead;
     };
 
     struct Extremes {
@@ -64,6 +73,14 @@ private:
     // and the readings over a span of days of the year.
     std::optional<double> meanValue(std::string_view column, std::int64_t time) const;
     bool meanExtremes(std::string_view column, std::int64_t from, std::int64_t to, Extremes& extremes) const;
+
+    // Rainfall (rain_reads.cpp): the rain recorded after the column's previous read up to `time`
+    // (the first read, or one going back in time, takes one usual record interval), with gaps filled
+    // by the rules at their neighbours' rain rate or the backup archive's rain. Moves the read on.
+    double rainSinceLastRead(int column, std::int64_t time, const MetReader* backup,
+                             const MissingDataRule* rules, int firstRule) const;
+    // The backup archive's rain between two times, by the same positions of the year.
+    double meanRain(std::string_view column, std::int64_t from, std::int64_t to) const;
 
     std::vector<std::int64_t> times_; // seconds of each record's stamp, ascending
     mutable std::vector<Column> columns_;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class QPaintDevice;
 class QPainter;
 
 // Table outputs: their sizes on screen and on paper, the scroll bars a table needs in a view, the
@@ -89,10 +90,11 @@ struct TableSlice {
 void drawTable(QPainter& painter, const COutput& output, const ViewerLook& look, const TableMetrics& metrics,
                const QRectF& area, double deviceUnitsPerUnit, const TableSlice& slice);
 
-// The font of a cell with these flags, its whole cell `height` device units high: bold, italic or
+// The font of a cell with these flags, its whole line (ascent and descent) at most `height` device
+// units of `device` high (the screen's when null), at the largest size that fits: bold, italic or
 // heavy italic from the two-bit field, the fixed face with 0x100 (bold when the field is 0), the
 // graphics face at normal weight otherwise.
-QFont tableCellFont(int flags, const ViewerLook& look, double height);
+QFont tableCellFont(int flags, const ViewerLook& look, double height, const QPaintDevice* device = nullptr);
 
 // The table as text: the heading and CR LF, then each row's cell texts separated by TAB and ended by
 // CR LF (Windows-1252, as stored).

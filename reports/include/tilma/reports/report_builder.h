@@ -39,7 +39,8 @@ outview::CViewerDoc buildReport(const RunOutputs& run, const host::ModelConfig& 
                                 const ReportHeader& header, std::vector<std::string>& notes);
 
 // One table row of a data file: the cell texts and flags of `columns` cells. A text holding commas
-// keeps them as long as the codes after it can still be had; missing cells are empty.
+// keeps them as long as the codes after it can still be had; a text in double quotes is taken without
+// them; missing cells are empty.
 std::vector<std::pair<std::string, int>> parseTableRow(const std::string& line, int columns);
 
 } // namespace tilma::reports

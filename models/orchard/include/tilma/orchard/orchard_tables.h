@@ -13,6 +13,7 @@ inline constexpr std::array<std::string_view, 12> kPhenologyStages = {
     "Early Blossom", "Full Bloom",    "Petal Fall",        "Shoot Growth Stops",
     "Picking",       "10% Leaf Fall", "50% Leaf Fall",     "90% Leaf Fall"};
 inline constexpr int kFullBloom = 5;
+inline constexpr int kPetalFall = 6;
 
 // Phenology dates without a year are day counts: the minute count divided by 1440 plus this, the
 // count of 1 January 1980.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "MODSVC32.h"
-#include "tilma/orchard/date_text.h"
 #include "tilma/orchard/weather_buffer.h"
 
 #include <functional>
@@ -10,12 +9,13 @@
 #include <string>
 #include <vector>
 
-// What the runs of the orchard models share: their field questions, the season they read from the
-// answers, the walk through the archive every 12 minutes, and the data sets of their graphs and
-// tables.
+// What the runs of the orchard models share around their disease arithmetic: the configuration
+// questions of the field and their dialog, the season's dates from the answers, the walk through the
+// season that reads the four weather columns every 12 minutes, and the data set of a summary table.
 namespace tilma::orchard {
 
-// A question of the model's configuration dialog (level 2); `choices` (tab-separated) for a choice.
+// A question of the field: its key, caption, answer type, help text and, for a list, its choices
+// joined with tabs.
 struct Question {
     const char* key;
     const char* caption;
@@ -23,60 +23,59 @@ struct Question {
     const char* help;
     const char* choices;
 };
-void registerQuestions(std::span<const Question> questions);
 
-// A model's configuration dialog: its title, the question keys (tab-separated, "Start Date" and
-// "Finish Date" first) and their number, the help reference, and the hints that follow those of the
-// two date questions (which show the archive's range).
-struct Configuration {
+// A model's configuration dialog. Its first two questions are the season's start and finish dates,
+// which the dialog hints with the range of the field's archive.
+struct ConfigurationDialog {
     const char* title;
-    const char* keys;
-    int count;
+    std::span<const Question> questions;
     const char* help;
-    const char* otherHints;
 };
-// Mode 2: the dialog. Returns its result.
-int configurationDialog(const Configuration& configuration, TRH_MetDataCallback callback);
-// The start of a run: the met-data call "B", then the answers (TDB_GetInfo, which opens the dialog
-// only when answers are missing). False, with no answers, when the dialog was cancelled.
-bool runAnswers(const Configuration& configuration, TRH_MetDataCallback callback, std::string& answers);
 
-// An item of the current field's (level 2) or block's (level 3) answers, as TDB_QuickInfo reads it
-// (at most 50 characters).
-std::string quickInfo(int level, const char* key);
+// Mode 0: registers the questions (and the choices of lists) at the field's level.
+void registerQuestions(const ConfigurationDialog& dialog);
+// Mode 2: shows the dialog with the current answers; returns its result.
+int showConfiguration(const ConfigurationDialog& dialog, TRH_MetDataCallback callback);
+// A run: the answers joined with tabs, asking the user for the missing ones (outside silent mode);
+// nullopt when the user cancelled.
+std::optional<std::string> readConfiguration(const ConfigurationDialog& dialog, TRH_MetDataCallback callback);
 
-// The season of a run, from answers whose items 0 to 2 are "Start Date", "Finish Date" and
-// "AutoFinishDate". With the automatic finish date the archive's last date becomes the finish date
-// and is stored as the answer. The end is the finish date + 1 day; the model axis is that of the start
-// year. None when the answers hold no start and finish date, or the finish lies before the start.
-struct Season {
-    int startMinutes = -1;
-    int endMinutes = -1;
-    ModelAxis axis;
+// "From <first date> To <last date>" of the field's archive (request codes "F" and "L").
+std::string archiveRangeHint(TRH_MetDataCallback callback);
+
+// The season of a run in minute counts: from the start date and time to the end of the finish date.
+struct SeasonDates {
+    int startMinutes = 0;
+    int endMinutes = 0; // the finish date + 1 day
 };
-std::optional<Season> seasonFrom(const char* answers, TRH_MetDataCallback callback);
 
-// Reads the four columns every 12 minutes from `startMinutes` while the time on the model axis does
-// not exceed `lastTime`: each reading goes to `store` with its time, and `progress` is told the time of
-// every step.
-void readSeason(int startMinutes, const ModelAxis& axis, double lastTime, TRH_MetDataCallback callback,
-                const std::function<void(const Reading&)>& store,
-                const std::function<void(double)>& progress);
+// The season from the "Start Date", "Finish Date" and "AutoFinishDate" answers. When the automatic
+// finish date is on ("1..."), the archive's last date (request code "l") becomes the finish date and
+// is stored as the field's "Finish Date" answer. nullopt when a date is missing or not a date, or the
+// season would end before it starts.
+std::optional<SeasonDates> seasonDates(const std::string& startAnswer, const std::string& finishAnswer,
+                                       const std::string& autoFinishAnswer, TRH_MetDataCallback callback);
 
-// The time axis of a graph's data set.
-struct GraphAxis {
-    int startMinutes; // the first point (a day at 00:00)
-    int points;
-    int interval; // minutes between points
-};
-// Opens the data set of graph i (0, 1, 2: attached to x axes 6, 5, 3) with the shared settings; the
-// caller adds its colours and legends, then closeGraph writes it and its output record.
-void openGraph(const char* stem, int i, const char* title, int sets, int yAxisStyle, const GraphAxis& axis);
-void closeGraph(const char* stem, const char* name);
+// How far a walk through the season reads: up to midnight at the start of the day after the finish
+// date, that reading included; or on through that day as well, up to the first reading after the
+// midnight that ends it.
+enum class SeasonWalk { ToEndMidnight, ThroughNextDay };
 
-// Writes a table's lines into <name>.ODD in the current folder, its data set (4 columns, `rows`
-// rows) and its output record.
-void writeTable(const char* stem, const char* name, const char* title, const std::vector<std::string>& lines,
-                int rows);
+// Steps a reading time from the season's start in steps of 12 minutes as far as `walk` says, reads the
+// four columns at each time and hands each reading that came back to `store` with its minute count
+// (the reading's time is left for `store` to set on the model's own axis). The progress gauge follows
+// the share of the walk done: from the season's start to its end, or, reading on, from the start's
+// midnight to the walk's last midnight.
+void readSeason(const SeasonDates& season, TRH_MetDataCallback callback,
+                const std::function<void(int minutes, Reading& reading)>& store,
+                SeasonWalk walk = SeasonWalk::ToEndMidnight);
+
+// One answer of the register (TDB_QuickInfo of kind 1-3, at most 50 characters); empty when none.
+std::string quickInfo(int kind, const char* key);
+
+// Writes a summary table: its lines into <name>.ODD in the current folder, then its data set (titled
+// "Summary Table", `columns` sets of `rows` points) and its output record.
+void writeSummaryTable(const char* stem, const char* name, const std::vector<std::string>& lines, int columns,
+                       int rows);
 
 } // namespace tilma::orchard

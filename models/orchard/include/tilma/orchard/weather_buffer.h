@@ -92,6 +92,8 @@ public:
     const DayBuffer& previousDay() const { return *previous_; }
 
 private:
+    // Fills the minutes between the last reading and this one (day, minute), handing over a finished day.
+    void fillSinceLastReading(int day, int minute, const Reading& reading);
     void fill(DayBuffer& buffer, int fromMinute, int toMinute, int gapMinutes, long long newAbsolute,
               const Reading& reading);
     static const MinuteSlot* slotFor(const DayBuffer& buffer, int day, int minute);

@@ -1,0 +1,70 @@
+// The fireblight model over a season of weather: the same year of 10-minute records as the scab
+// benchmark is the field's archive in a register of its own, and FIREMOD runs through the host core as
+// TILMA32 --run does. Runs over a season, half a year and a whole year show how the cost grows with the
+// length of the run; the model-only benchmark feeds the same readings to the model without the host,
+// archive and database around it.
+
+#include "MODSVC32.h"
+#include "TILMADB32.h"
+#include "fire_season.h"
+#include "orchard_bench_support.h"
+#include "tilma/host/model_run.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tilma::bench::sql;
+
+// The register with the fireblight model's answers for the field (apples, one block of Cox in flower
+// from 20 April to 5 May), once per process.
+std::string fireField() {
+    static const std::string field = [] {
+        const std::string id = tilma::bench::prepareRegister(FIRE_MODEL_FILE, "FIREMOD");
+        sql("INSERT INTO [Field Blocks] (FIELD_ID, NAME) VALUES (" + id + ", 'A')");
+        TDB_RegisterInfo("1", id.c_str(), "FIREMOD");
+        TDB_GetNumberOfBlocks();
+        TDB_SetActiveBlock(0);
+        TDB_SetInfo(3, "AppleVariety", "Cox");
+        TDB_AddEvent(2, 0, "2013/04/20 00:00:00", "ORVA", "Full Bloom - Cox", 5, "Cox");
+        TDB_AddEvent(2, 0, "2013/05/05 00:00:00", "ORVA", "Petal Fall - Cox", 6, "Cox");
+        TDB_SetInfo(2, "AutoFinishDate", "0");
+        TDB_SetInfo(2, "fbVariety", "Apples");
+        return id;
+    }();
+    return field;
+}
+
+void BM_FireRun(benchmark::State& state) {
+    tilma::bench::runSpan(state, "FIREMOD", fireField());
+}
+BENCHMARK(BM_FireRun)->DenseRange(0, tilma::bench::kSpans - 1)->Unit(benchmark::kMillisecond);
+
+void BM_FireModelOnly(benchmark::State& state) {
+    // Date-time day counts of 2013: 1 January 00:00 is day 12054 since 1980.
+    const double newYear = TRH_DateToMinutes("2013/01/01 00:00:00") / 1440.0;
+    const std::vector<tilma::orchard::Reading> input = tilma::bench::seasonReadings(
+        static_cast<int>(state.range(0)), [newYear](int minutes) { return newYear + minutes / 1440.0; });
+    using namespace tilma::fireblight;
+    for (auto _ : state) {
+        FireModel model(kApplesSymptoms);
+        double wet = 0;
+        FireSeason season(model,
+                          [&wet](const DayRecord&, const WindowValues& values) { wet += values.wetHours(); });
+        for (const tilma::orchard::Reading& r : input)
+            season.store(r);
+        season.finish();
+        model.close();
+        benchmark::DoNotOptimize(wet);
+    }
+}
+BENCHMARK(BM_FireModelOnly)->Arg(182)->Arg(364)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tilma::bench::runBenchmarksInPrivateHome(argc, argv);
+}

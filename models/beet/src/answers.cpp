@@ -1,0 +1,36 @@
+#include "answers.h"
+
+#include "MODSVC32.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace tilma::beet {
+
+std::string answerItem(const char* answers, int index) {
+    const char* list = answers ? answers : "";
+    std::vector<char> item(std::strlen(list) + 1, '\0');
+    TRH_GetTabDelimitedItem(item.data(), static_cast<int>(item.size()), list, index);
+    return item.data();
+}
+
+double answerNumber(const char* answers, int index) {
+    const std::string item = answerItem(answers, index);
+    const char* begin = item.c_str();
+    const char* end = begin + item.size();
+    while (begin != end && (*begin == ' ' || *begin == '\t'))
+        ++begin;
+    if (begin != end && *begin == '+')
+        ++begin;
+    double value = 0;
+    const auto [rest, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && std::isfinite(value) ? value : 0.0;
+}
+
+long long hundredths(double value) {
+    return std::llround(value * 100);
+}
+
+} // namespace tilma::beet
