@@ -29,7 +29,7 @@ std::string dir(int code) {
 
 void installModel(const std::string& file, const std::string& stem) {
     fs::create_directories(dir(TRH_DIR_MODELS));
-    fs::copy_file(file, models::modelPluginPath(stem), fs::copy_options::overwrite_existing);
+    tilma::test::installFile(file, models::modelPluginPath(stem));
 }
 
 void installPlugins() {
@@ -38,8 +38,7 @@ void installPlugins() {
         for (const char* plugin : {"NOCOUNT", "NEGCOUNT", "COLSONLY", "BADRULES"})
             installModel(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL", plugin);
         fs::create_directories(dir(TRH_DIR_LOGGERS));
-        fs::copy_file(HOST_TEST_PLUGINS "/AUTOLOG.DLL", dir(TRH_DIR_LOGGERS) + "/AUTOLOG.DLL",
-                      fs::copy_options::overwrite_existing);
+        tilma::test::installFile(HOST_TEST_PLUGINS "/AUTOLOG.DLL", dir(TRH_DIR_LOGGERS) + "/AUTOLOG.DLL");
         return true;
     }();
     (void)installed;

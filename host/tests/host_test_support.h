@@ -17,7 +17,8 @@ namespace tilma::host::test {
 // The folder of a directory code (the test's Home holds them all).
 std::string dir(int code);
 
-// Copies the plug-in `file` into the Models folder as the model `stem` (<Models>/<stem>.DLL).
+// Copies the plug-in `file` into the Models folder as the model `stem` (<Models>/<stem>.DLL), replacing
+// an earlier copy without writing into it (tilma::test::installFile).
 void installModel(const std::string& file, const std::string& stem);
 
 // Copies TESTMOD.DLL and the host's test plug-ins into the Models folder, AUTOLOG.DLL into Loggers.

@@ -17,12 +17,8 @@ constexpr int kLongestGap = 720;
 constexpr int kDialogModes[] = {3, 4, 6};
 constexpr int kGreyedSlots[] = {6, 7, 8, 9};
 
-// std::find rather than std::ranges::find: the ranges' function objects are process-wide unique
-// symbols, and with them in the plug-ins a process that loads and unloads one plug-in after another
-// (the host's run tests) crashed in the loader's symbol lookup.
 bool keepsMode(const OrchardModel& model, int mode) {
-    return model.menu == FrameMenu::Full ||
-           std::find(std::begin(kDialogModes), std::end(kDialogModes), mode) != std::end(kDialogModes);
+    return model.menu == FrameMenu::Full || std::ranges::find(kDialogModes, mode) != std::end(kDialogModes);
 }
 
 void greyWhatIsNotKept(const OrchardModel& model, ModelMenuRecord* record) {
