@@ -65,23 +65,13 @@ void writeSummary(const char* stem, const ModelAxis& axis, const NectriaModel& m
         input.blocks.push_back(in);
     }
     const SummaryTable table = buildSummary(input, model);
-    orchard::TextFile file;
-    file.create("NECTTAB.ODD");
-    for (const std::string& line : table.lines)
-        file.line(line);
-    file.close();
+    orchard::writeSummaryTable(stem, "NECTTAB", table.lines, 5, table.rowCount);
     // The forecasts are worked out for every run: their debug file is always written.
     orchard::TextFile debug;
     debug.create(kDebugFile);
     for (const std::string& line : table.debug)
         debug.line(line);
     debug.close();
-    ODS_Open(stem);
-    ODS_SetGraphTitle("Summary Table");
-    ODS_SetNumSets(5);
-    ODS_SetNumPoints(table.rowCount);
-    ODS_WriteFile("NECTTAB");
-    ODM_WriteRecord(stem, "NECTTAB", 0, 0, 100, 100);
 }
 
 } // namespace

@@ -116,14 +116,14 @@ std::string quickInfo(int kind, const char* key) {
 }
 
 void writeSummaryTable(const char* stem, const char* name, const std::vector<std::string>& lines, int columns,
-                       int rows) {
+                       int rows, const char* title) {
     TextFile file;
     file.create(std::string(name) + ".ODD");
     for (const std::string& line : lines)
         file.line(line);
     file.close();
     ODS_Open(stem);
-    ODS_SetGraphTitle("Summary Table");
+    ODS_SetGraphTitle(title);
     ODS_SetNumSets(columns);
     ODS_SetNumPoints(rows);
     ODS_WriteFile(name);

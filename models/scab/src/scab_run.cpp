@@ -116,17 +116,7 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
         input.blocks.push_back(in);
     }
     const SummaryTable table = buildSummary(input, model.records(), settings.spores);
-    orchard::TextFile file;
-    file.create("SCABTAB.ODD");
-    for (const std::string& line : table.lines)
-        file.line(line);
-    file.close();
-    ODS_Open(stem);
-    ODS_SetGraphTitle("Scab Summary Table");
-    ODS_SetNumSets(4);
-    ODS_SetNumPoints(table.rowCount);
-    ODS_WriteFile("SCABTAB");
-    ODM_WriteRecord(stem, "SCABTAB", 0, 0, 100, 100);
+    orchard::writeSummaryTable(stem, "SCABTAB", table.lines, 4, table.rowCount, "Scab Summary Table");
 }
 
 } // namespace

@@ -74,8 +74,8 @@ void readSeason(const SeasonDates& season, TRH_MetDataCallback callback,
 std::string quickInfo(int kind, const char* key);
 
 // Writes a summary table: its lines into <name>.ODD in the current folder, then its data set (titled
-// "Summary Table", `columns` sets of `rows` points) and its output record.
+// `title`, `columns` sets of `rows` points) and its output record.
 void writeSummaryTable(const char* stem, const char* name, const std::vector<std::string>& lines, int columns,
-                       int rows);
+                       int rows, const char* title = "Summary Table");
 
 } // namespace tilma::orchard
