@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,15 @@ void HostTest::TearDown() {
     registerModelCallbacks("");
     hostState() = HostState();
     RegisterTest::TearDown();
+}
+
+std::vector<std::string> HostTest::outputFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(sites()))
+        if (entry.is_regular_file() && entry.path().extension() != ".SMF")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string HostTest::addField(bool archive) {

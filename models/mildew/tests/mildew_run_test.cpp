@@ -26,7 +26,7 @@ using tilma::test::int32At;
 
 namespace {
 
-using namespace tilma::orchard::test::ods;
+using namespace tilma::host::test::ods;
 
 class MildewRun : public tilma::mildew::test::MildewSeason {
 protected:

@@ -27,22 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The captions the progress window showed during the run.
-QStringList gaugeCaptions;
-int showGauge(const char* caption) {
-    ShowGauge(caption);
-    const ProgressWindow* window = openProgressWindow();
-    gaugeCaptions << (window ? window->caption() : QString());
-    return 1;
-}
-
 class MildewWindow : public tilma::orchard::test::OrchardWindow<tilma::mildew::test::MildewSeason> {
 protected:
-    void afterStart() override {
-        writeVarietyTable();
-        gaugeCaptions.clear();
-        TRH_RegisterGauge(showGauge, CloseGauge, UpdateGauge, ResetGauge);
-    }
+    void afterStart() override { writeVarietyTable(); }
 };
 
 } // namespace
@@ -91,7 +78,7 @@ TEST_F(MildewWindow, ChooseMildewPickAFieldConfigureAndRun) {
     // The run asks nothing more and ends in the report.
     ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kRun));
     EXPECT_TRUE(boxes_.texts().empty()) << ::testing::PrintToString(boxes_.texts());
-    EXPECT_EQ(gaugeCaptions, QStringList{"Processing Powdery Mildew"});
+    EXPECT_EQ(tilma::orchard::test::gaugeCaptions(), QStringList{"Processing Powdery Mildew"});
     EXPECT_EQ(openProgressWindow(), nullptr);
     EXPECT_EQ(test::fileLines(sites() + "/MildewB.ODD"), test::fileLines(TEST_DATA_DIR "/MildewB.expected"));
     EXPECT_EQ(test::fileLines(sites() + "/MILDTAB.ODD").at(3), "Cox - High Susceptibility,1037,,12,,12,,14");

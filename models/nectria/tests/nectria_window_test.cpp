@@ -26,23 +26,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The captions the progress window showed during the run.
-QStringList gaugeCaptions;
-int showGauge(const char* caption) {
-    ShowGauge(caption);
-    const ProgressWindow* window = openProgressWindow();
-    gaugeCaptions << (window ? window->caption() : QString());
-    return 1;
-}
-
 class NectriaWindow : public tilma::orchard::test::OrchardWindow<tilma::nectria::test::OctoberSeason> {
 protected:
     void afterStart() override {
         // The orchard's variety table, for the orchard dialog's choice.
         sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
             "('ORVACust(1,1)','Cox'), ('ORVACust(2,1)','High'), ('ORVACust(3,1)','Low')");
-        gaugeCaptions.clear();
-        TRH_RegisterGauge(showGauge, CloseGauge, UpdateGauge, ResetGauge);
     }
 };
 
@@ -85,7 +74,7 @@ TEST_F(NectriaWindow, ChooseNectriaPickAFieldConfigureAndRun) {
     // The run asks nothing more and ends in the report.
     ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kRun));
     EXPECT_TRUE(boxes_.texts().empty()) << ::testing::PrintToString(boxes_.texts());
-    EXPECT_EQ(gaugeCaptions, QStringList{"Processing Nectria"});
+    EXPECT_EQ(tilma::orchard::test::gaugeCaptions(), QStringList{"Processing Nectria"});
     EXPECT_EQ(openProgressWindow(), nullptr);
     EXPECT_EQ(test::fileLines(sites() + "/NectA.ODD"), test::fileLines(TEST_DATA_DIR "/NectA.expected"));
     EXPECT_EQ(test::fileLines(sites() + "/NECTTAB.ODD").at(3), "Cox,1037,,12,,12,,14,,0");

@@ -2,7 +2,6 @@
 
 #include "host_test_support.h"
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,13 +9,6 @@
 // "North Block" of "Orchard Farm" with the season's weather (a text file of readings) as its archive
 // "21". The models' run, window and report tests start from here.
 namespace tilma::orchard::test {
-
-// Header offsets of an output data set file (the version word comes first).
-namespace ods {
-inline constexpr std::size_t kTitle = 4 + 150, kPoints = 4 + 1064, kXStyle = 4 + 1084, kStart = 4 + 1120,
-                             kInterval = 4 + 1124, kYStyle = 4 + 1128, kYMax = 4 + 1136, kFlags = 4 + 1168,
-                             kSets = 4 + 1172, kAttach = 4 + 1176, kSetRecords = 1188;
-} // namespace ods
 
 class OrchardSeason : public host::test::HostTest {
 protected:
@@ -28,8 +20,6 @@ protected:
     // The model's batch run for the field in this process; errors_ receives its messages.
     int run();
     const std::string& stem() const { return stem_; }
-    // The files the runs left in Sites, apart from the archive, sorted.
-    std::vector<std::string> outputFiles() const;
 
     std::string field_;
     std::string errors_;

@@ -5,18 +5,36 @@
 #include "tilma/host/host_state.h"
 #include "tilma/host/ui/host_session.h"
 #include "tilma/host/ui/main_window.h"
+#include "tilma/host/ui/progress_window.h"
 #include "tilma/platform/settings_file.h"
+
+#include "MODSVC32_host.h"
 
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QStringList>
 
 #include <memory>
 
 namespace tilma::orchard::test {
 
+// The captions the progress window showed while a model ran, an empty one where it was not visible.
+inline QStringList& gaugeCaptions() {
+    static QStringList captions;
+    return captions;
+}
+// The host's gauge routine that opens the progress window, noting its caption.
+inline int noteGaugeCaption(const char* caption) {
+    host::ui::ShowGauge(caption);
+    const host::ui::ProgressWindow* window = host::ui::openProgressWindow();
+    gaugeCaptions() << (window && window->isVisible() ? window->caption() : QString());
+    return 1;
+}
+
 // The host's main window over an orchard model's season (Season derives from OrchardSeason): started
-// for the crop "Fruit", with a second field, "South Block", to choose from.
+// for the crop "Fruit", with a second field, "South Block", to choose from, and the host's progress
+// routines noting the captions of the progress window in gaugeCaptions().
 template <class Season> class OrchardWindow : public Season {
 protected:
     void SetUp() override {
@@ -27,6 +45,9 @@ protected:
         session_ = std::make_unique<host::ui::HostSession>();
         ASSERT_FALSE(session_->start(""));
         window_ = session_->window();
+        gaugeCaptions().clear();
+        TRH_RegisterGauge(noteGaugeCaption, host::ui::CloseGauge, host::ui::UpdateGauge,
+                          host::ui::ResetGauge);
         afterStart();
     }
     void TearDown() override {
