@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,7 @@ std::string dir(int code) {
 
 void installModel(const std::string& file, const std::string& stem) {
     fs::create_directories(dir(TRH_DIR_MODELS));
-    fs::copy_file(file, models::modelPluginPath(stem), fs::copy_options::overwrite_existing);
+    tilma::test::installFile(file, models::modelPluginPath(stem));
 }
 
 void installPlugins() {
@@ -38,8 +39,7 @@ void installPlugins() {
         for (const char* plugin : {"NOCOUNT", "NEGCOUNT", "COLSONLY", "BADRULES"})
             installModel(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL", plugin);
         fs::create_directories(dir(TRH_DIR_LOGGERS));
-        fs::copy_file(HOST_TEST_PLUGINS "/AUTOLOG.DLL", dir(TRH_DIR_LOGGERS) + "/AUTOLOG.DLL",
-                      fs::copy_options::overwrite_existing);
+        tilma::test::installFile(HOST_TEST_PLUGINS "/AUTOLOG.DLL", dir(TRH_DIR_LOGGERS) + "/AUTOLOG.DLL");
         return true;
     }();
     (void)installed;
@@ -107,6 +107,15 @@ void HostTest::TearDown() {
     registerModelCallbacks("");
     hostState() = HostState();
     RegisterTest::TearDown();
+}
+
+std::vector<std::string> HostTest::outputFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(sites()))
+        if (entry.is_regular_file() && entry.path().extension() != ".SMF")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string HostTest::addField(bool archive) {
