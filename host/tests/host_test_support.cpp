@@ -38,8 +38,9 @@ void installPlugins() {
         for (const char* plugin : {"NOCOUNT", "NEGCOUNT", "COLSONLY", "BADRULES"})
             installModel(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL", plugin);
         fs::create_directories(dir(TRH_DIR_LOGGERS));
-        fs::copy_file(HOST_TEST_PLUGINS "/AUTOLOG.DLL", dir(TRH_DIR_LOGGERS) + "/AUTOLOG.DLL",
-                      fs::copy_options::overwrite_existing);
+        for (const char* source : {"AUTOLOG", "FILELOG", "STATLOG"})
+            fs::copy_file(std::string(HOST_TEST_PLUGINS) + "/" + source + ".DLL",
+                          dir(TRH_DIR_LOGGERS) + "/" + source + ".DLL", fs::copy_options::overwrite_existing);
         return true;
     }();
     (void)installed;
