@@ -4,10 +4,9 @@
  *   COLSONLY.DLL  has two columns, no rules and no outputs;
  *   BADRULES.DLL  gives a rule for a column it does not list;
  *   AUTOLOG.DLL   a data source whose automatic collection notes its call in AUTORUN.TXT;
- *   FILELOG.DLL   a file-based data source: a file's lines are its columns, and each transfer is noted
- *                 in TRANSFER.TXT (a file whose name holds "fail" fails);
- *   STATLOG.DLL   a station data source: its columns are the lines of STATION.HDR, and each transfer
- *                 is noted in TRANSFER.TXT. */
+ *   FILELOG.DLL   a file-based data source ("Station Files"): a file's lines are its columns, and each
+ * transfer is noted in TRANSFER.TXT (a file whose name holds "fail" fails); STATLOG.DLL   a station data
+ * source: its columns are the lines of STATION.HDR, and each transfer is noted in TRANSFER.TXT. */
 #include <stdio.h>
 #include <string.h>
 
@@ -46,6 +45,10 @@ static int noteTransfer(const char* file, const char* key, const char* sources, 
 #endif
 
 #if defined(FILELOG)
+EXPORT int Describe(char* name) {
+    strcpy(name, "Station Files");
+    return 1;
+}
 EXPORT int TransferFileTypes(char* buffer, int size) {
     snprintf(buffer, (size_t)size, "Station files (*.st)\t*.st");
     return 1;

@@ -21,6 +21,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 #include <filesystem>
 
@@ -113,4 +114,37 @@ TEST_F(TransferFromTheWindowTest, ACsvFileReachesTheArchiveAndTheModelReadsIt) {
     ASSERT_GE(notes.size(), 3u);
     EXPECT_EQ(notes[1], "first\t2013/01/01 00:00:00");
     EXPECT_EQ(notes[2], "last\t2013/12/31 23:00:00");
+}
+
+// File > Setup > Data Sources: New opens Add Data Source, which lists a medium's plug-ins by name and
+// installs the chosen one; OK registers it.
+TEST_F(TransferFromTheWindowTest, ADataSourceIsInstalledFromAMedium) {
+    const std::string medium = test::freshScratchFolder("medium");
+    fs::create_directories(medium + "/Loggers32");
+    fs::copy_file(std::string(TILMA_STAGE_DIR) + "/LOGGERS/TOA5LOG.DLL", medium + "/Loggers32/TOA5LOG.DLL");
+    fs::remove(test::dir(TRH_DIR_LOGGERS) + "/TOA5LOG.DLL");
+
+    test::onModal("dataSourceSetupDialog", [&medium](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Setup Data Sources");
+        EXPECT_FALSE(dialog->findChild<QPushButton*>("rename")->isVisible());
+        test::onModal("addDataSourceDialog", [&medium](QDialog* add) {
+            auto* folder = add->findChild<QLineEdit*>("folder");
+            folder->setText(QString::fromStdString(medium));
+            emit folder->editingFinished();
+            auto* available = add->findChild<QListWidget*>("available");
+            ASSERT_EQ(available->count(), 1);
+            EXPECT_EQ(available->item(0)->text(), "TOA5 Station File");
+            test::clickNamed(add, "install");
+            test::clickNamed(add, "done");
+        });
+        test::clickNamed(dialog, "new");
+        auto* list = dialog->findChild<QListWidget*>("list");
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(1)->text(), "TOA5 Station File");
+        test::clickOk(dialog);
+    });
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kSetupDataSources));
+    EXPECT_EQ(sql("SELECT ID || ':' || NAME FROM [Data Sources] ORDER BY ID"),
+              "TEXTLOG32:Text Files\nTOA5LOG:TOA5 Station File\n");
+    EXPECT_TRUE(fs::exists(test::dir(TRH_DIR_LOGGERS) + "/TOA5LOG.DLL"));
 }

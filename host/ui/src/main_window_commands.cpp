@@ -15,6 +15,7 @@
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/report_media_dialog.h"
+#include "tilma/host/ui/setup/data_source_dialogs.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
 #include "tilma/host/ui/transfer_dialogs.h"
@@ -80,6 +81,10 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
             {kSetupArchives, kSetupArchives,
              [](W& w, int) {
                  w.afterSetup(setupArchives(&w));
+             }},
+            {kSetupDataSources, kSetupDataSources,
+             [](W& w, int) {
+                 setupDataSources(&w);
              }},
             {kDatabase, kDatabase,
              [](W&, int) {
@@ -161,7 +166,6 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
         later({kNewRunFile, kOpenRunFile, kSaveRunFile, kSaveRunFileAs, kEditRunFile, kRunFileStart},
               [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
         later({kSetupModels}, [](W& w, int) { w.notAvailable(tr("Model setup")); });
-        later({kSetupDataSources}, [](W& w, int) { w.notAvailable(tr("Data source setup")); });
         later({kSchedule, kAddToSchedule}, [](W& w, int) { w.notAvailable(tr("The scheduler")); });
         later({kModelConfiguration, kWeatherConfiguration},
               [](W& w, int) { w.notAvailable(tr("Model configuration")); });
