@@ -88,9 +88,9 @@ void collectArchive(const FileFormat& format, const fs::path& folder) {
 
 } // namespace
 
-int collectFiles(const FileFormat& format, const char* sourceName) {
+int collectFiles(const FileFormat& format) {
     try {
-        const fs::path inbox = fs::path(directory(TRH_DIR_LOGGERS)) / sourceName;
+        const fs::path inbox = fs::path(directory(TRH_DIR_LOGGERS)) / format.plugin;
         std::error_code error;
         if (!fs::is_directory(inbox, error))
             return 1;

@@ -14,6 +14,7 @@ namespace tilma::loggers {
 
 // One kind of text file.
 struct FileFormat {
+    const char* plugin;          // the plug-in's file stem, also its folder for collection
     const char* name;            // the display name and the caption of the source's messages
     const char* fileTypes;       // the open dialog's filter pairs
     archive::CsvOptions options; // the lines around the header line
@@ -55,11 +56,15 @@ int transferFile(const FileFormat& format, void* window, const char* filePath, c
                  const char* sourceList, const char* archiveList, int count, TRH_GaugeOpenRoutine showGauge,
                  TRH_GaugeUpdateRoutine updateGauge, TRH_GaugeCloseRoutine closeGauge);
 
-// AutoRunLogger: merges every file in <Loggers>/<sourceName>/<archive key>/ into that archive with the
+// AutoRunLogger: merges every file in <Loggers>/<format.plugin>/<archive key>/ into that archive with the
 // archive's stored pairing (<Sites>/<archive key>.mch), quietly, and moves each merged file into the
 // folder's "done" sub-folder; a file that cannot be merged stays for the next collection. Archives
 // without a stored pairing are left alone. 1, or 0 when the folders cannot be gone through.
-int collectFiles(const FileFormat& format, const char* sourceName);
+int collectFiles(const FileFormat& format);
+
+// The format a file-based plug-in serves: each plug-in defines it, and plugin_exports.cpp, compiled
+// into every one, turns it into the contract's exports.
+const FileFormat& loggerFormat();
 
 // The text shown after a transfer: what was added and what was skipped, and why.
 std::string summaryText(const std::string& fileName, const std::string& archiveKey,
