@@ -39,7 +39,9 @@ void installPlugins() {
         for (const char* plugin : {"NOCOUNT", "NEGCOUNT", "COLSONLY", "BADRULES"})
             installModel(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL", plugin);
         fs::create_directories(dir(TRH_DIR_LOGGERS));
-        tilma::test::installFile(HOST_TEST_PLUGINS "/AUTOLOG.DLL", dir(TRH_DIR_LOGGERS) + "/AUTOLOG.DLL");
+        for (const char* source : {"AUTOLOG", "FILELOG", "STATLOG"})
+            tilma::test::installFile(std::string(HOST_TEST_PLUGINS) + "/" + source + ".DLL",
+                                     dir(TRH_DIR_LOGGERS) + "/" + source + ".DLL");
         return true;
     }();
     (void)installed;

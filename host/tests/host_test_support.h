@@ -22,7 +22,8 @@ std::string dir(int code);
 // an earlier copy without writing into it (tilma::test::installFile).
 void installModel(const std::string& file, const std::string& stem);
 
-// Copies TESTMOD.DLL and the host's test plug-ins into the Models folder, AUTOLOG.DLL into Loggers.
+// Copies TESTMOD.DLL and the host's test plug-ins into the Models folder, the test data sources
+// (AUTOLOG, FILELOG, STATLOG) into Loggers.
 void installPlugins();
 
 // One output as a model's Outputs export describes it; every model of the suite places its outputs
@@ -51,6 +52,8 @@ void writeArchive(const std::string& path);
 
 using tilma::test::fileBytes;
 using tilma::test::fileLines;
+using tilma::test::freshScratchFolder;
+using tilma::test::writeBytes;
 
 // A program run through the shell: its exit code (-1 when it did not exit) and its error output.
 struct ProgramOutcome {

@@ -15,8 +15,11 @@
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/report_media_dialog.h"
+#include "tilma/host/ui/setup/data_source_dialogs.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
+#include "tilma/host/ui/transfer_dialogs.h"
+#include "tilma/host/weather_transfer.h"
 #include "tilma/models/model_plugin.h"
 
 #include "MODSVC32.h"
@@ -79,6 +82,10 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
              [](W& w, int) {
                  w.afterSetup(setupArchives(&w));
              }},
+            {kSetupDataSources, kSetupDataSources,
+             [](W& w, int) {
+                 setupDataSources(&w);
+             }},
             {kDatabase, kDatabase,
              [](W&, int) {
                  startHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "TABLEBROWSE32.EXE"));
@@ -127,6 +134,24 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
              [](W& w, int) {
                  selectReportMedium(&w);
              }},
+            // Weather transfer: Transfer (and its toolbar button) keeps the archive's matching while it
+            // fits, Transfer As... matches anew, Merge ASCII Data... reads text files.
+            {kTransfer, kTransfer,
+             [](W& w, int) {
+                 TransferWeather(&w, "", false, false);
+             }},
+            {kToolbarTransfer, kToolbarTransfer,
+             [](W& w, int) {
+                 TransferWeather(&w, "", false, false);
+             }},
+            {kTransferAs, kTransferAs,
+             [](W& w, int) {
+                 TransferWeather(&w, "", true, false);
+             }},
+            {kMergeText, kMergeText,
+             [](W& w, int) {
+                 TransferWeather(&w, "", true, true);
+             }},
             {kAllReports, kAllReports,
              [](W& w, int) {
                  if (!openAllReports())
@@ -141,12 +166,9 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
         later({kNewRunFile, kOpenRunFile, kSaveRunFile, kSaveRunFileAs, kEditRunFile, kRunFileStart},
               [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
         later({kSetupModels}, [](W& w, int) { w.notAvailable(tr("Model setup")); });
-        later({kSetupDataSources}, [](W& w, int) { w.notAvailable(tr("Data source setup")); });
         later({kSchedule, kAddToSchedule}, [](W& w, int) { w.notAvailable(tr("The scheduler")); });
         later({kModelConfiguration, kWeatherConfiguration},
               [](W& w, int) { w.notAvailable(tr("Model configuration")); });
-        later({kTransfer, kTransferAs, kMergeText, kToolbarTransfer},
-              [](W& w, int) { w.notAvailable(tr("Weather transfer")); });
         return table;
     }();
     return bindings;
@@ -241,20 +263,22 @@ void MainWindow::selectNewField() {
 }
 
 void MainWindow::viewArchive() {
-    const CurrentSelection& selection = hostState().selection;
-    if (selection.archiveKey.empty()) {
-        notAvailable(tr("Choosing an archive to view"));
-        return;
+    // Without a current archive the user picks one; the selection keeps its own.
+    std::string archiveKey = hostState().selection.archiveKey;
+    if (archiveKey.empty()) {
+        const auto chosen = selectArchive(this);
+        if (!chosen)
+            return;
+        archiveKey = *chosen;
     }
     const std::string sites = tilmaDirectory(TRH_DIR_SITES);
-    if (platform::pathExistsNoCase(platform::joinPath(sites, selection.archiveKey + ".SMF"))) {
-        startHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "SMFSHOW.EXE") + " " +
-                             selection.archiveKey + ".SMF",
+    if (platform::pathExistsNoCase(platform::joinPath(sites, archiveKey + ".SMF"))) {
+        startHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "SMFSHOW.EXE") + " " + archiveKey +
+                             ".SMF",
                          sites);
         return;
     }
-    const std::string name =
-        firstListedValue(listing::kArchiveById, selection.archiveKey, 1, kArchiveNameCapacity);
+    const std::string name = firstListedValue(listing::kArchiveById, archiveKey, 1, kArchiveNameCapacity);
     if (hostMessage("No data in archive '" + name + "' to view.  Do you want more help?",
                     platform::MB_YESNO | platform::MB_ICONEXCLAMATION) == platform::IDYES)
         openHelp(this, kHelpFile, topic::kNoArchiveData);

@@ -22,6 +22,7 @@ inline constexpr int kHelpFiles = 14; // file, display name, file
 // listConstrained: two values of the rows that match the key.
 inline constexpr int kFieldsOfFarm = 1;
 inline constexpr int kFieldsOfArchive = 2;
+inline constexpr int kArchivesOfDataSource = 3;
 inline constexpr int kModelsOfClass = 4; // of the class or of class "All"
 inline constexpr int kModelByName = 5;
 inline constexpr int kFarmOfField = 6;
