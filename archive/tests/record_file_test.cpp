@@ -1,13 +1,12 @@
+#include "file_size_limit.h"
 #include "scratch.h"
 #include "tilma/archive/record_file.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace tilma::archive;
 using tilma::test::doubleAt;
+using tilma::test::FileSizeLimit;
 
 namespace {
 
@@ -30,27 +29,6 @@ constexpr std::size_t kRecord = 30;
 std::string recordBytes(const std::string& file, int record) {
     return file.substr(kHeader + kRecord * static_cast<std::size_t>(record - 1), kRecord);
 }
-
-// While alive, the process may not write past `limit` bytes of any file: writes there fail as they
-// would on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit lowered = previous_;
-        lowered.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 } // namespace
 
