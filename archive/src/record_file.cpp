@@ -21,7 +21,8 @@ constexpr std::size_t kCopyPiece = 10000;
 // A file descriptor closed when it goes out of scope.
 class File {
 public:
-    File(const std::string& path, int flags, mode_t mode = 0) : fd_(::open(path.c_str(), flags | O_CLOEXEC, mode)) {}
+    File(const std::string& path, int flags, mode_t mode = 0)
+        : fd_(::open(path.c_str(), flags | O_CLOEXEC, mode)) {}
     ~File() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -51,7 +52,8 @@ bool fail(std::string* error, const std::string& what, const std::string& path, 
 bool readAt(int fd, long long offset, char* into, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd, into + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        const ssize_t n =
+            ::pread(fd, into + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -160,7 +162,8 @@ bool copyRange(int from, long long offset, long long size, int to, long long& wr
     std::string piece(kCopyPiece, '\0');
     while (size > 0) {
         const std::size_t n = static_cast<std::size_t>(std::min<long long>(size, kCopyPiece));
-        if (!readAt(from, offset, piece.data(), n) || !writeAt(to, written, std::string_view(piece.data(), n)))
+        if (!readAt(from, offset, piece.data(), n) ||
+            !writeAt(to, written, std::string_view(piece.data(), n)))
             return false;
         offset += static_cast<long long>(n);
         written += static_cast<long long>(n);
@@ -186,7 +189,8 @@ bool readRecords(const std::string& path, const ArchiveHeader& header, long long
     if (!file.isOpen())
         return fail(error, "cannot open", path, errno);
     const long long length = fileLength(file.fd());
-    const long long whole = length < header.headerLength ? 0 : (length - header.headerLength) / header.recordLength;
+    const long long whole =
+        length < header.headerLength ? 0 : (length - header.headerLength) / header.recordLength;
     first = std::max(first, 0LL);
     count = std::min(count, whole - first);
     if (count <= 0)
@@ -251,8 +255,8 @@ bool writeRecordValues(const std::string& path, long long position, std::span<co
     return true;
 }
 
-bool deleteRecordRange(const std::string& path, const std::string& temporaryPath, long long first, long long last,
-                       std::string* error) {
+bool deleteRecordRange(const std::string& path, const std::string& temporaryPath, long long first,
+                       long long last, std::string* error) {
     File source(path, O_RDONLY);
     if (!source.isOpen())
         return fail(error, "cannot open", path, errno);
@@ -287,8 +291,8 @@ bool deleteRecordRange(const std::string& path, const std::string& temporaryPath
         return abandon("cannot read back", errno ? errno : EIO);
     const auto [firstStamp, lastStamp] = stampFieldsFor(target.fd(), copied);
     if (firstStamp.empty() || !writeAt(target.fd(), kFirstStampField, firstStamp) ||
-        !writeAt(target.fd(), kLastStampField, lastStamp) || ::fchmod(target.fd(), info.st_mode & 07777) != 0 ||
-        ::fsync(target.fd()) != 0)
+        !writeAt(target.fd(), kLastStampField, lastStamp) ||
+        ::fchmod(target.fd(), info.st_mode & 07777) != 0 || ::fsync(target.fd()) != 0)
         return abandon("cannot write", errno);
     if (!target.close())
         return abandon("cannot write", errno);

@@ -4,6 +4,8 @@
 
 #include "viewer_program.h"
 
+#include "tilma/platform/qt_bridge.h"
+
 #include <QApplication>
 
 #include <iostream>
@@ -21,5 +23,6 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("SMFSHOW");
+    tilma::platform::installQtMessageBoxHandler();
     return runViewer(line);
 }

@@ -60,7 +60,8 @@ const ArchiveRecords::Block* ArchiveRecords::blockFor(long long position) const 
     return &blocks_.front();
 }
 
-bool ArchiveRecords::record(long long position, archive::Stamp& stamp, std::span<const double>& values) const {
+bool ArchiveRecords::record(long long position, archive::Stamp& stamp,
+                            std::span<const double>& values) const {
     if (!open_ || position < 0 || position >= count())
         return false;
     const Block* block = blockFor(position);

@@ -88,7 +88,8 @@ QVariant ArchiveTableModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         return QColor::fromRgb(edited ? kEditedColour : kLockedColour);
     case Qt::TextAlignmentRole:
-        return index.column() == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+        return index.column() == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                   : int(Qt::AlignRight | Qt::AlignVCenter);
     default:
         return {};
     }

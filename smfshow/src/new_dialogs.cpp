@@ -21,7 +21,7 @@ struct StandardColumn {
     const char* name;
 };
 constexpr StandardColumn kStandardColumns[] = {
-    {"Air Temp", "Air Temp"}, {"Rainfall", "Rainfall"},        {"Humidity", "Humidity"},
+    {"Air Temp", "Air Temp"},     {"Rainfall", "Rainfall"},          {"Humidity", "Humidity"},
     {"Leaf Wetness", "Leaf wet"}, {"Soil Temperature", "Soil Temp"},
 };
 

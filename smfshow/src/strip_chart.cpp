@@ -41,8 +41,8 @@ QRectF stripArea(const QSize& size, int index, int count) {
     return {0.05 * size.width(), (index + 0.05) * strip + 8, 0.9 * size.width(), 0.85 * strip};
 }
 
-void drawStrip(QPainter& painter, const QRectF& area, std::span<const double> values, std::span<const int> minutes,
-               const QString& name, bool isLast) {
+void drawStrip(QPainter& painter, const QRectF& area, std::span<const double> values,
+               std::span<const int> minutes, const QString& name, bool isLast) {
     painter.save();
     painter.setPen(kFrame);
     painter.setBrush(kStripBackground);
@@ -67,8 +67,12 @@ void drawStrip(QPainter& painter, const QRectF& area, std::span<const double> va
     const double first = count ? minutes.front() : 0;
     const double last = count ? minutes.back() : 1;
     const double span = std::max(last - first, 1.0);
-    const auto x = [&](double minute) { return area.left() + (minute - first) / span * area.width(); };
-    const auto y = [&](double value) { return area.bottom() - (value - low) / (high - low) * area.height(); };
+    const auto x = [&](double minute) {
+        return area.left() + (minute - first) / span * area.width();
+    };
+    const auto y = [&](double value) {
+        return area.bottom() - (value - low) / (high - low) * area.height();
+    };
 
     // Midnights, and under the bottom strip the day they begin.
     painter.setPen(kDayLine);
@@ -79,7 +83,8 @@ void drawStrip(QPainter& painter, const QRectF& area, std::span<const double> va
         const double at = x(day * double(kMinutesPerDay));
         painter.setPen(kDayLine);
         painter.drawLine(QPointF(at, area.top() + 1), QPointF(at, area.bottom() - 1));
-        if (isLast && at - labelWidth / 2 > lastLabelEnd && at + labelWidth / 2 <= area.right() + labelWidth / 2) {
+        if (isLast && at - labelWidth / 2 > lastLabelEnd &&
+            at + labelWidth / 2 <= area.right() + labelWidth / 2) {
             painter.setPen(Qt::black);
             painter.drawText(QRectF(at - labelWidth / 2, area.bottom() + 2, labelWidth, metrics.height()),
                              Qt::AlignHCenter | Qt::AlignTop, dayLabel(day * kMinutesPerDay));
@@ -92,7 +97,8 @@ void drawStrip(QPainter& painter, const QRectF& area, std::span<const double> va
         const double width = std::max(1.0, area.width() / std::max<double>(count, 1) * 0.8);
         for (std::size_t i = 0; i < count; ++i)
             if (present(values[i]) && values[i] > 0)
-                painter.fillRect(QRectF(x(minutes[i]) - width / 2, y(values[i]), width, y(0) - y(values[i])), kBars);
+                painter.fillRect(QRectF(x(minutes[i]) - width / 2, y(values[i]), width, y(0) - y(values[i])),
+                                 kBars);
     } else {
         QPainterPath path;
         bool drawing = false;
@@ -161,7 +167,8 @@ void ChartBox::resizeEvent(QResizeEvent* event) {
 
 void ChartBox::placeScrollBar() {
     // Under the last strip, as wide as the strips, below the dates.
-    const QRectF last = stripArea(size(), std::max(int(data_.columns.size()) - 1, 0), int(data_.columns.size()));
+    const QRectF last =
+        stripArea(size(), std::max(int(data_.columns.size()) - 1, 0), int(data_.columns.size()));
     const int height = scrollBar_->sizeHint().height();
     const int top = std::min(int(last.bottom()) + fontMetrics().height() + 4, this->height() - height);
     scrollBar_->setGeometry(int(last.left()), top, int(last.width()), height);

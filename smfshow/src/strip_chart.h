@@ -18,8 +18,8 @@ namespace tilma::smfshow {
 // column's name, the lowest and highest values at the left, day lines at midnight, and under the
 // bottom strip (`isLast`) the dates. -9999 (no value) breaks the line. Rainfall is drawn as bars,
 // being an amount per record.
-void drawStrip(QPainter& painter, const QRectF& area, std::span<const double> values, std::span<const int> minutes,
-               const QString& name, bool isLast);
+void drawStrip(QPainter& painter, const QRectF& area, std::span<const double> values,
+               std::span<const int> minutes, const QString& name, bool isLast);
 
 // Where strip `index` of `count` lies in a chart box of `size`: 90 % of the width from 5 % in, and
 // 85 % of its share of the height less 30 pixels, 8 pixels down.

@@ -24,7 +24,8 @@ bool printTable(QPrinter& printer, const ArchiveRecords& records, const QStringL
 
     std::vector<double> widths{metrics.horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 2 * pad};
     for (const QString& name : names)
-        widths.push_back(std::max(metrics.horizontalAdvance(name), metrics.horizontalAdvance(QStringLiteral("-9999999.99"))) +
+        widths.push_back(std::max(metrics.horizontalAdvance(name),
+                                  metrics.horizontalAdvance(QStringLiteral("-9999999.99"))) +
                          2 * pad);
     const long long count = records.count();
     const int rowsPerPage = std::max(1, int((page.height() - 3 * line) / line));
@@ -55,7 +56,8 @@ bool printTable(QPrinter& printer, const ArchiveRecords& records, const QStringL
                 break;
             const double top = headTop + line * (r + 1);
             x = 0;
-            painter.drawText(QRectF(x + pad, top, widths[0] - 2 * pad, line), Qt::AlignLeft | Qt::AlignVCenter,
+            painter.drawText(QRectF(x + pad, top, widths[0] - 2 * pad, line),
+                             Qt::AlignLeft | Qt::AlignVCenter,
                              QString::fromStdString(displayedStamp(archive::stampText(stamp))));
             x += widths[0];
             for (std::size_t c = 0; c < values.size(); ++c) {

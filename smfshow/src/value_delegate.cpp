@@ -9,11 +9,13 @@ namespace tilma::smfshow {
 
 QWidget* ValueDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
     auto* editor = new QLineEdit(parent);
-    auto* validator = new QDoubleValidator(-ArchiveTableModel::kLargestValue, ArchiveTableModel::kLargestValue, 2, editor);
+    auto* validator =
+        new QDoubleValidator(-ArchiveTableModel::kLargestValue, ArchiveTableModel::kLargestValue, 2, editor);
     validator->setNotation(QDoubleValidator::StandardNotation);
     editor->setValidator(validator);
     editor->setAlignment(Qt::AlignRight);
-    connect(editor, &QLineEdit::textEdited, this, [this, editor] { emit const_cast<ValueDelegate*>(this)->commitData(editor); });
+    connect(editor, &QLineEdit::textEdited, this,
+            [this, editor] { emit const_cast<ValueDelegate*>(this)->commitData(editor); });
     return editor;
 }
 

@@ -56,7 +56,8 @@ bool ViewerWindow::requireArchive() const {
 QString ViewerWindow::archiveStem() {
     const QString path = model_.path();
     if (!path.endsWith(QLatin1String(".SMF"), Qt::CaseInsensitive)) {
-        warn(tr("Records and columns are added only to archive files named *.SMF; '%1' is not one.").arg(path));
+        warn(tr("Records and columns are added only to archive files named *.SMF; '%1' is not one.")
+                 .arg(path));
         return {};
     }
     return path.left(path.size() - 4);
@@ -84,7 +85,8 @@ void ViewerWindow::currentRowLeft(int row) {
     returningToEdit_ = true;
     QTimer::singleShot(0, this, [this, edited] {
         const int column = std::max(1, table_->currentIndex().column());
-        table_->selectionModel()->setCurrentIndex(model_.index(edited, column), QItemSelectionModel::ClearAndSelect);
+        table_->selectionModel()->setCurrentIndex(model_.index(edited, column),
+                                                  QItemSelectionModel::ClearAndSelect);
         returningToEdit_ = false;
     });
 }
@@ -223,7 +225,8 @@ bool ViewerWindow::printTo(QPrinter& printer) {
 }
 
 void ViewerWindow::openFromDialog() {
-    const QString start = model_.path().isEmpty() ? QDir::currentPath() : QFileInfo(model_.path()).absolutePath();
+    const QString start =
+        model_.path().isEmpty() ? QDir::currentPath() : QFileInfo(model_.path()).absolutePath();
     const QString file = QFileDialog::getOpenFileName(this, tr("Open"), start,
                                                       tr("TILMA Data Files (*.SMF *.smf);;All Files (*)"));
     if (!file.isEmpty() && QFileInfo::exists(file))
@@ -234,9 +237,9 @@ void ViewerWindow::saveFromDialog() {
     if (!requireArchive())
         return;
     const QFileInfo archive(model_.path());
-    QString target = QFileDialog::getSaveFileName(this, tr("Save As ASCII"),
-                                                  archive.absoluteDir().filePath(archive.completeBaseName() + ".TXT"),
-                                                  tr("ASCII File (*.TXT *.txt)"));
+    QString target = QFileDialog::getSaveFileName(
+        this, tr("Save As ASCII"), archive.absoluteDir().filePath(archive.completeBaseName() + ".TXT"),
+        tr("ASCII File (*.TXT *.txt)"));
     if (target.isEmpty())
         return;
     if (QFileInfo(target).suffix().isEmpty())
@@ -259,7 +262,8 @@ void ViewerWindow::printFromDialog() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (printTo(printer) && printer.outputFormat() == QPrinter::PdfFormat)
-        statusBar()->showMessage(tr("Printed to %1").arg(QDir::toNativeSeparators(printer.outputFileName())), 10000);
+        statusBar()->showMessage(tr("Printed to %1").arg(QDir::toNativeSeparators(printer.outputFileName())),
+                                 10000);
 }
 
 void ViewerWindow::addFromDialog() {

@@ -3,7 +3,6 @@
 #include "viewer_window.h"
 
 #include "MODSVC32.h"
-#include "tilma/platform/qt_bridge.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +38,6 @@ ViewerCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 int runViewer(const ViewerCommandLine& line) {
-    platform::installQtMessageBoxHandler();
     // Archives are kept in the Sites folder, and the host names them relative to it.
     TRH_ChangeToTILMADir(TRH_DIR_SITES);
 

@@ -25,10 +25,10 @@ ViewerCommandLine parseCommandLine(const std::vector<std::string>& arguments);
 // The usage text.
 const char* usageText();
 
-// Runs the program in a QApplication that exists: makes the Sites folder current, opens the archive
-// of the command line (relative names in the Sites folder), shows the window maximised and runs the
-// event loop. Returns the exit code; kExitFileNotShown when the archive named on the command line
-// could not be shown (the window said why and stayed open for another file).
+// Runs the program in a QApplication that exists (whose message boxes the caller has set up): makes the Sites
+// folder current, opens the archive of the command line (relative names in the Sites folder), shows the
+// window maximised and runs the event loop. Returns the exit code; kExitFileNotShown when the archive named
+// on the command line could not be shown (the window said why and stayed open for another file).
 int runViewer(const ViewerCommandLine& line);
 
 } // namespace tilma::smfshow

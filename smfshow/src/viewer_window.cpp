@@ -44,7 +44,8 @@ QString codeMessage(int code, const QString& path) {
     case archive::kArchiveWrongVersion:
         return QObject::tr("'%1' is not a weather archive of version 3: it cannot be shown.").arg(path);
     case archive::kArchiveDamaged:
-        return QObject::tr("'%1' is damaged (cut short, or its header contradicts itself): it cannot be shown.")
+        return QObject::tr(
+                   "'%1' is damaged (cut short, or its header contradicts itself): it cannot be shown.")
             .arg(path);
     case archive::kArchiveOutOfMemory:
         return QObject::tr("There is not enough memory to show '%1'.").arg(path);
@@ -56,9 +57,9 @@ QString codeMessage(int code, const QString& path) {
 } // namespace
 
 ViewerWindow::ViewerWindow(QWidget* parent)
-    : QMainWindow(parent), views_(new QStackedWidget(this)), table_(new QTableView(this)), chart_(new ChartBox(this)),
-      pathLabel_(new QLabel(this)), sizeLabel_(new QLabel(this)), firstLabel_(new QLabel(this)),
-      lastLabel_(new QLabel(this)) {
+    : QMainWindow(parent), views_(new QStackedWidget(this)), table_(new QTableView(this)),
+      chart_(new ChartBox(this)), pathLabel_(new QLabel(this)), sizeLabel_(new QLabel(this)),
+      firstLabel_(new QLabel(this)), lastLabel_(new QLabel(this)) {
     setWindowTitle(QString::fromLatin1(kViewerCaption));
     table_->setModel(&model_);
     table_->setItemDelegate(new ValueDelegate(table_));
@@ -67,8 +68,7 @@ ViewerWindow::ViewerWindow(QWidget* parent)
     // Rows of one height, so that the view never measures rows it does not show.
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    table_->horizontalHeader()->setDefaultSectionSize(110);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setMinimumSectionSize(90);
     views_->addWidget(table_);
     views_->addWidget(chart_);
     setCentralWidget(views_);
@@ -89,7 +89,8 @@ ViewerWindow::ViewerWindow(QWidget* parent)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        setGeometry(area.left(), area.top() + kNormalTop, area.width(), std::max(area.height() - kNormalTop, 200));
+        setGeometry(area.left(), area.top() + kNormalTop, area.width(),
+                    std::max(area.height() - kNormalTop, 200));
     }
     showNoData();
 }
@@ -100,19 +101,32 @@ void ViewerWindow::buildCommands() {
         {"File", "&Open...", nullptr, QStyle::SP_DialogOpenButton, &W::openFromDialog},
         {"File", "&Save As ASCII...", nullptr, QStyle::SP_DialogSaveButton, &W::saveFromDialog},
         {"File", "&Print", nullptr, QStyle::SP_FileIcon, &W::printFromDialog},
-        {"File", "E&xit", nullptr, QStyle::SP_DialogCloseButton, [](W& w) { w.close(); }},
+        {"File", "E&xit", nullptr, QStyle::SP_DialogCloseButton,
+         [](W& w) {
+             w.close();
+         }},
         {"Edit", "&Add...", nullptr, QStyle::SP_FileDialogNewFolder, &W::addFromDialog},
-        {"Edit", "&Delete", nullptr, QStyle::SP_TrashIcon, [](W& w) { w.deleteSelectedRows(); }},
-        {"Edit", "&Edit...", nullptr, QStyle::SP_FileDialogDetailedView, &W::editSelectedRow},
+        {"Edit", "&Delete", nullptr, QStyle::SP_TrashIcon,
+         [](W& w) {
+             w.deleteSelectedRows();
+         }},
+        {"Edit", "&Edit...", nullptr, QStyle::SP_FileDialogContentsView, &W::editSelectedRow},
         {"Edit", "Add &Column", nullptr, QStyle::SP_FileDialogListView, &W::addColumnsFromDialog},
         {nullptr, "Open", "Opens a new file for viewing", QStyle::SP_DialogOpenButton, &W::openFromDialog},
         {nullptr, "Save", "Saves the current file in ASCII", QStyle::SP_DialogSaveButton, &W::saveFromDialog},
         {nullptr, "Print", "Prints the table", QStyle::SP_FileIcon, &W::printFromDialog},
-        {nullptr, "Exit", "Quits the program", QStyle::SP_DialogCloseButton, [](W& w) { w.close(); }},
-        {nullptr, "Add", "Add another row to the database", QStyle::SP_FileDialogNewFolder, &W::addFromDialog},
-        {nullptr, "Edit", "Edit the current row of data", QStyle::SP_FileDialogDetailedView, &W::editSelectedRow},
+        {nullptr, "Exit", "Quits the program", QStyle::SP_DialogCloseButton,
+         [](W& w) {
+             w.close();
+         }},
+        {nullptr, "Add", "Add another row to the database", QStyle::SP_FileDialogNewFolder,
+         &W::addFromDialog},
+        {nullptr, "Edit", "Edit the current row of data", QStyle::SP_FileDialogContentsView,
+         &W::editSelectedRow},
         {nullptr, "Delete", "Delete the current row of data", QStyle::SP_TrashIcon,
-         [](W& w) { w.deleteSelectedRows(); }},
+         [](W& w) {
+             w.deleteSelectedRows();
+         }},
         {nullptr, "Table", "Display the data in a table", QStyle::SP_FileDialogDetailedView, &W::showTable},
         {nullptr, "Chart", "Display the data in a graph", QStyle::SP_FileDialogInfoView, &W::showChart},
     };
@@ -127,7 +141,8 @@ void ViewerWindow::buildCommands() {
         const auto run = command.run;
         connect(action, &QAction::triggered, this, [this, run] { run(*this); });
         if (command.menu) {
-            (QString::fromLatin1(command.menu) == QLatin1String("File") ? file : editMenu_)->addAction(action);
+            (QString::fromLatin1(command.menu) == QLatin1String("File") ? file : editMenu_)
+                ->addAction(action);
         } else {
             action->setIcon(style()->standardIcon(command.icon));
             action->setToolTip(tr(command.toolTip));
@@ -152,8 +167,8 @@ QAction* ViewerWindow::action(const QString& text) const {
 }
 
 void ViewerWindow::warn(const QString& text) const {
-    platform::messageBox(const_cast<ViewerWindow*>(this), platform::toCp1252(text).constData(), kViewerCaption,
-                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    platform::messageBox(const_cast<ViewerWindow*>(this), platform::toCp1252(text).constData(),
+                         kViewerCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 bool ViewerWindow::openArchive(const QString& path) {
@@ -178,7 +193,12 @@ bool ViewerWindow::openArchive(const QString& path) {
         return false;
     }
     showStatus();
-    table_->setColumnWidth(0, table_->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 24);
+    // The time stamps keep their width; the value columns share the rest.
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+    table_->setColumnWidth(0, table_->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) +
+                                  24);
     table_->show();
     showTable();
     markChartStale();
@@ -197,8 +217,8 @@ void ViewerWindow::showNoData() {
 void ViewerWindow::showStatus() {
     const ArchiveRecords& records = model_.records();
     sizeLabel_->setText(tr("%1 columns by %2 rows").arg(records.columnCount()).arg(records.count()));
-    firstLabel_->setText(QString::fromStdString(displayedStamp(records.firstStamp())));
-    lastLabel_->setText(QString::fromStdString(displayedStamp(records.lastStamp())));
+    firstLabel_->setText(tr("From %1").arg(QString::fromStdString(displayedStamp(records.firstStamp()))));
+    lastLabel_->setText(tr("to %1").arg(QString::fromStdString(displayedStamp(records.lastStamp()))));
 }
 
 QStringList ViewerWindow::statusTexts() const {

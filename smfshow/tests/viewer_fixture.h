@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-// What the viewer's tests share: archives made for a test, stamps from their parts.
 // Texts in test failures; beside QString, where the test framework looks for it.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
+// What the viewer's tests share: archives made for a test, stamps from their parts.
 namespace tilma::smfshow::test {
 
 using tilma::test::fileBytes;

@@ -29,7 +29,8 @@ QString cell(ViewerWindow& window, int row, int column) {
 
 double storedValue(const std::string& path, int record, int column) {
     // Two columns of 8-character names: header 58 bytes, records of 30.
-    return tilma::test::doubleAt(fileBytes(path), 58 + 30 * std::size_t(record) + 14 + 8 * std::size_t(column));
+    return tilma::test::doubleAt(fileBytes(path),
+                                 58 + 30 * std::size_t(record) + 14 + 8 * std::size_t(column));
 }
 
 // Selects rows `first` to `last` as a block of cells, as a drag down the grid does.
@@ -63,9 +64,8 @@ TEST(Viewer, OpensAnArchiveIntoTheGridAndTheStatusBar) {
     const std::string path = tenHours(freshScratchFolder("open"));
     ViewerWindow window;
     ASSERT_TRUE(window.openArchive(QString::fromStdString(path)));
-    EXPECT_EQ(window.statusTexts(),
-              (QStringList{QString::fromStdString(path), "2 columns by 10 rows", "2003/04/01 00:00:00",
-                           "2003/04/01 09:00:00"}));
+    EXPECT_EQ(window.statusTexts(), (QStringList{QString::fromStdString(path), "2 columns by 10 rows",
+                                                 "From 2003/04/01 00:00:00", "to 2003/04/01 09:00:00"}));
     EXPECT_EQ(window.model().rowCount(), 10);
     EXPECT_EQ(window.model().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Rainfall");
     EXPECT_EQ(cell(window, 3, 0), "2003/04/01 03:00:00");
@@ -73,7 +73,8 @@ TEST(Viewer, OpensAnArchiveIntoTheGridAndTheStatusBar) {
     EXPECT_EQ(cell(window, 3, 2), "30.00");
     EXPECT_TRUE(window.editMenu()->isEnabled());
     // Every row is locked on grey until it is edited.
-    EXPECT_EQ(window.model().data(window.model().index(3, 1), Qt::BackgroundRole).value<QColor>().rgb() & 0xFFFFFF,
+    EXPECT_EQ(window.model().data(window.model().index(3, 1), Qt::BackgroundRole).value<QColor>().rgb() &
+                  0xFFFFFF,
               0xC0C0C0u);
     EXPECT_FALSE(window.model().flags(window.model().index(3, 1)) & Qt::ItemIsEditable);
 }
@@ -85,7 +86,8 @@ TEST(Viewer, SaysWhyAFileCannotBeShown) {
     struct Case {
         const char* file;
         const char* says;
-    } cases[] = {{"NONE.SMF", "does not exist"}, {"V2.SMF", "not a weather archive of version 3"},
+    } cases[] = {{"NONE.SMF", "does not exist"},
+                 {"V2.SMF", "not a weather archive of version 3"},
                  {"CUT.SMF", "is damaged"}};
     for (const Case& c : cases) {
         ScriptedMessageBoxes boxes;
@@ -107,7 +109,8 @@ TEST(Viewer, AnEmptiedCellIsStoredAsMissingWhenTheRowIsLeft) {
     window.action("&Edit...")->trigger();
     ASSERT_EQ(window.model().editedRow(), 3);
     EXPECT_TRUE(window.table()->selectionModel()->selectedIndexes().isEmpty());
-    EXPECT_EQ(window.model().data(window.model().index(3, 1), Qt::BackgroundRole).value<QColor>().rgb() & 0xFFFFFF,
+    EXPECT_EQ(window.model().data(window.model().index(3, 1), Qt::BackgroundRole).value<QColor>().rgb() &
+                  0xFFFFFF,
               0xFFFFFFu);
 
     typeInto(window, 3, 2, "");
@@ -202,7 +205,8 @@ TEST(Viewer, DeletingEveryRowLeavesTheEmptyStamps) {
     ASSERT_TRUE(window.openArchive(QString::fromStdString(path)));
     window.table()->selectAll();
     ASSERT_TRUE(window.deleteSelectedRows());
-    EXPECT_EQ(window.statusTexts().mid(1), (QStringList{"2 columns by 0 rows", "99999999999999", "00000000000000"}));
+    EXPECT_EQ(window.statusTexts().mid(1),
+              (QStringList{"2 columns by 0 rows", "From 99999999999999", "to 00000000000000"}));
     EXPECT_EQ(window.model().rowCount(), 0);
 }
 
@@ -247,8 +251,8 @@ TEST(Viewer, TheChartShowsTheLastFourteenDaysAndLocksTheEditMenu) {
     for (int day = 1; day <= 15; ++day)
         for (int h = 0; h < 24 && (day < 15 || h <= 10); ++h)
             stamps.push_back(stampOf(2003, 6, day, h, 0));
-    const std::string path =
-        makeArchive(folder + "/JUNE.SMF", {"Air Temp", "Rainfall"}, stamps, [](int i, int c) { return c + i; });
+    const std::string path = makeArchive(folder + "/JUNE.SMF", {"Air Temp", "Rainfall"}, stamps,
+                                         [](int i, int c) { return c + i; });
     ViewerWindow window;
     ASSERT_TRUE(window.openArchive(QString::fromStdString(path)));
     window.action("Chart")->trigger();

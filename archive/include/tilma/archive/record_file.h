@@ -32,7 +32,7 @@ bool writeRecordValues(const std::string& path, long long position, std::span<co
 // `temporaryPath` (a file in the archive's folder, replaced when it exists), writing its stamp fields
 // and renaming it over `path`, which keeps its permissions. Positions past the last record are left
 // out of the range. On failure the temporary file is removed and the archive is left as it was.
-bool deleteRecordRange(const std::string& path, const std::string& temporaryPath, long long first, long long last,
-                       std::string* error = nullptr);
+bool deleteRecordRange(const std::string& path, const std::string& temporaryPath, long long first,
+                       long long last, std::string* error = nullptr);
 
 } // namespace tilma::archive
