@@ -234,7 +234,8 @@ void ViewerWindow::showTable() {
 }
 
 void ViewerWindow::showChart() {
-    if (!model_.records().isOpen())
+    // The chart shows what the file holds: the row being edited goes there first.
+    if (!model_.records().isOpen() || !finishEdit())
         return;
     loadChartIfStale();
     views_->setCurrentWidget(chart_);

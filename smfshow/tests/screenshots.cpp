@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&window) || !window.openArchive(QString::fromLocal8Bit(argv[1])))
         return 1;
     const QString folder = QString::fromLocal8Bit(argv[2]);
-    // A selected row, as a grower would leave it after looking at a morning's readings.
+    // A row open for editing, white among the locked grey rows.
     window.table()->selectRow(9);
+    window.editSelectedRow();
     QTest::qWait(300);
     if (!window.grab().save(folder + "/smfshow-table.png"))
         return 1;
