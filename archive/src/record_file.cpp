@@ -48,12 +48,13 @@ bool fail(std::string* error, const std::string& what, const std::string& path, 
     return false;
 }
 
-// Reads `size` bytes at `offset`; false with errno set when they cannot all be read (EIO at the end).
-bool readAt(int fd, long long offset, char* into, std::size_t size) {
+// Reads or writes all `size` bytes at `offset`, going on after interruptions and short transfers;
+// false with errno set otherwise (EIO when a read meets the end of the file).
+template <typename Transfer> bool transferAt(Transfer transfer, int fd, long long offset, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n =
-            ::pread(fd, into + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+            transfer(fd, done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -66,22 +67,16 @@ bool readAt(int fd, long long offset, char* into, std::size_t size) {
     return true;
 }
 
-// Writes all of `bytes` at `offset`; false with errno set otherwise.
+bool readAt(int fd, long long offset, char* into, std::size_t size) {
+    return transferAt(
+        [into](int f, std::size_t done, std::size_t n, off_t at) { return ::pread(f, into + done, n, at); },
+        fd, offset, size);
+}
+
 bool writeAt(int fd, long long offset, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return transferAt([&bytes](int f, std::size_t done, std::size_t n,
+                               off_t at) { return ::pwrite(f, bytes.data() + done, n, at); },
+                      fd, offset, bytes.size());
 }
 
 long long fileLength(int fd) {

@@ -75,7 +75,6 @@ void drawStrip(QPainter& painter, const QRectF& area, std::span<const double> va
     };
 
     // Midnights, and under the bottom strip the day they begin.
-    painter.setPen(kDayLine);
     const int firstDay = int(std::ceil(first / kMinutesPerDay));
     const double labelWidth = metrics.horizontalAdvance(QStringLiteral("30 Sep")) + 6;
     double lastLabelEnd = -1e9;
@@ -83,8 +82,8 @@ void drawStrip(QPainter& painter, const QRectF& area, std::span<const double> va
         const double at = x(day * double(kMinutesPerDay));
         painter.setPen(kDayLine);
         painter.drawLine(QPointF(at, area.top() + 1), QPointF(at, area.bottom() - 1));
-        if (isLast && at - labelWidth / 2 > lastLabelEnd &&
-            at + labelWidth / 2 <= area.right() + labelWidth / 2) {
+        // Labels that would run into the one before are left out (many days in a narrow box).
+        if (isLast && at - labelWidth / 2 > lastLabelEnd) {
             painter.setPen(Qt::black);
             painter.drawText(QRectF(at - labelWidth / 2, area.bottom() + 2, labelWidth, metrics.height()),
                              Qt::AlignHCenter | Qt::AlignTop, dayLabel(day * kMinutesPerDay));

@@ -94,13 +94,17 @@ void ViewerWindow::currentRowLeft(int row) {
 void ViewerWindow::editSelectedRow() {
     if (!requireArchive())
         return;
-    int row = table_->currentIndex().row();
-    for (const QItemSelectionRange& range : table_->selectionModel()->selection())
-        row = std::min(row < 0 ? range.top() : row, range.top());
+    // The first row of the selection, or the current row when nothing is selected.
+    const QItemSelection selection = table_->selectionModel()->selection();
+    int row = selection.isEmpty() ? table_->currentIndex().row() : INT_MAX;
+    for (const QItemSelectionRange& range : selection)
+        row = std::min(row, range.top());
     if (row < 0 || (row != model_.editedRow() && !finishEdit()))
         return;
     table_->clearSelection();
-    model_.beginEdit(row);
+    // The row being edited already keeps what was typed in it.
+    if (row != model_.editedRow())
+        model_.beginEdit(row);
     const int column = std::max(1, table_->currentIndex().column());
     table_->selectionModel()->setCurrentIndex(model_.index(row, column), QItemSelectionModel::NoUpdate);
     table_->scrollTo(model_.index(row, column));

@@ -31,10 +31,13 @@ namespace {
 // The normal placement leaves the top of the screen to the suite's main window bar.
 constexpr int kNormalTop = 97;
 
+// A command of the menus and the toolbar. A toolbar button shows the short text, and its tip says
+// what it does.
 struct Command {
     const char* menu;    // "File" or "Edit"; null for a toolbar button only
-    const char* text;    // the menu entry, or the button's text
-    const char* toolTip; // for a toolbar button; null for a menu entry only
+    const char* text;    // the menu entry
+    const char* button;  // the toolbar button's text; null for a menu entry only
+    const char* toolTip; // the toolbar button's tip
     QStyle::StandardPixmap icon;
     std::function<void(ViewerWindow&)> run;
 };
@@ -97,38 +100,29 @@ ViewerWindow::ViewerWindow(QWidget* parent)
 
 void ViewerWindow::buildCommands() {
     using W = ViewerWindow;
+    const auto close = [](W& w) {
+        w.close();
+    };
+    const auto remove = [](W& w) {
+        w.deleteSelectedRows();
+    };
     const Command commands[] = {
-        {"File", "&Open...", nullptr, QStyle::SP_DialogOpenButton, &W::openFromDialog},
-        {"File", "&Save As ASCII...", nullptr, QStyle::SP_DialogSaveButton, &W::saveFromDialog},
-        {"File", "&Print", nullptr, QStyle::SP_FileIcon, &W::printFromDialog},
-        {"File", "E&xit", nullptr, QStyle::SP_DialogCloseButton,
-         [](W& w) {
-             w.close();
-         }},
-        {"Edit", "&Add...", nullptr, QStyle::SP_FileDialogNewFolder, &W::addFromDialog},
-        {"Edit", "&Delete", nullptr, QStyle::SP_TrashIcon,
-         [](W& w) {
-             w.deleteSelectedRows();
-         }},
-        {"Edit", "&Edit...", nullptr, QStyle::SP_FileDialogContentsView, &W::editSelectedRow},
-        {"Edit", "Add &Column", nullptr, QStyle::SP_FileDialogListView, &W::addColumnsFromDialog},
-        {nullptr, "Open", "Opens a new file for viewing", QStyle::SP_DialogOpenButton, &W::openFromDialog},
-        {nullptr, "Save", "Saves the current file in ASCII", QStyle::SP_DialogSaveButton, &W::saveFromDialog},
-        {nullptr, "Print", "Prints the table", QStyle::SP_FileIcon, &W::printFromDialog},
-        {nullptr, "Exit", "Quits the program", QStyle::SP_DialogCloseButton,
-         [](W& w) {
-             w.close();
-         }},
-        {nullptr, "Add", "Add another row to the database", QStyle::SP_FileDialogNewFolder,
+        {"File", "&Open...", "Open", "Opens a new file for viewing", QStyle::SP_DialogOpenButton,
+         &W::openFromDialog},
+        {"File", "&Save As ASCII...", "Save", "Saves the current file in ASCII", QStyle::SP_DialogSaveButton,
+         &W::saveFromDialog},
+        {"File", "&Print", "Print", "Prints the table", QStyle::SP_FileIcon, &W::printFromDialog},
+        {"File", "E&xit", "Exit", "Quits the program", QStyle::SP_DialogCloseButton, close},
+        {"Edit", "&Add...", "Add", "Add another row to the database", QStyle::SP_FileDialogNewFolder,
          &W::addFromDialog},
-        {nullptr, "Edit", "Edit the current row of data", QStyle::SP_FileDialogContentsView,
+        {"Edit", "&Delete", "Delete", "Delete the current row of data", QStyle::SP_TrashIcon, remove},
+        {"Edit", "&Edit...", "Edit", "Edit the current row of data", QStyle::SP_FileDialogContentsView,
          &W::editSelectedRow},
-        {nullptr, "Delete", "Delete the current row of data", QStyle::SP_TrashIcon,
-         [](W& w) {
-             w.deleteSelectedRows();
-         }},
-        {nullptr, "Table", "Display the data in a table", QStyle::SP_FileDialogDetailedView, &W::showTable},
-        {nullptr, "Chart", "Display the data in a graph", QStyle::SP_FileDialogInfoView, &W::showChart},
+        {"Edit", "Add &Column", nullptr, nullptr, QStyle::SP_FileDialogListView, &W::addColumnsFromDialog},
+        {nullptr, "Table", "Table", "Display the data in a table", QStyle::SP_FileDialogDetailedView,
+         &W::showTable},
+        {nullptr, "Chart", "Chart", "Display the data in a graph", QStyle::SP_FileDialogInfoView,
+         &W::showChart},
     };
     QMenu* file = menuBar()->addMenu(tr("&File"));
     editMenu_ = menuBar()->addMenu(tr("&Edit"));
@@ -140,23 +134,26 @@ void ViewerWindow::buildCommands() {
         auto* action = new QAction(tr(command.text), this);
         const auto run = command.run;
         connect(action, &QAction::triggered, this, [this, run] { run(*this); });
-        if (command.menu) {
+        if (command.menu)
             (QString::fromLatin1(command.menu) == QLatin1String("File") ? file : editMenu_)
                 ->addAction(action);
-        } else {
+        if (command.button) {
+            action->setIconText(tr(command.button));
             action->setIcon(style()->standardIcon(command.icon));
             action->setToolTip(tr(command.toolTip));
             action->setStatusTip(tr(command.toolTip));
             tools->addAction(action);
-            if (QString::fromLatin1(command.text) == QLatin1String("Exit"))
+            if (QString::fromLatin1(command.button) == QLatin1String("Exit"))
                 tools->addSeparator();
         }
     }
-    // The toolbar's Add, Edit and Delete follow the Edit menu's state.
-    connect(editMenu_->menuAction(), &QAction::enabledChanged, this, [this](bool enabled) {
-        for (const char* text : {"Add", "Edit", "Delete"})
-            action(QString::fromLatin1(text))->setEnabled(enabled);
-    });
+}
+
+void ViewerWindow::enableEditing(bool enabled) {
+    // The Edit menu's commands, in the menu and on the toolbar alike.
+    editMenu_->setEnabled(enabled);
+    for (QAction* action : editMenu_->actions())
+        action->setEnabled(enabled);
 }
 
 QAction* ViewerWindow::action(const QString& text) const {
@@ -208,7 +205,7 @@ bool ViewerWindow::openArchive(const QString& path) {
 void ViewerWindow::showNoData() {
     table_->hide();
     views_->setCurrentWidget(table_);
-    editMenu_->setEnabled(false);
+    enableEditing(false);
     for (QLabel* label : {pathLabel_, sizeLabel_, firstLabel_, lastLabel_})
         label->clear();
     chart_->setData({}, {});
@@ -230,7 +227,7 @@ void ViewerWindow::showTable() {
         return;
     views_->setCurrentWidget(table_);
     table_->show();
-    editMenu_->setEnabled(true);
+    enableEditing(true);
 }
 
 void ViewerWindow::showChart() {
@@ -239,7 +236,7 @@ void ViewerWindow::showChart() {
         return;
     loadChartIfStale();
     views_->setCurrentWidget(chart_);
-    editMenu_->setEnabled(false);
+    enableEditing(false);
 }
 
 void ViewerWindow::markChartStale() {

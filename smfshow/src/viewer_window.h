@@ -58,7 +58,7 @@ public:
     QMenu* editMenu() const { return editMenu_; }
     // The status bar's texts: the file, "c columns by n rows", the first and the last stamp.
     QStringList statusTexts() const;
-    // The action of a menu command or toolbar button by its text ("&Open...", "Chart" ...).
+    // The action of a menu command or toolbar button by its menu text ("&Open...", "Chart" ...).
     QAction* action(const QString& text) const;
 
 protected:
@@ -68,6 +68,7 @@ protected:
 
 private:
     void buildCommands();
+    void enableEditing(bool enabled);
     void rememberMaximisedPlace();
     void showNoData();
     void showStatus();
