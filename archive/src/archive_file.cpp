@@ -1,5 +1,7 @@
 #include "tilma/archive/archive_file.h"
 
+#include "tilma/platform/text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -304,6 +306,16 @@ int Archive::findColumn(std::string_view name) const {
     return -1;
 }
 
+int Archive::findColumnNoCase(std::string_view name) const {
+    const int exact = findColumn(name);
+    if (exact >= 0)
+        return exact;
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (platform::equalsNoCase(names_[i], name))
+            return static_cast<int>(i);
+    return -1;
+}
+
 bool Archive::layoutHolds(std::size_t columns, std::size_t nameBytes) const {
     for (const auto& name : names_)
         if (name.size() > static_cast<std::size_t>(kLargestField))
@@ -350,13 +362,13 @@ void Archive::putRecord(const Stamp& stamp, std::span<const int> columns, std::s
             values_[at * width + static_cast<std::size_t>(columns[i])] = values[i];
 }
 
-bool Archive::merge(const Archive& other) {
+bool Archive::merge(const Archive& other, std::vector<std::string>* added) {
     std::size_t nameBytes = 0;
     std::size_t columns = names_.size();
     for (const auto& name : names_)
         nameBytes += name.size();
     for (const auto& name : other.names_) {
-        if (findColumn(name) < 0) {
+        if (findColumnNoCase(name) < 0) {
             if (name.size() > static_cast<std::size_t>(kLargestField))
                 return false;
             nameBytes += name.size();
@@ -367,7 +379,9 @@ bool Archive::merge(const Archive& other) {
         return false;
     std::vector<int> mapping;
     for (const auto& name : other.names_) {
-        const int found = findColumn(name);
+        const int found = findColumnNoCase(name);
+        if (found < 0 && added)
+            added->push_back(name);
         mapping.push_back(found >= 0 ? found : addColumn(name));
     }
     const std::size_t width = other.names_.size();

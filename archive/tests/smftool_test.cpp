@@ -120,13 +120,19 @@ TEST(SmfTool, ExportAndImportRoundTripExactly) {
     EXPECT_EQ(fileBytes(folder + "/B.SMF"), fileBytes(folder + "/A.SMF"));
 }
 
+// Columns merge into the archive's column of the same name whatever its case; a column the archive
+// lacks is added with a warning, since models would not read it under a logger's own name.
 TEST(SmfTool, MergeAddsRecordsAndColumns) {
     const std::string folder = freshScratchFolder("merge");
     writeBytes(folder + "/a.csv", "stamp,Air Temp\n2004-03-01 00:00,1\n2004-03-01 01:00,2\n");
     writeBytes(folder + "/b.csv",
-               "stamp\tRainfall\tAir Temp\n2004-03-01 01:00\t0.4\t3\n2004-03-01 02:00\t0\t4\n");
+               "stamp\tRainfall\tair temp\n2004-03-01 01:00\t0.4\t3\n2004-03-01 02:00\t0\t4\n");
     ASSERT_EQ(smftool({"import", folder + "/a.csv", folder + "/M.SMF"}).code, 0);
-    ASSERT_EQ(smftool({"import", folder + "/b.csv", folder + "/M.SMF", "--merge"}).code, 0);
+    const ToolRun merged = smftool({"import", folder + "/b.csv", folder + "/M.SMF", "--merge"});
+    ASSERT_EQ(merged.code, 0);
+    EXPECT_EQ(merged.err, "SMFTOOL: warning: " + folder +
+                              "/M.SMF had no column 'Rainfall': it was added as a new column (--column "
+                              "\"Rainfall=NAME\" puts it into the column NAME)\n");
     EXPECT_EQ(smftool({"export", folder + "/M.SMF"}).out, "stamp,Air Temp,Rainfall\n"
                                                           "2004/03/01 00:00:00,1,-9999\n"
                                                           "2004/03/01 01:00:00,3,0.4\n"

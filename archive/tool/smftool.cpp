@@ -20,7 +20,8 @@ constexpr char kUsage[] =
     "      make an archive from comma-separated text: a header line of column names, then a stamp\n"
     "      (YYYY-MM-DD HH:MM, YYYY/MM/DD HH:MM:SS or a date alone) and the values on each line.\n"
     "      --column takes only the named columns, renamed when NAME is given; --merge adds the\n"
-    "      records and columns to an existing archive instead of replacing it.\n";
+    "      records to an existing archive instead of replacing it, each column into the archive's\n"
+    "      column of that name (case does not count); a column it lacks is added, with a warning.\n";
 
 const char* codeText(int code) {
     switch (code) {
@@ -120,9 +121,17 @@ int importText(const std::vector<std::string>& args, std::ostream& err) {
             err << "SMFTOOL: " << args[2] << ": " << codeText(code) << "\n";
             return 1;
         }
-        if (!archive.merge(imported)) {
+        std::vector<std::string> added;
+        if (!archive.merge(imported, &added)) {
             err << "SMFTOOL: " << args[2] << ": the archive cannot hold that many columns\n";
             return 1;
+        }
+        // A new column is mostly a logger's own name for one the archive has: models would not find it.
+        for (const std::string& name : added) {
+            const std::string text = platform::cp1252ToUtf8(name);
+            err << "SMFTOOL: warning: " << args[2] << " had no column '" << text
+                << "': it was added as a new column (--column \"" << text
+                << "=NAME\" puts it into the column NAME)\n";
         }
     } else {
         archive = std::move(imported);

@@ -14,6 +14,7 @@
 #include "TILMADB32.h"
 #include "TILMAMOD.h"
 
+#include "tilma/archive/archive_file.h"
 #include "tilma/models/model_plugin.h"
 #include "tilma/platform/dynamic_library.h"
 #include "tilma/platform/file_lookup.h"
@@ -22,6 +23,7 @@
 #include "tilma/platform/settings_file.h"
 #include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -77,14 +79,37 @@ void compileReport() {
         host.hooks.outputsAvailable();
 }
 
+// <Sites>/<archive key>.SMF of the selection.
+std::string fieldArchivePath() {
+    return platform::joinPath(tilmaDirectory(TRH_DIR_SITES), hostState().selection.archiveKey + ".SMF");
+}
+
+// After a run over the field's archive: outputs computed without weather would show a season without
+// infections that nobody measured, so they are refused with the reason. True when the weather read
+// is sound.
+bool weatherWasRead() {
+    const std::string archive = fieldArchivePath();
+    archive::ArchiveHeader header;
+    if (archive::readArchiveHeader(archive, header) != archive::kArchiveOk)
+        header.columnNames.clear();
+    std::string problem = weatherProblem(weatherReads(), archive, header.columnNames);
+    if (problem.empty())
+        return true;
+    problem.pop_back(); // the last line end
+    std::string oneLine = problem;
+    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    noteProblem(oneLine);
+    hostMessage(problem, platform::MB_ICONHAND);
+    return false;
+}
+
 // Before a run in `mode`: opens the field's weather archive, or, for a field without one, makes sure
 // that the model may run without. False after the message that says why the run cannot go on.
 bool prepareArchive(int mode) {
     HostState& host = hostState();
     const CurrentSelection& selection = host.selection;
     if (!selection.archiveKey.empty()) {
-        const std::string archive =
-            platform::joinPath(tilmaDirectory(TRH_DIR_SITES), selection.archiveKey + ".SMF");
+        const std::string archive = fieldArchivePath();
         bool opened = false;
         {
             const WaitCursor wait;
@@ -151,9 +176,14 @@ int runModel(int mode, void* param) {
     const int result = process(mode, stem, param, SMF2GetDayData);
 
     const WaitCursor wait;
+    const bool needsWeather = mode == MODEL_MODE_RUN && !selection.archiveKey.empty() &&
+                              (host.modelFlags & MODEL_FLAG_RUNS_WITHOUT_ARCHIVE) == 0;
+    const bool sound = result != MODEL_RESULT_OUTPUTS || !needsWeather || weatherWasRead();
     if (mode != MODEL_MODE_REGISTER)
         closeArchive();
     plugin.unload();
+    if (!sound)
+        return 0;
     if (result == MODEL_RESULT_OUTPUTS)
         compileReport();
     else if (mode != MODEL_MODE_REGISTER)
