@@ -3,6 +3,9 @@
 #include "host_test_support.h"
 
 #include "MODSVC32.h"
+#include "TILMADB32.h"
+
+#include "tilma/platform/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace tilma::host;
 using tilma::test::int16At;
@@ -96,6 +100,39 @@ TEST_F(BatchRun, SaysWhyARunProducedNoOutputs) {
     EXPECT_NE(missing.errors.find("TILMA32: NOSUCHMODEL for field " + field + ": the model plug-in "),
               std::string::npos)
         << missing.errors;
+}
+
+// Two runs at once on one register: the second waits for the first and for the report compile it
+// started, so that its clean-up never deletes the outputs the first compile is reading. The compiler
+// here takes two seconds over its outputs, then copies what it was given.
+TEST_F(BatchRun, TwoRunsAtOnceLeaveEachOtherTheirOutputs) {
+    const std::string first = addField(true);
+    const std::string second = addFarmAndField("Other Farm", "South Block");
+    ASSERT_EQ(TDB_AttachArchiveToField(second.c_str(), "12"), 1);
+    const std::string outputs = test::dir(TRH_DIR_OUTPUTS);
+    fs::create_directories(outputs);
+    {
+        std::ofstream script(outputs + "/SLOWCOPY");
+        script << "#!/bin/sh\nsleep 2\nname=$(basename \"$1\")\n"
+               << "cat \"$1\" \"$(dirname \"$1\")/TestA.ODD\" > \"$PWD/$name.copy\" 2>/dev/null || "
+                  "echo lost > \"$PWD/$name.copy\"\n";
+    }
+    fs::permissions(outputs + "/SLOWCOPY", fs::perms::owner_all);
+    tilma::platform::writeProfileString("TILMA.INI", "Defaults", "ReportCompiler", "SLOWCOPY");
+
+    const std::string run = test::shellWord(TILMA32_PROGRAM) + " --run TESTMOD ";
+    // The second run starts while the first one's compiler is busy.
+    const Outcome both = test::runProgram("(" + run + first + " & a=$!; sleep 0.7; " + run + second +
+                                          "; b=$?; wait $a && exit $b)");
+    EXPECT_EQ(both.exitCode, 0) << both.errors;
+    for (const std::string& field : {first, second}) {
+        const std::string copy = outputs + "/" + field + ".ODM.copy";
+        for (int i = 0; i < 100 && !fs::exists(copy); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string bytes = test::fileBytes(copy);
+        EXPECT_EQ(bytes.size(), 72u + test::fileBytes(sites() + "/TestA.ODD").size())
+            << field << ": " << bytes;
+    }
 }
 
 TEST(BatchRunWithoutRegister, FailsWithItsOwnCode) {

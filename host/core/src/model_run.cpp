@@ -8,6 +8,7 @@
 #include "tilma/host/model_callbacks.h"
 #include "tilma/host/register_lists.h"
 #include "tilma/host/report_compiler.h"
+#include "tilma/host/run_lock.h"
 
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
@@ -71,8 +72,11 @@ void compileReport() {
     std::string compiler =
         platform::readProfileString("TILMA.INI", "Defaults", "ReportCompiler", kDefaultReportCompiler);
     compiler.resize(std::min<std::size_t>(compiler.size(), kReportCompilerLength));
-    // Without a started compiler nobody would end the wait; the program-start message said why.
+    // Without a started compiler nobody would end the wait; the program-start message said why. The
+    // compiler holds the run's lock until it ends, so that the next run leaves these outputs alone.
+    RunLock::inheritByPrograms(true);
     const bool started = startReportCompiler(compiler);
+    RunLock::inheritByPrograms(false);
     if (started && TRH_SilentMode() == 0 && waitForReportCompiler() && host.hooks.showRunReport)
         host.hooks.showRunReport();
     if (host.hooks.outputsAvailable)
@@ -149,6 +153,7 @@ void deleteRunFiles(bool withTextFiles) {
 int runModel(int mode, void* param) {
     HostState& host = hostState();
     const CurrentSelection& selection = host.selection;
+    const RunLock lock(tilmaDirectory(TRH_DIR_SITES));
     host.lastRunProblem.clear();
     deleteRunFiles();
 
@@ -215,6 +220,8 @@ int runMenuCommand(int command) {
 int runModelForField(const std::string& modelStem, const std::string& fieldKey) {
     HostState& host = hostState();
     CurrentSelection& selection = host.selection;
+    // One lock over the data source's collection, the registration and the run.
+    const RunLock lock(tilmaDirectory(TRH_DIR_SITES));
     selection.fieldKey = selectionText(fieldKey);
     selection.modelStem = selectionText(modelStem);
 

@@ -54,6 +54,8 @@ struct HostHooks {
     // empty: the platform's (the results are its start codes).
     std::function<int(const std::string& commandLine, const std::string& workingDirectory)> startProgram;
     std::function<int(const std::string& path, const std::string& workingDirectory)> openDocument;
+    // A run waits for another one on the same Sites folder; empty: the notice goes to the error output.
+    std::function<void(const std::string& notice)> waitingForRun;
 };
 
 struct HostState {
