@@ -8,6 +8,7 @@
 #include "TILMAMOD.h"
 
 #include "tilma/archive/archive_file.h"
+#include "tilma/host/output_check.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/settings_file.h"
 
@@ -250,6 +251,33 @@ TEST_F(ModelRunTest, ARunWithoutRecordedWeatherFailsNamingTheColumns) {
         EXPECT_EQ(hostState().lastRunProblem, oneLine);
         EXPECT_EQ(outputsAvailable_, 0);
     }
+}
+
+// A season longer than a report holds is said in a box (the error output of a batch run); a data file
+// cut short, as a killed or starved run leaves it, is no set of outputs.
+TEST_F(ModelRunTest, OutputsAreCheckedBeforeTheyAreCompiled) {
+    const std::string field = addField(true);
+    installCompiler("CHARTBOOK32", true);
+    setenv("TESTMOD_STEPS", "70000", 1);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
+    EXPECT_EQ(boxes_.texts(),
+              std::vector<std::string>{"The report shows only the first 65535 of the 70000 "
+                                       "points of 'TestA': the rest of the season is left out."});
+    EXPECT_EQ(boxes_.shown()[0].type, MB_ICONEXCLAMATION);
+    EXPECT_EQ(reportsShown_, 1);
+
+    const std::string records = sites() + "/" + field + ".ODM";
+    EXPECT_EQ(checkRunOutputs(records).problem, "");
+    std::filesystem::resize_file(sites() + "/TestA.ODD", 100);
+    EXPECT_EQ(checkRunOutputs(records).problem,
+              "the data file " + sites() + "/TestA.ODD holds 14 of the 70000 lines of its data set");
+    std::filesystem::remove(sites() + "/TESTTAB.ODS");
+    std::filesystem::resize_file(records, 36);
+    EXPECT_EQ(checkRunOutputs(sites() + "/TestA.ODS").problem,
+              "the data file " + sites() + "/TestA.ODD holds 14 of the 70000 lines of its data set");
+    std::filesystem::resize_file(records, 40);
+    EXPECT_EQ(checkRunOutputs(records).problem,
+              "the output record file " + records + " is missing or not a whole number of records");
 }
 
 TEST_F(ModelRunTest, SelectingAModelAdoptsItsMenuOnlyWhenItRegisters) {

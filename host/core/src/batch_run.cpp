@@ -2,9 +2,13 @@
 
 #include "tilma/host/batch_run.h"
 
+#include "tilma/host/host_services.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/model_run.h"
+#include "tilma/host/report_compiler.h"
+#include "tilma/host/run_lock.h"
 
+#include "MODSVC32.h"
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
 #include "TILMAMOD.h"
@@ -18,6 +22,18 @@ int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, s
     if (TDB_ConnectToDatabase() == 1) {
         const int result = runModelForField(modelStem, fieldKey);
         code = result == MODEL_RESULT_OUTPUTS ? kBatchRunOutputs : kBatchRunNoOutputs;
+        HostState& host = hostState();
+        if (code == kBatchRunOutputs)
+            host.lastRunProblem = host.lastCompileProblem;
+        if (code == kBatchRunOutputs && host.lastRunProblem.empty()) {
+            // The compiler holds the run's lock until it ends; then its hand-shake value tells.
+            const RunLock compiled(tilmaDirectory(TRH_DIR_SITES), "Waiting for the report compiler to end.");
+            const int compiler = compilerResult();
+            if (compiler != 0)
+                host.lastRunProblem = "the report compiler failed (code " + std::to_string(compiler) + ")";
+        }
+        if (!host.lastRunProblem.empty())
+            code = kBatchRunNoOutputs;
         if (code != kBatchRunOutputs)
             errors << "TILMA32: " << modelStem << " for field " << fieldKey << ": "
                    << (hostState().lastRunProblem.empty() ? "no outputs" : hostState().lastRunProblem)

@@ -6,6 +6,7 @@
 #include "tilma/host/host_state.h"
 #include "tilma/host/met_data.h"
 #include "tilma/host/model_callbacks.h"
+#include "tilma/host/output_check.h"
 #include "tilma/host/register_lists.h"
 #include "tilma/host/report_compiler.h"
 #include "tilma/host/run_lock.h"
@@ -65,8 +66,9 @@ void makeModelCurrent(const CurrentSelection& selection) {
     registerModelCallbacks(selection.modelStem);
 }
 
-// After a run that produced outputs: the report compiler turns them into the run's report.
-void compileReport() {
+// After a run that produced outputs: the report compiler turns them into the run's report. False (with
+// the problem noted) when the compiler could not be started.
+bool compileReport() {
     HostState& host = hostState();
     platform::writeProfileString("TILMA.INI", "TILMA", "Compiler", "1");
     std::string compiler =
@@ -81,6 +83,28 @@ void compileReport() {
         host.hooks.showRunReport();
     if (host.hooks.outputsAvailable)
         host.hooks.outputsAvailable();
+    host.lastCompileProblem = started ? "" : "the report compiler " + compiler + " could not be started";
+    return started;
+}
+
+// After a run that produced outputs: a write that failed (a full disk) or a data file shorter than its
+// data set leaves a report of part of the season, so the outputs are refused with the reason. A season
+// longer than a report holds is said where the user sees it. True when the outputs are whole.
+bool outputsWritten() {
+    char failure[512] = "";
+    std::string problem = TRH_TakeOutputWriteFailure(failure, sizeof failure) == 1 ? failure : "";
+    const OutputCheck check = checkRunOutputs(runOutputFile(hostState().selection.fieldKey));
+    if (problem.empty())
+        problem = check.problem;
+    if (!problem.empty()) {
+        noteProblem("outputs could not be written: " + problem);
+        hostMessage("The model's outputs could not be written: " + problem + ".  No report was made.",
+                    platform::MB_ICONHAND);
+        return false;
+    }
+    for (const std::string& warning : check.warnings)
+        hostMessage(warning, platform::MB_ICONEXCLAMATION);
+    return true;
 }
 
 // <Sites>/<archive key>.SMF of the selection.
@@ -155,6 +179,7 @@ int runModel(int mode, void* param) {
     const CurrentSelection& selection = host.selection;
     const RunLock lock(tilmaDirectory(TRH_DIR_SITES));
     host.lastRunProblem.clear();
+    host.lastCompileProblem.clear();
     deleteRunFiles();
 
     const std::string pluginPath = models::modelPluginPath(selection.modelStem);
@@ -175,6 +200,9 @@ int runModel(int mode, void* param) {
     if (mode != MODEL_MODE_REGISTER && !prepareArchive(mode))
         return 0;
 
+    char ignored[2];
+    TRH_TakeOutputWriteFailure(ignored, sizeof ignored); // a failure of an earlier call is not this run's
+
     // The model may write into the stem; it gets a buffer of its own. It shows its own progress.
     char stem[MODEL_STEM_BUFFER];
     platform::copyBounded(stem, sizeof stem, selection.fieldKey);
@@ -187,7 +215,7 @@ int runModel(int mode, void* param) {
     if (mode != MODEL_MODE_REGISTER)
         closeArchive();
     plugin.unload();
-    if (!sound)
+    if (!sound || (result == MODEL_RESULT_OUTPUTS && !outputsWritten()))
         return 0;
     if (result == MODEL_RESULT_OUTPUTS)
         compileReport();

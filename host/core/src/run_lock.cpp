@@ -32,9 +32,10 @@ HeldLock& heldLock() {
     return lock;
 }
 
-void noticeWaiting(const std::string& folder) {
+void noticeWaiting(const std::string& folder, const std::string& notice) {
     const std::string text =
-        "Another model run is using the folder " + folder + ": this run waits for it to end.";
+        notice.empty() ? "Another model run is using the folder " + folder + ": this run waits for it to end."
+                       : notice;
     if (const auto& hook = hostState().hooks.waitingForRun)
         hook(text);
     else
@@ -43,7 +44,7 @@ void noticeWaiting(const std::string& folder) {
 
 } // namespace
 
-RunLock::RunLock(const std::string& folder) {
+RunLock::RunLock(const std::string& folder, const std::string& notice) {
     HeldLock& lock = heldLock();
     if (lock.depth > 0) {
         ++lock.depth;
@@ -62,7 +63,7 @@ RunLock::RunLock(const std::string& folder) {
             return;
         }
         if (!noticed && std::chrono::steady_clock::now() - start >= kNoticeAfter) {
-            noticeWaiting(folder);
+            noticeWaiting(folder, notice);
             noticed = true;
         }
         if (const auto& dispatch = hostState().hooks.dispatchEvents)

@@ -67,6 +67,7 @@ struct HostState {
     // The crop class of the Models menu, "group", or "#" and the model stem in direct model mode.
     std::string launchArgument;
     std::string lastRunProblem; // why the last run produced no outputs, for batch users; empty after outputs
+    std::string lastCompileProblem; // why the last run's report compiler could not be started, or empty
 };
 
 // The one host state of the process.

@@ -12,9 +12,10 @@ namespace tilma::host {
 class RunLock {
 public:
     // Takes the lock of `folder`, waiting for another process's run as long as it lasts; a notice
-    // goes to the host's waitingForRun hook (else the error output) once the wait takes long. Within
-    // a process the lock nests: only the outermost holder takes and gives it back.
-    explicit RunLock(const std::string& folder);
+    // (`notice`, else one saying that another run uses the folder) goes to the host's waitingForRun
+    // hook (else the error output) once the wait takes long. Within a process the lock nests: only
+    // the outermost holder takes and gives it back.
+    explicit RunLock(const std::string& folder, const std::string& notice = {});
     ~RunLock();
     RunLock(const RunLock&) = delete;
     RunLock& operator=(const RunLock&) = delete;
