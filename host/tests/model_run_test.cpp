@@ -254,7 +254,7 @@ TEST_F(ModelRunTest, ARunWithoutRecordedWeatherFailsNamingTheColumns) {
 }
 
 // A season longer than a report holds is said in a box (the error output of a batch run); a data file
-// cut short, as a killed or starved run leaves it, is no set of outputs.
+// cut in a line, as a full disk leaves it, is no set of outputs.
 TEST_F(ModelRunTest, OutputsAreCheckedBeforeTheyAreCompiled) {
     const std::string field = addField(true);
     installCompiler("CHARTBOOK32", true);
@@ -270,11 +270,11 @@ TEST_F(ModelRunTest, OutputsAreCheckedBeforeTheyAreCompiled) {
     EXPECT_EQ(checkRunOutputs(records).problem, "");
     std::filesystem::resize_file(sites() + "/TestA.ODD", 100);
     EXPECT_EQ(checkRunOutputs(records).problem,
-              "the data file " + sites() + "/TestA.ODD holds 14 of the 70000 lines of its data set");
+              "the data file " + sites() + "/TestA.ODD ends in the middle of a line");
     std::filesystem::remove(sites() + "/TESTTAB.ODS");
     std::filesystem::resize_file(records, 36);
     EXPECT_EQ(checkRunOutputs(sites() + "/TestA.ODS").problem,
-              "the data file " + sites() + "/TestA.ODD holds 14 of the 70000 lines of its data set");
+              "the data file " + sites() + "/TestA.ODD ends in the middle of a line");
     std::filesystem::resize_file(records, 40);
     EXPECT_EQ(checkRunOutputs(records).problem,
               "the output record file " + records + " is missing or not a whole number of records");

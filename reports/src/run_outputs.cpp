@@ -157,6 +157,13 @@ bool readDataSet(const std::string& folder, const std::string& name, DataSet& da
         error = "cannot read the data file " + stem + ".ODD";
         return false;
     }
+    // Models write whole lines: a data file cut in a line was left by a run that was killed or ran out
+    // of disk, and a report of it would show part of a season as the whole.
+    if (!text.empty() && text.back() != '\n') {
+        error = "the data file " + dataFile +
+                " ends in the middle of a line: the run that wrote it did not finish";
+        return false;
+    }
     dataSet.dataLines = splitLines(text);
 
     dataSet.annotations.clear();

@@ -8,7 +8,6 @@
 #include "tilma/platform/locations.h"
 #include "tilma/platform/text.h"
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -43,12 +42,6 @@ std::vector<std::string> recordNames(const std::string& path, std::string& probl
     return names;
 }
 
-// Line ends in the data file; a last line without one counts.
-long linesIn(const std::string& bytes) {
-    const long ends = static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
-    return ends + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
-}
-
 } // namespace
 
 OutputCheck checkRunOutputs(const std::string& outputFile) {
@@ -75,10 +68,11 @@ OutputCheck checkRunOutputs(const std::string& outputFile) {
             check.problem = "the data file " + stem + ".ODD is missing";
             break;
         }
-        const long lines = linesIn(bytes);
-        if (lines < points) {
-            check.problem = "the data file " + dataFile + " holds " + std::to_string(lines) + " of the " +
-                            std::to_string(points) + " lines of its data set";
+        // Models write whole lines; a write stopped by a full disk or a kill leaves a line cut short.
+        // (Fewer lines than points is no sign: a season's data sets are described before the run,
+        // and the weather may end before the season does.)
+        if (!bytes.empty() && bytes.back() != '\n') {
+            check.problem = "the data file " + dataFile + " ends in the middle of a line";
             break;
         }
         if (points > kLargestReportCount)

@@ -4,8 +4,7 @@
 #include <vector>
 
 // What a run left in the Sites folder, checked before its report is compiled: a model seldom checks its
-// own writes, so a full disk or a killed run would otherwise give a report of part of a season that
-// looks whole.
+// own writes, so a full disk would otherwise give a report of part of a season that looks whole.
 namespace tilma::host {
 
 struct OutputCheck {
@@ -14,8 +13,8 @@ struct OutputCheck {
 };
 
 // Checks the run output file `outputFile` (<field>.ODM, or a lone <field>.ODS): every data set it names
-// must read whole, with at least as many lines in its data file (.ODD) as it has points. A data set of
-// more points than a report holds gives a warning.
+// must read whole, and its data file (.ODD) must end in a line end. A data set of more points than a
+// report holds gives a warning.
 OutputCheck checkRunOutputs(const std::string& outputFile);
 
 } // namespace tilma::host
