@@ -27,6 +27,7 @@ struct OdbcHandles {
     SQLHDBC connection = SQL_NULL_HDBC;
     std::array<SQLHSTMT, kSlotCount> statements{}; // one per slot; null when the slot is free
     Engine engine = Engine::Desktop;
+    std::string lastStatementError; // the driver's message for the last statement that failed
 };
 
 OdbcHandles& odbc();

@@ -254,6 +254,10 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
     selection.modelStem = selectionText(modelStem);
 
     const auto farm = listConstrained(listing::kFarmOfField, selection.fieldKey);
+    if (const std::string unreadable = farm ? std::string() : registerReadError(); !unreadable.empty()) {
+        noteProblem("the register database cannot be read: " + unreadable);
+        return 0;
+    }
     if (!farm || farm->empty()) {
         noteProblem("field " + selection.fieldKey + " is not in the register");
         return 0;
