@@ -280,6 +280,31 @@ TEST_F(ModelRunTest, OutputsAreCheckedBeforeTheyAreCompiled) {
               "the output record file " + records + " is missing or not a whole number of records");
 }
 
+// Register values become file names only when they are plain names: a data source, an archive or a
+// model named with a folder in it is refused, where it was loaded or read from outside its folder.
+TEST_F(ModelRunTest, RegisterNamesThatAreNoPlainFileNamesAreRefused) {
+    const std::string field = addField(true);
+    const std::string home = test::dir(TRH_DIR_HOME);
+    fs::copy_file(HOST_TEST_PLUGINS "/AUTOLOG.DLL", home + "/AUTOLOG.DLL",
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(runAutoCollection("../AUTOLOG"), 0);
+    EXPECT_FALSE(fs::exists(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT"));
+    EXPECT_EQ(
+        boxes_.texts(),
+        std::vector<std::string>{
+            "The data source name '../AUTOLOG' of the register is not a plain file name: it is not loaded."});
+
+    ASSERT_EQ(TDB_AddArchive("../12", "Elsewhere"), 1);
+    ASSERT_EQ(TDB_AttachArchiveToField(field.c_str(), "../12"), 1);
+    fs::copy_file(sites() + "/12.SMF", home + "/12.SMF", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(runModelForField("TESTMOD", field), 0);
+    EXPECT_EQ(hostState().lastRunProblem, "the weather archive key '../12' is not a plain file name");
+    EXPECT_EQ(runModelForField("../MODELS/TESTMOD", field), 0);
+    EXPECT_EQ(hostState().lastRunProblem, "the model name '../MODELS/TESTMOD' is not a plain file name");
+    fs::remove(home + "/AUTOLOG.DLL");
+    fs::remove(home + "/12.SMF");
+}
+
 TEST_F(ModelRunTest, SelectingAModelAdoptsItsMenuOnlyWhenItRegisters) {
     addField(true);
     hostState().modelFlags = 5;

@@ -54,6 +54,11 @@ std::string findPathNoCase(const std::string& path) {
     return current.string();
 }
 
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 bool pathExistsNoCase(const std::string& path) {
     return !findPathNoCase(path).empty();
 }

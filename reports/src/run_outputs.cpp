@@ -194,6 +194,12 @@ bool readRunOutputs(const std::string& outputFile, RunOutputs& run, std::string&
     if (!readOutputRecords(outputFile, records, error))
         return false;
     for (const OutputRecord& record : records) {
+        // A record names a data set beside the record file, never a file elsewhere.
+        if (!platform::isPlainFileName(record.dataSet)) {
+            error = "the output record file " + outputFile + " names the data set '" + record.dataSet +
+                    "', which is not a plain file name";
+            return false;
+        }
         DataSet dataSet;
         if (!readDataSet(folder, record.dataSet, dataSet, error, run.notes))
             return false;

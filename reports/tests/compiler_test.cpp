@@ -210,6 +210,16 @@ TEST_F(CompilerRun, EveryEndingIsHandedToTheWaitingHost) {
     EXPECT_EQ(compilerValue(), reports::kReportNotWritten);
     fs::remove(host::test::dir(TRH_DIR_REPORTS));
 
+    // A record names a data set beside it, never a file elsewhere.
+    const std::string records = host::test::fileBytes(outputFile(field));
+    std::ofstream(outputFile(field), std::ios::binary) << std::string(records).replace(0, 8, "../TestA");
+    const Outcome outside = compile(CHARTBOOK32_PROGRAM, field);
+    EXPECT_EQ(outside.exitCode, reports::kOutputsUnreadable);
+    EXPECT_NE(outside.errors.find("names the data set '../TestA', which is not a plain file name"),
+              std::string::npos)
+        << outside.errors;
+    std::ofstream(outputFile(field), std::ios::binary) << records;
+
     // A data file cut in a line, as a killed run leaves it, is no season to report.
     fs::resize_file(sites() + "/TestA.ODD", 100);
     const Outcome cut = compile(CHARTBOOK32_PROGRAM, field);

@@ -136,6 +136,13 @@ bool weatherWasRead() {
 bool prepareArchive(int mode) {
     HostState& host = hostState();
     const CurrentSelection& selection = host.selection;
+    if (!selection.archiveKey.empty() && !platform::isPlainFileName(selection.archiveKey)) {
+        noteProblem("the weather archive key '" + selection.archiveKey + "' is not a plain file name");
+        hostMessage("The weather archive key '" + selection.archiveKey +
+                        "' of the register is not a plain file name: the archive is not opened.",
+                    platform::MB_ICONHAND);
+        return false;
+    }
     if (!selection.archiveKey.empty()) {
         const std::string archive = fieldArchivePath();
         bool opened = false;
@@ -182,6 +189,13 @@ int runModel(int mode, void* param) {
     host.lastCompileProblem.clear();
     deleteRunFiles();
 
+    if (!platform::isPlainFileName(selection.modelStem)) {
+        noteProblem("the model name '" + selection.modelStem + "' is not a plain file name");
+        hostMessage("The model name '" + selection.modelStem +
+                        "' is not a plain file name: it is not loaded.",
+                    platform::MB_ICONHAND);
+        return 0;
+    }
     const std::string pluginPath = models::modelPluginPath(selection.modelStem);
     std::string error;
     models::ModelPlugin plugin = models::ModelPlugin::load(pluginPath, &error);
@@ -291,6 +305,13 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
 
 int runAutoCollection(const std::string& dataSourceName) {
     HostState& host = hostState();
+    // Data sources load only from the Loggers folder, whatever the register names.
+    if (!platform::isPlainFileName(dataSourceName)) {
+        hostMessage("The data source name '" + dataSourceName +
+                        "' of the register is not a plain file name: it is not loaded.",
+                    platform::MB_ICONHAND);
+        return 0;
+    }
     TRH_ChangeToTILMADir(TRH_DIR_LOGGERS);
     const platform::DynamicLibrary plugin = platform::DynamicLibrary::load(
         platform::joinPath(tilmaDirectory(TRH_DIR_LOGGERS), dataSourceName + ".DLL"));

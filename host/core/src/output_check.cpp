@@ -56,8 +56,13 @@ OutputCheck checkRunOutputs(const std::string& outputFile) {
     for (const std::string& name : names) {
         if (!check.problem.empty())
             break;
+        if (!platform::isPlainFileName(name)) {
+            check.problem = "the output record file " + outputFile + " names the data set '" + name +
+                            "', which is not a plain file name";
+            break;
+        }
         const std::string stem = platform::joinPath(folder, name);
-        if (name.empty() || ODS_ReadFile(stem.c_str()) != 1) {
+        if (ODS_ReadFile(stem.c_str()) != 1) {
             check.problem = "the output data set " + stem + ".ODS cannot be read";
             break;
         }
