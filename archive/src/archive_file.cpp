@@ -384,10 +384,38 @@ bool Archive::merge(const Archive& other, std::vector<std::string>* added) {
             added->push_back(name);
         mapping.push_back(found >= 0 ? found : addColumn(name));
     }
-    const std::size_t width = other.names_.size();
-    for (std::size_t r = 0; r < other.stamps_.size(); ++r)
-        putRecord(other.stamps_[r], mapping,
-                  std::span<const double>(other.values_.data() + r * width, width));
+    // Both record lists are sorted: one pass through them, since putting older records one by one
+    // into a long archive would move its records once for each.
+    const std::size_t width = names_.size();
+    const std::size_t otherWidth = other.names_.size();
+    std::vector<Stamp> stamps;
+    std::vector<double> values;
+    stamps.reserve(stamps_.size() + other.stamps_.size());
+    values.reserve((stamps_.size() + other.stamps_.size()) * width);
+    std::size_t mine = 0;
+    for (std::size_t theirs = 0; theirs < other.stamps_.size(); ++theirs) {
+        const Stamp& stamp = other.stamps_[theirs];
+        for (; mine < stamps_.size() && stampLess(stamps_[mine], stamp); ++mine) {
+            stamps.push_back(stamps_[mine]);
+            values.insert(values.end(), values_.begin() + static_cast<std::ptrdiff_t>(mine * width),
+                          values_.begin() + static_cast<std::ptrdiff_t>((mine + 1) * width));
+        }
+        const std::size_t row = values.size();
+        if (mine < stamps_.size() && stamps_[mine] == stamp) {
+            values.insert(values.end(), values_.begin() + static_cast<std::ptrdiff_t>(mine * width),
+                          values_.begin() + static_cast<std::ptrdiff_t>((mine + 1) * width));
+            ++mine;
+        } else {
+            values.insert(values.end(), width, kMissingValue);
+        }
+        stamps.push_back(stamp);
+        for (std::size_t c = 0; c < otherWidth; ++c)
+            values[row + static_cast<std::size_t>(mapping[c])] = other.values_[theirs * otherWidth + c];
+    }
+    stamps.insert(stamps.end(), stamps_.begin() + static_cast<std::ptrdiff_t>(mine), stamps_.end());
+    values.insert(values.end(), values_.begin() + static_cast<std::ptrdiff_t>(mine * width), values_.end());
+    stamps_ = std::move(stamps);
+    values_ = std::move(values);
     return true;
 }
 

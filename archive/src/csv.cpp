@@ -3,6 +3,7 @@
 #include "tilma/platform/cp1252.h"
 #include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -75,11 +76,12 @@ bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, Archi
     const auto nextLine = [&](std::string_view& line) {
         if (text.empty())
             return false;
-        const std::size_t end = text.find('\n');
+        // Lines end in LF, CR LF or a CR alone.
+        const std::size_t end = text.find_first_of("\r\n");
         line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        const std::size_t next =
+            end == std::string_view::npos ? text.size() : end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+        text.remove_prefix(next);
         ++lineNumber;
         return true;
     };
@@ -94,6 +96,12 @@ bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, Archi
     std::vector<std::string> header = splitFields(line, separator);
     for (auto& name : header)
         name = std::string(platform::trimmed(name));
+    // A first line that starts with a date is a record: the header line of names is missing.
+    if (std::size_t used = 0; parseDateText(header[0], &used) && used == header[0].size()) {
+        error = "the first line starts with the date '" + platform::printable(header[0]) +
+                "': a header line of column names is needed";
+        return false;
+    }
 
     // Field index of each archive column.
     std::vector<std::size_t> sources;
@@ -110,7 +118,7 @@ bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, Archi
                 if (header[i] == column.source)
                     found = i;
             if (!found) {
-                error = "the header line has no column '" + column.source + "'";
+                error = "the header line has no column '" + platform::printable(column.source) + "'";
                 return false;
             }
             sources.push_back(found);
@@ -129,7 +137,14 @@ bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, Archi
         indices.push_back(index);
     }
 
-    std::vector<double> values(sources.size());
+    // Records are put in stamp order once all are read: text that runs newest first would otherwise
+    // move every record already read for each new one. Of two lines with one stamp the later wins.
+    struct Pending {
+        Stamp stamp;
+        std::size_t first; // of its values in `values`
+    };
+    std::vector<Pending> pending;
+    std::vector<double> values;
     while (nextLine(line)) {
         if (platform::trimmed(line).empty())
             continue;
@@ -142,14 +157,19 @@ bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, Archi
         std::size_t used = 0;
         const auto time = parseDateText(stampField, &used);
         if (!time || used != stampField.size()) {
-            error = "line " + std::to_string(lineNumber) + ": '" + std::string(stampField) +
+            error = "line " + std::to_string(lineNumber) + ": '" + platform::printable(stampField) +
                     "' is not a date and time (YYYY-MM-DD HH:MM or YYYY/MM/DD HH:MM:SS)";
             return false;
         }
+        pending.push_back({makeStamp(*time), values.size()});
         for (std::size_t i = 0; i < sources.size(); ++i)
-            values[i] = sources[i] < fields.size() ? parseValue(fields[sources[i]]) : kMissingValue;
-        result.putRecord(makeStamp(*time), indices, values);
+            values.push_back(sources[i] < fields.size() ? parseValue(fields[sources[i]]) : kMissingValue);
     }
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const Pending& a, const Pending& b) { return a.stamp < b.stamp; });
+    for (const Pending& record : pending)
+        result.putRecord(record.stamp, indices,
+                         std::span<const double>(values.data() + record.first, sources.size()));
     archive = std::move(result);
     return true;
 }

@@ -139,6 +139,57 @@ TEST(SmfTool, MergeAddsRecordsAndColumns) {
                                                           "2004/03/01 02:00:00,4,0\n");
 }
 
+// Text with CR, LF or CR LF line ends, in any order of its records, makes the same archive; merging
+// older records into an archive puts them in their places.
+TEST(SmfTool, LineEndsAndRecordOrderDoNotChangeTheArchive) {
+    const std::string folder = freshScratchFolder("order");
+    const std::string lines[] = {"stamp,Air Temp", "2004-03-01 00:00,1", "2004-03-01 01:00,2",
+                                 "2004-03-01 02:00,3"};
+    const std::string expected = "stamp,Air Temp\n"
+                                 "2004/03/01 00:00:00,1\n"
+                                 "2004/03/01 01:00:00,2\n"
+                                 "2004/03/01 02:00:00,3\n";
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        for (const bool newestFirst : {false, true}) {
+            std::string text = lines[0] + end;
+            for (int i = 1; i <= 3; ++i)
+                text += lines[newestFirst ? 4 - i : i] + end;
+            writeBytes(folder + "/w.csv", text);
+            ASSERT_EQ(smftool({"import", folder + "/w.csv", folder + "/W.SMF"}).code, 0);
+            EXPECT_EQ(smftool({"export", folder + "/W.SMF"}).out, expected) << text;
+        }
+    }
+    writeBytes(folder + "/old.csv", "stamp,Air Temp\r2004-02-29 23:00,0\r2004-03-01 01:00,9\r");
+    ASSERT_EQ(smftool({"import", folder + "/old.csv", folder + "/W.SMF", "--merge"}).code, 0);
+    EXPECT_EQ(smftool({"export", folder + "/W.SMF"}).out, "stamp,Air Temp\n"
+                                                          "2004/02/29 23:00:00,0\n"
+                                                          "2004/03/01 00:00:00,1\n"
+                                                          "2004/03/01 01:00:00,9\n"
+                                                          "2004/03/01 02:00:00,3\n");
+}
+
+// Reading and writing one file would destroy it before it is read: refused, the file kept.
+TEST(SmfTool, TheSameFileIsNeverBothInputAndOutput) {
+    const std::string folder = freshScratchFolder("same");
+    writeBytes(folder + "/w.csv", "stamp,Air Temp\n2004-03-01 00:00,1\n");
+    ASSERT_EQ(smftool({"import", folder + "/w.csv", folder + "/A.SMF"}).code, 0);
+    std::filesystem::create_symlink(folder + "/A.SMF", folder + "/link.SMF");
+    const std::string archive = fileBytes(folder + "/A.SMF");
+    const std::vector<std::string> cases[] = {
+        {"export", folder + "/A.SMF", folder + "/A.SMF"},
+        {"export", folder + "/A.SMF", folder + "/../same/link.SMF"},
+        {"import", folder + "/w.csv", folder + "/w.csv"},
+        {"import", folder + "/w.csv", folder + "/./w.csv", "--merge"},
+    };
+    for (const auto& args : cases) {
+        const ToolRun run = smftool(args);
+        EXPECT_EQ(run.code, 2) << args[2];
+        EXPECT_NE(run.err.find("is both the input and the output"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(fileBytes(folder + "/A.SMF"), archive);
+    EXPECT_EQ(fileBytes(folder + "/w.csv"), "stamp,Air Temp\n2004-03-01 00:00,1\n");
+}
+
 TEST(SmfTool, BadInputFailsWithAMessageAndWritesNothing) {
     const std::string folder = freshScratchFolder("bad");
     const std::string archive = folder + "/KEEP.SMF";
@@ -147,24 +198,33 @@ TEST(SmfTool, BadInputFailsWithAMessageAndWritesNothing) {
     const std::string before = fileBytes(archive);
 
     struct Case {
-        const char* text;
+        std::string text;
         std::vector<std::string> options;
-        const char* message;
+        std::string message;
     };
+    // Input bytes in messages: control bytes escaped, long fields cut.
     const Case cases[] = {
         {"stamp,Air Temp\n2004-03-01 00:00,1\n2004-02-30 00:00,2\n", {}, "line 3: '2004-02-30 00:00'"},
         {"stamp,Air Temp\n01/03/2004,1\n", {}, "line 2"},
         {"stamp,Air Temp\n2004-03-01 00:00,1,2\n", {}, "line 2 has more fields"},
         {"stamp,Air Temp\n", {"--column", "Rain"}, "no column 'Rain'"},
         {"", {}, "empty"},
+        {"2004-03-01 00:00,1\n2004-03-01 01:00,2\n",
+         {},
+         "the first line starts with the date '2004-03-01 00:00'"},
+        {std::string("stamp,Air Temp\n\x1b[2J\0x,1\n", 23), {}, "line 2: '\\x1B[2J\\x00x' is not a date"},
+        {"stamp,Air Temp\n" + std::string(5'000'000, '9') + ",1\n",
+         {},
+         "line 2: '" + std::string(60, '9') + "...' is"},
     };
     for (const Case& c : cases) {
         writeBytes(folder + "/bad.csv", c.text);
         std::vector<std::string> args = {"import", folder + "/bad.csv", archive};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const ToolRun run = smftool(args);
-        EXPECT_EQ(run.code, 1) << c.text;
+        EXPECT_EQ(run.code, 1) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_LT(run.err.size(), 400u);
         EXPECT_EQ(fileBytes(archive), before);
     }
 

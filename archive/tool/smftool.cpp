@@ -4,6 +4,9 @@
 #include "tilma/archive/csv.h"
 #include "tilma/platform/cp1252.h"
 
+#include "tilma/platform/text.h"
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -38,6 +41,18 @@ const char* codeText(int code) {
     }
 }
 
+// True when both paths name one existing file (by any spelling or link): writing the one would
+// destroy the other before it is read.
+bool sameFile(const std::string& input, const std::string& output) {
+    std::error_code failed;
+    return std::filesystem::equivalent(input, output, failed) && !failed;
+}
+
+int refuseSameFile(const std::string& path, std::ostream& err) {
+    err << "SMFTOOL: " << path << " is both the input and the output: name another output file\n";
+    return 2;
+}
+
 std::string stampField(const std::string& field) {
     const std::string stamp = field.substr(0, kStampLength);
     const auto time = parseStamp(stamp);
@@ -66,6 +81,8 @@ int printHeader(const std::string& path, std::ostream& out, std::ostream& err) {
 }
 
 int exportArchive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() >= 3 && sameFile(args[1], args[2]))
+        return refuseSameFile(args[2], err);
     Archive archive;
     const int code = Archive::load(args[1], archive);
     if (code != kArchiveOk) {
@@ -102,6 +119,8 @@ int importText(const std::vector<std::string>& args, std::ostream& err) {
             return 2;
         }
     }
+    if (sameFile(args[1], args[2]))
+        return refuseSameFile(args[2], err);
     std::ifstream file(args[1], std::ios::binary);
     if (!file) {
         err << "SMFTOOL: cannot read " << args[1] << "\n";
@@ -128,7 +147,7 @@ int importText(const std::vector<std::string>& args, std::ostream& err) {
         }
         // A new column is mostly a logger's own name for one the archive has: models would not find it.
         for (const std::string& name : added) {
-            const std::string text = platform::cp1252ToUtf8(name);
+            const std::string text = platform::printable(platform::cp1252ToUtf8(name));
             err << "SMFTOOL: warning: " << args[2] << " had no column '" << text
                 << "': it was added as a new column (--column \"" << text
                 << "=NAME\" puts it into the column NAME)\n";
