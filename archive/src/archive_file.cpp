@@ -1,9 +1,11 @@
 #include "tilma/archive/archive_file.h"
 
+#include "tilma/platform/file_lookup.h"
 #include "tilma/platform/text.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -268,6 +270,9 @@ bool Archive::save(const std::string& path, std::string* error) const {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A temporary of this naming that has not changed for a while was left by a killed writer.
+    constexpr std::chrono::minutes kStaleAfter(10);
+    platform::removeStaleTemporaries(folder, "." + name + ".", kStaleAfter);
     std::string temporary = folder + "." + name + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
