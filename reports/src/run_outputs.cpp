@@ -196,8 +196,8 @@ bool readRunOutputs(const std::string& outputFile, RunOutputs& run, std::string&
     for (const OutputRecord& record : records) {
         // A record names a data set beside the record file, never a file elsewhere.
         if (!platform::isPlainFileName(record.dataSet)) {
-            error = "the output record file " + outputFile + " names the data set '" + record.dataSet +
-                    "', which is not a plain file name";
+            error = "the output record file " + outputFile + " names the data set '" +
+                    platform::printable(record.dataSet) + "', which is not a plain file name";
             return false;
         }
         DataSet dataSet;

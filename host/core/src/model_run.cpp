@@ -87,8 +87,8 @@ bool compileReport() {
     return started;
 }
 
-// After a run that produced outputs: a write that failed (a full disk) or a data file shorter than its
-// data set leaves a report of part of the season, so the outputs are refused with the reason. A season
+// After a run that produced outputs: a write that failed (a full disk) or a data file cut in a line
+// leaves a report of part of the season, so the outputs are refused with the reason. A season
 // longer than a report holds is said where the user sees it. True when the outputs are whole.
 bool outputsWritten() {
     char failure[512] = "";
@@ -137,8 +137,9 @@ bool prepareArchive(int mode) {
     HostState& host = hostState();
     const CurrentSelection& selection = host.selection;
     if (!selection.archiveKey.empty() && !platform::isPlainFileName(selection.archiveKey)) {
-        noteProblem("the weather archive key '" + selection.archiveKey + "' is not a plain file name");
-        hostMessage("The weather archive key '" + selection.archiveKey +
+        const std::string key = platform::printable(selection.archiveKey);
+        noteProblem("the weather archive key '" + key + "' is not a plain file name");
+        hostMessage("The weather archive key '" + key +
                         "' of the register is not a plain file name: the archive is not opened.",
                     platform::MB_ICONHAND);
         return false;
@@ -190,9 +191,9 @@ int runModel(int mode, void* param) {
     deleteRunFiles();
 
     if (!platform::isPlainFileName(selection.modelStem)) {
-        noteProblem("the model name '" + selection.modelStem + "' is not a plain file name");
-        hostMessage("The model name '" + selection.modelStem +
-                        "' is not a plain file name: it is not loaded.",
+        const std::string name = platform::printable(selection.modelStem);
+        noteProblem("the model name '" + name + "' is not a plain file name");
+        hostMessage("The model name '" + name + "' is not a plain file name: it is not loaded.",
                     platform::MB_ICONHAND);
         return 0;
     }
@@ -307,7 +308,7 @@ int runAutoCollection(const std::string& dataSourceName) {
     HostState& host = hostState();
     // Data sources load only from the Loggers folder, whatever the register names.
     if (!platform::isPlainFileName(dataSourceName)) {
-        hostMessage("The data source name '" + dataSourceName +
+        hostMessage("The data source name '" + platform::printable(dataSourceName) +
                         "' of the register is not a plain file name: it is not loaded.",
                     platform::MB_ICONHAND);
         return 0;

@@ -57,8 +57,8 @@ OutputCheck checkRunOutputs(const std::string& outputFile) {
         if (!check.problem.empty())
             break;
         if (!platform::isPlainFileName(name)) {
-            check.problem = "the output record file " + outputFile + " names the data set '" + name +
-                            "', which is not a plain file name";
+            check.problem = "the output record file " + outputFile + " names the data set '" +
+                            platform::printable(name) + "', which is not a plain file name";
             break;
         }
         const std::string stem = platform::joinPath(folder, name);
