@@ -40,9 +40,6 @@ void installCompiler(const std::string& name, const std::string& body) {
     tilma::platform::writeProfileString("TILMA.INI", "Defaults", "ReportCompiler", name + ".EXE");
 }
 
-// The hand-shake of a compiler that made its report.
-constexpr char kCompiled[] = "sed -i 's/^Compiler=1/Compiler=0/' \"$TILMA_CONFIG/TILMA.INI\"\n";
-
 } // namespace
 
 TEST_F(BatchRun, RunsTheModelForAFieldAndLeavesItsOutputFilesInSites) {
@@ -50,7 +47,6 @@ TEST_F(BatchRun, RunsTheModelForAFieldAndLeavesItsOutputFilesInSites) {
     for (const char* name : {"7.ODM", "OLD.ODS", "OLD.ODD", "OLD.ODA", "X.TMP"})
         std::ofstream(sites() + "/" + name) << "previous run";
 
-    installCompiler("COMPILER", kCompiled);
     const Outcome outcome = runProgram("--run TESTMOD " + field);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
     for (const char* name : {"7.ODM", "OLD.ODS", "OLD.ODD", "OLD.ODA", "X.TMP"})
@@ -122,11 +118,12 @@ TEST_F(BatchRun, TwoRunsAtOnceLeaveEachOtherTheirOutputs) {
     const std::string first = addField(true);
     const std::string second = addFarmAndField("Other Farm", "South Block");
     ASSERT_EQ(TDB_AttachArchiveToField(second.c_str(), "12"), 1);
-    installCompiler("SLOWCOPY",
-                    "sleep 2\nname=$(basename \"$1\")\n"
-                    "cat \"$1\" \"$(dirname \"$1\")/TestA.ODD\" > \"$PWD/$name.copy\" 2>/dev/null || "
-                    "echo lost > \"$PWD/$name.copy\"\n" +
-                        std::string(kCompiled));
+    test::installAcknowledgingCompiler(
+        test::dir(TRH_DIR_OUTPUTS), "SLOWCOPY",
+        "sleep 2\nname=$(basename \"$1\")\n"
+        "cat \"$1\" \"$(dirname \"$1\")/TestA.ODD\" > \"$PWD/$name.copy\" 2>/dev/null || "
+        "echo lost > \"$PWD/$name.copy\"\n");
+    tilma::platform::writeProfileString("TILMA.INI", "Defaults", "ReportCompiler", "SLOWCOPY");
     const std::string outputs = test::dir(TRH_DIR_OUTPUTS);
 
     const std::string run = test::shellWord(TILMA32_PROGRAM) + " --run TESTMOD ";
@@ -155,7 +152,7 @@ TEST_F(BatchRun, FailsWhenItsOutputsOrItsReportCannotBeWritten) {
         std::string limits;   // shell commands before the run
         std::string line;
     } cases[] = {
-        {"full disk", kCompiled, "trap '' XFSZ; ulimit -f 2; ",
+        {"full disk", "exit 0\n", "trap '' XFSZ; ulimit -f 2; ",
          "outputs could not be written: " + sites() + "/TestA.ODS: File too large\n"},
         {"no such compiler", "", "", "the report compiler NOSUCH.EXE could not be started\n"},
         {"compiler failed", "sed -i 's/^Compiler=1/Compiler=5/' \"$TILMA_CONFIG/TILMA.INI\"\n", "",

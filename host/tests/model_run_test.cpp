@@ -84,6 +84,7 @@ protected:
 
 TEST_F(ModelRunTest, FieldRunOverItsArchiveWritesTheOutputFilesAfterRemovingTheOldOnes) {
     const std::string field = addField(true);
+    fs::remove_all(test::dir(TRH_DIR_OUTPUTS));
     const char* old[] = {"OLD.ODM", "old.ods", "X.ODD", "A.ODL", "B.odt", "C.ODA", "D.TMP"};
     for (const char* name : old)
         std::ofstream(sites() + "/" + name) << "previous run";

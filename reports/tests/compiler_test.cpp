@@ -75,14 +75,6 @@ protected:
 
     // TILMA32 --run TESTMOD for a new field with an archive; the run's files stay in Sites.
     std::string runTestModel() {
-        // The run waits for its report compiler: one that only acknowledges unless a test put its own.
-        const std::string compiler = host::test::dir(TRH_DIR_OUTPUTS) + "/CHARTBOOK32";
-        if (!fs::exists(compiler)) {
-            fs::create_directories(host::test::dir(TRH_DIR_OUTPUTS));
-            std::ofstream(compiler)
-                << "#!/bin/sh\nsed -i 's/^Compiler=1/Compiler=0/' \"$TILMA_CONFIG/TILMA.INI\"\n";
-            fs::permissions(compiler, fs::perms::owner_all);
-        }
         const std::string field = addField(true);
         EXPECT_EQ(TDB_AttachClassToModel("TESTMOD", "Fruit"), 1);
         const Outcome run = runProgram(shellWord(TILMA32_PROGRAM) + " --run TESTMOD " + field);

@@ -184,9 +184,10 @@ extern "C" int SMF2GetDayData(char* dateTime, const char* column, const char* th
     const int answered = SMFReadData(open.field, open.backup, open.config.rules.data(), first, dateTime,
                                      column, third, value, status);
     if ((byValue || byDay) && column && dateTime) {
-        // A day nothing could serve answers -999 as its minimum (at offset 40 of the value buffer).
-        const bool dayServed = answered == 1 && value && std::strcmp(status, "B") != 0 &&
-                               std::strtod(value + tilma::host::kDayMinimumOffset, nullptr) != -999;
+        // A day nothing could serve answers -999 as its minimum (at offset 40 of the value buffer); a day
+        // the backup archive served counts, since a season may rest on long-term data by design.
+        const bool dayServed =
+            answered == 1 && value && std::strtod(value + tilma::host::kDayMinimumOffset, nullptr) != -999;
         const bool recorded = byValue ? std::strcmp(status, "XC") != 0 : dayServed;
         tilma::platform::guarded(0, [&] {
             tilma::host::tallyRead(open.reads, column,

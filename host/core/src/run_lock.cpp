@@ -4,8 +4,6 @@
 
 #include "tilma/host/host_state.h"
 
-#include "tilma/platform/locations.h"
-
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -18,7 +16,6 @@ namespace tilma::host {
 
 namespace {
 
-constexpr const char* kLockFile = "TILMA32.LCK";
 constexpr auto kPause = std::chrono::milliseconds(100);
 constexpr auto kNoticeAfter = std::chrono::seconds(2);
 
@@ -51,8 +48,8 @@ RunLock::RunLock(const std::string& folder, const std::string& notice) {
         held_ = true;
         return;
     }
-    const std::string path = platform::joinPath(folder, kLockFile);
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // The lock is on the folder itself: no file of its own among the run files.
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return;
     const auto start = std::chrono::steady_clock::now();

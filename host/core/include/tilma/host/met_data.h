@@ -23,8 +23,8 @@ int closeArchive();
 const ModelConfig& runModelConfig();
 
 // What a model call has read from the open archive so far: each column asked for by value ("S") or
-// by day ("D"), how many of those reads found recorded data (a day served from the backup archive
-// does not count), and the first and last date asked for. Cleared when an archive opens.
+// by day ("D"), how many of those reads found data (recorded, filled by a missing-data rule or served
+// by the backup archive), and the first and last date asked for. Cleared when an archive opens.
 struct ColumnReads {
     std::string column;
     int asked = 0;

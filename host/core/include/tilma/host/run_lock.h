@@ -5,8 +5,8 @@
 // One model run at a time per Sites folder. Runs share the folder's run files and data-set names, and
 // a run's clean-up deletes the previous run's files: two host windows, a scheduled run and
 // TILMA32 --run on one register would otherwise cut each other's outputs. The lock is an exclusive
-// lock on <folder>/TILMA32.LCK; the report compiler a run starts inherits it, so the next run also
-// waits for the compile.
+// lock (flock) on the folder itself; the report compiler a run starts inherits it, so the next run
+// also waits for the compile.
 namespace tilma::host {
 
 class RunLock {
@@ -20,7 +20,7 @@ public:
     RunLock(const RunLock&) = delete;
     RunLock& operator=(const RunLock&) = delete;
 
-    // False when the lock file could not be opened (the run then goes on unguarded, as before).
+    // False when the folder could not be opened (the run then goes on unguarded, as before).
     bool held() const { return held_; }
 
     // Lets (true) or stops (false) programs started from now on inherit the lock, for the report
