@@ -5,6 +5,7 @@
 #include "MODSVC32.h"
 #include "SMFIO32.h"
 #include "tilma/archive/archive_file.h"
+#include "tilma/archive/csv.h"
 
 #include <benchmark/benchmark.h>
 
@@ -119,5 +120,50 @@ void OpenYearArchive(benchmark::State& state) {
         SMFReadClose(SMFReadOpen(yearArchive().c_str(), 0));
 }
 BENCHMARK(OpenYearArchive)->Unit(benchmark::kMillisecond);
+
+// Text of `rows` one-minute records (525,960 rows: a year and a day), oldest or newest first. Months
+// of 28 days keep the stamps simple and still in order.
+std::string yearText(int rows, bool newestFirst) {
+    constexpr int kDay = 1440, kMonth = 28 * kDay, kYear = 12 * kMonth;
+    std::string text = "stamp,Air Temp\n";
+    for (int i = 0; i < rows; ++i) {
+        const int minute = newestFirst ? rows - 1 - i : i;
+        const int inYear = minute % kYear;
+        char line[64];
+        std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d,%d\n", 2000 + minute / kYear,
+                      1 + inYear / kMonth, 1 + inYear % kMonth / kDay, inYear % kDay / 60, inYear % 60,
+                      i % 30);
+        text += line;
+    }
+    return text;
+}
+
+// Importing text in order and newest first: both sort once, O(n log n).
+void ImportText(benchmark::State& state) {
+    const std::string text = yearText(static_cast<int>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        tilma::archive::Archive archive;
+        std::string error;
+        benchmark::DoNotOptimize(tilma::archive::readCsv(text, {}, archive, error));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ImportText)
+    ->ArgsProduct({{65'536, 525'960}, {0, 1}})
+    ->ArgNames({"rows", "newestFirst"})
+    ->Unit(benchmark::kMillisecond);
+
+// Merging a month of older records into a long archive: one pass through both.
+void MergeOlderRecords(benchmark::State& state) {
+    tilma::archive::Archive year, month;
+    std::string error;
+    tilma::archive::readCsv(yearText(static_cast<int>(state.range(0)), false), {}, year, error);
+    tilma::archive::readCsv(yearText(43'200, false), {}, month, error);
+    for (auto _ : state) {
+        tilma::archive::Archive merged = year;
+        benchmark::DoNotOptimize(merged.merge(month));
+    }
+}
+BENCHMARK(MergeOlderRecords)->Arg(525'960)->ArgName("rows")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "tilma/archive/archive_file.h"
 
+#include "tilma/platform/file_lookup.h"
+#include "tilma/platform/text.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -266,6 +270,9 @@ bool Archive::save(const std::string& path, std::string* error) const {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A temporary of this naming that has not changed for a while was left by a killed writer.
+    constexpr std::chrono::minutes kStaleAfter(10);
+    platform::removeStaleTemporaries(folder, "." + name + ".", kStaleAfter);
     std::string temporary = folder + "." + name + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
@@ -300,6 +307,16 @@ bool Archive::save(const std::string& path, std::string* error) const {
 int Archive::findColumn(std::string_view name) const {
     for (std::size_t i = 0; i < names_.size(); ++i)
         if (names_[i] == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int Archive::findColumnNoCase(std::string_view name) const {
+    const int exact = findColumn(name);
+    if (exact >= 0)
+        return exact;
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (platform::equalsNoCase(names_[i], name))
             return static_cast<int>(i);
     return -1;
 }
@@ -355,13 +372,13 @@ void Archive::putRecord(const Stamp& stamp, std::span<const int> columns, std::s
             values_[at * width + static_cast<std::size_t>(columns[i])] = values[i];
 }
 
-bool Archive::merge(const Archive& other) {
+bool Archive::merge(const Archive& other, std::vector<std::string>* added) {
     std::size_t nameBytes = 0;
     std::size_t columns = names_.size();
     for (const auto& name : names_)
         nameBytes += name.size();
     for (const auto& name : other.names_) {
-        if (findColumn(name) < 0) {
+        if (findColumnNoCase(name) < 0) {
             if (name.size() > static_cast<std::size_t>(kLargestField))
                 return false;
             nameBytes += name.size();
@@ -372,13 +389,43 @@ bool Archive::merge(const Archive& other) {
         return false;
     std::vector<int> mapping;
     for (const auto& name : other.names_) {
-        const int found = findColumn(name);
+        const int found = findColumnNoCase(name);
+        if (found < 0 && added)
+            added->push_back(name);
         mapping.push_back(found >= 0 ? found : addColumn(name));
     }
-    const std::size_t width = other.names_.size();
-    for (std::size_t r = 0; r < other.stamps_.size(); ++r)
-        putRecord(other.stamps_[r], mapping,
-                  std::span<const double>(other.values_.data() + r * width, width));
+    // Both record lists are sorted: one pass through them, since putting older records one by one
+    // into a long archive would move its records once for each.
+    const std::size_t width = names_.size();
+    const std::size_t otherWidth = other.names_.size();
+    std::vector<Stamp> stamps;
+    std::vector<double> values;
+    stamps.reserve(stamps_.size() + other.stamps_.size());
+    values.reserve((stamps_.size() + other.stamps_.size()) * width);
+    std::size_t mine = 0;
+    for (std::size_t theirs = 0; theirs < other.stamps_.size(); ++theirs) {
+        const Stamp& stamp = other.stamps_[theirs];
+        for (; mine < stamps_.size() && stampLess(stamps_[mine], stamp); ++mine) {
+            stamps.push_back(stamps_[mine]);
+            values.insert(values.end(), values_.begin() + static_cast<std::ptrdiff_t>(mine * width),
+                          values_.begin() + static_cast<std::ptrdiff_t>((mine + 1) * width));
+        }
+        const std::size_t row = values.size();
+        if (mine < stamps_.size() && stamps_[mine] == stamp) {
+            values.insert(values.end(), values_.begin() + static_cast<std::ptrdiff_t>(mine * width),
+                          values_.begin() + static_cast<std::ptrdiff_t>((mine + 1) * width));
+            ++mine;
+        } else {
+            values.insert(values.end(), width, kMissingValue);
+        }
+        stamps.push_back(stamp);
+        for (std::size_t c = 0; c < otherWidth; ++c)
+            values[row + static_cast<std::size_t>(mapping[c])] = other.values_[theirs * otherWidth + c];
+    }
+    stamps.insert(stamps.end(), stamps_.begin() + static_cast<std::ptrdiff_t>(mine), stamps_.end());
+    values.insert(values.end(), values_.begin() + static_cast<std::ptrdiff_t>(mine * width), values_.end());
+    stamps_ = std::move(stamps);
+    values_ = std::move(values);
     return true;
 }
 

@@ -163,6 +163,14 @@ bool readLayout(LineReader& lines, const CsvOptions& options, CsvLayout& layout,
     layout.header = splitFields(line, layout.separator);
     for (auto& name : layout.header)
         name = std::string(platform::trimmed(name));
+    // A header field that reads as a date and time is a record: the line of names is missing.
+    for (const auto& name : layout.header)
+        if (csvstamps::readStampCell(name, csvstamps::DateOrder::DayFirst) ||
+            csvstamps::readStampCell(name, csvstamps::DateOrder::MonthFirst)) {
+            error = "the header line holds the date '" + platform::printable(name) +
+                    "': a header line of column names is needed";
+            return false;
+        }
     for (std::size_t i = 0; i < options.linesAfterHeader; ++i)
         lines.next(line);
 
@@ -238,7 +246,7 @@ bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, const
             const auto found = std::find_if(layout.valueFields.begin(), layout.valueFields.end(),
                                             [&](std::size_t i) { return layout.header[i] == column.source; });
             if (found == layout.valueFields.end()) {
-                error = "the header line has no column '" + column.source + "'";
+                error = "the header line has no column '" + platform::printable(column.source) + "'";
                 return false;
             }
             sources.push_back(*found);
@@ -259,8 +267,15 @@ bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, const
         limits.push_back(options.rejectImplausibleLines ? physicalLimitsOf(name) : std::nullopt);
     }
 
+    // Records are put in stamp order once all are read: text that runs newest first would otherwise
+    // move every record already read for each new one.
+    struct Pending {
+        Stamp stamp;
+        std::size_t first; // of its values in `values`
+    };
+    std::vector<Pending> pending;
+    std::vector<double> values;
     const auto order = layout.monthFirst ? csvstamps::DateOrder::MonthFirst : csvstamps::DateOrder::DayFirst;
-    std::vector<double> values(sources.size());
     std::string_view line;
     int reported = -1;
     while (lines.nextFilled(line)) {
@@ -274,29 +289,37 @@ bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, const
         const std::string stampText = stampTextOf(fields, layout);
         const auto time = csvstamps::readStampCell(stampText, order);
         if (!time) {
-            error = "line " + std::to_string(lines.number()) + ": '" + stampText +
+            error = "line " + std::to_string(lines.number()) + ": '" + platform::printable(stampText) +
                     "' is not a date and time (such as 2013-04-01 13:00 or 01/04/2013 13:00)";
             return false;
         }
         ++summary.lines;
+        const std::size_t first = values.size();
         bool plausible = true;
         for (std::size_t i = 0; i < sources.size(); ++i) {
-            values[i] = sources[i] < fields.size() ? parseValue(fields[sources[i]], layout.decimalComma)
-                                                   : kMissingValue;
-            if (limits[i] && values[i] != kMissingValue && !limits[i]->holds(values[i]))
+            values.push_back(sources[i] < fields.size() ? parseValue(fields[sources[i]], layout.decimalComma)
+                                                        : kMissingValue);
+            if (limits[i] && values.back() != kMissingValue && !limits[i]->holds(values.back()))
                 plausible = false;
         }
         if (!plausible) {
             ++summary.rejected;
+            values.resize(first);
             continue;
         }
-        const Stamp stamp = makeStamp(*time);
-        if (result.contains(stamp)) {
+        pending.push_back({makeStamp(*time), first});
+    }
+    // Lines with one stamp stay in the order of the text: the first is kept or the last replaces it.
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const Pending& a, const Pending& b) { return a.stamp < b.stamp; });
+    for (std::size_t p = 0; p < pending.size(); ++p) {
+        if (p > 0 && pending[p].stamp == pending[p - 1].stamp) {
             ++summary.repeated;
             if (options.keepFirstOfRepeatedStamps)
                 continue;
         }
-        result.putRecord(stamp, indices, values);
+        result.putRecord(pending[p].stamp, indices,
+                         std::span<const double>(values.data() + pending[p].first, sources.size()));
     }
     archive = std::move(result);
     return true;

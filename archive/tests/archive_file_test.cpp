@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 
 using namespace tilma::archive;
@@ -227,6 +229,19 @@ TEST(ArchiveFile, SavingReplacesTheFileWhole) {
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1); // no temporary left
+
+    // What a killed save left is removed by the next one once it is old; a fresh one may be another
+    // writer's and stays.
+    const std::string stale = folder + "/.SITE.SMF.a1B2c3";
+    const std::string fresh = folder + "/.SITE.SMF.d4E5f6";
+    writeBytes(stale, "half an archive");
+    writeBytes(fresh, "another writer's");
+    std::filesystem::last_write_time(stale,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_TRUE(archive.save(path));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    std::filesystem::remove(fresh);
 
     std::string error;
     EXPECT_FALSE(archive.save(folder + "/no such folder/SITE.SMF", &error));

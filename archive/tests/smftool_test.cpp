@@ -120,17 +120,74 @@ TEST(SmfTool, ExportAndImportRoundTripExactly) {
     EXPECT_EQ(fileBytes(folder + "/B.SMF"), fileBytes(folder + "/A.SMF"));
 }
 
+// Columns merge into the archive's column of the same name whatever its case; a column the archive
+// lacks is added with a warning, since models would not read it under a logger's own name.
 TEST(SmfTool, MergeAddsRecordsAndColumns) {
     const std::string folder = freshScratchFolder("merge");
     writeBytes(folder + "/a.csv", "stamp,Air Temp\n2004-03-01 00:00,1\n2004-03-01 01:00,2\n");
     writeBytes(folder + "/b.csv",
-               "stamp\tRainfall\tAir Temp\n2004-03-01 01:00\t0.4\t3\n2004-03-01 02:00\t0\t4\n");
+               "stamp\tRainfall\tair temp\n2004-03-01 01:00\t0.4\t3\n2004-03-01 02:00\t0\t4\n");
     ASSERT_EQ(smftool({"import", folder + "/a.csv", folder + "/M.SMF"}).code, 0);
-    ASSERT_EQ(smftool({"import", folder + "/b.csv", folder + "/M.SMF", "--merge"}).code, 0);
+    const ToolRun merged = smftool({"import", folder + "/b.csv", folder + "/M.SMF", "--merge"});
+    ASSERT_EQ(merged.code, 0);
+    EXPECT_EQ(merged.err, "SMFTOOL: warning: " + folder +
+                              "/M.SMF had no column 'Rainfall': it was added as a new column (--column "
+                              "\"Rainfall=NAME\" puts it into the column NAME)\n");
     EXPECT_EQ(smftool({"export", folder + "/M.SMF"}).out, "stamp,Air Temp,Rainfall\n"
                                                           "2004/03/01 00:00:00,1,-9999\n"
                                                           "2004/03/01 01:00:00,3,0.4\n"
                                                           "2004/03/01 02:00:00,4,0\n");
+}
+
+// Text with CR, LF or CR LF line ends, in any order of its records, makes the same archive; merging
+// older records into an archive puts them in their places.
+TEST(SmfTool, LineEndsAndRecordOrderDoNotChangeTheArchive) {
+    const std::string folder = freshScratchFolder("order");
+    const std::string lines[] = {"stamp,Air Temp", "2004-03-01 00:00,1", "2004-03-01 01:00,2",
+                                 "2004-03-01 02:00,3"};
+    const std::string expected = "stamp,Air Temp\n"
+                                 "2004/03/01 00:00:00,1\n"
+                                 "2004/03/01 01:00:00,2\n"
+                                 "2004/03/01 02:00:00,3\n";
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        for (const bool newestFirst : {false, true}) {
+            std::string text = lines[0] + end;
+            for (int i = 1; i <= 3; ++i)
+                text += lines[newestFirst ? 4 - i : i] + end;
+            writeBytes(folder + "/w.csv", text);
+            ASSERT_EQ(smftool({"import", folder + "/w.csv", folder + "/W.SMF"}).code, 0);
+            EXPECT_EQ(smftool({"export", folder + "/W.SMF"}).out, expected) << text;
+        }
+    }
+    writeBytes(folder + "/old.csv", "stamp,Air Temp\r2004-02-29 23:00,0\r2004-03-01 01:00,9\r");
+    ASSERT_EQ(smftool({"import", folder + "/old.csv", folder + "/W.SMF", "--merge"}).code, 0);
+    EXPECT_EQ(smftool({"export", folder + "/W.SMF"}).out, "stamp,Air Temp\n"
+                                                          "2004/02/29 23:00:00,0\n"
+                                                          "2004/03/01 00:00:00,1\n"
+                                                          "2004/03/01 01:00:00,9\n"
+                                                          "2004/03/01 02:00:00,3\n");
+}
+
+// Reading and writing one file would destroy it before it is read: refused, the file kept.
+TEST(SmfTool, TheSameFileIsNeverBothInputAndOutput) {
+    const std::string folder = freshScratchFolder("same");
+    writeBytes(folder + "/w.csv", "stamp,Air Temp\n2004-03-01 00:00,1\n");
+    ASSERT_EQ(smftool({"import", folder + "/w.csv", folder + "/A.SMF"}).code, 0);
+    std::filesystem::create_symlink(folder + "/A.SMF", folder + "/link.SMF");
+    const std::string archive = fileBytes(folder + "/A.SMF");
+    const std::vector<std::string> cases[] = {
+        {"export", folder + "/A.SMF", folder + "/A.SMF"},
+        {"export", folder + "/A.SMF", folder + "/../same/link.SMF"},
+        {"import", folder + "/w.csv", folder + "/w.csv"},
+        {"import", folder + "/w.csv", folder + "/./w.csv", "--merge"},
+    };
+    for (const auto& args : cases) {
+        const ToolRun run = smftool(args);
+        EXPECT_EQ(run.code, 2) << args[2];
+        EXPECT_NE(run.err.find("is both the input and the output"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(fileBytes(folder + "/A.SMF"), archive);
+    EXPECT_EQ(fileBytes(folder + "/w.csv"), "stamp,Air Temp\n2004-03-01 00:00,1\n");
 }
 
 TEST(SmfTool, BadInputFailsWithAMessageAndWritesNothing) {
@@ -141,24 +198,33 @@ TEST(SmfTool, BadInputFailsWithAMessageAndWritesNothing) {
     const std::string before = fileBytes(archive);
 
     struct Case {
-        const char* text;
+        std::string text;
         std::vector<std::string> options;
-        const char* message;
+        std::string message;
     };
+    // Input bytes in messages: control bytes escaped, long fields cut.
     const Case cases[] = {
         {"stamp,Air Temp\n2004-03-01 00:00,1\n2004-02-30 00:00,2\n", {}, "line 3: '2004-02-30 00:00'"},
         {"stamp,Air Temp\n31/02/2004,1\n", {}, "line 2"},
         {"stamp,Air Temp\n2004-03-01 00:00,1,2\n", {}, "line 2 has more fields"},
         {"stamp,Air Temp\n", {"--column", "Rain"}, "no column 'Rain'"},
         {"", {}, "empty"},
+        {"2004-03-01 00:00,1\n2004-03-01 01:00,2\n",
+         {},
+         "the header line holds the date '2004-03-01 00:00'"},
+        {std::string("stamp,Air Temp\n\x1b[2J\0x,1\n", 23), {}, "line 2: '\\x1B[2J\\x00x' is not a date"},
+        {"stamp,Air Temp\n" + std::string(5'000'000, '9') + ",1\n",
+         {},
+         "line 2: '" + std::string(60, '9') + "...' is"},
     };
     for (const Case& c : cases) {
         writeBytes(folder + "/bad.csv", c.text);
         std::vector<std::string> args = {"import", folder + "/bad.csv", archive};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const ToolRun run = smftool(args);
-        EXPECT_EQ(run.code, 1) << c.text;
+        EXPECT_EQ(run.code, 1) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_LT(run.err.size(), 400u);
         EXPECT_EQ(fileBytes(archive), before);
     }
 

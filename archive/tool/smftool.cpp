@@ -4,6 +4,9 @@
 #include "tilma/archive/csv.h"
 #include "tilma/platform/cp1252.h"
 
+#include "tilma/platform/text.h"
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -20,7 +23,8 @@ constexpr char kUsage[] =
     "      make an archive from comma-separated text: a header line of column names, then a stamp\n"
     "      (YYYY-MM-DD HH:MM, YYYY/MM/DD HH:MM:SS or a date alone) and the values on each line.\n"
     "      --column takes only the named columns, renamed when NAME is given; --merge adds the\n"
-    "      records and columns to an existing archive instead of replacing it.\n";
+    "      records to an existing archive instead of replacing it, each column into the archive's\n"
+    "      column of that name (case does not count); a column it lacks is added, with a warning.\n";
 
 const char* codeText(int code) {
     switch (code) {
@@ -35,6 +39,18 @@ const char* codeText(int code) {
     default:
         return "cannot read the archive";
     }
+}
+
+// True when both paths name one existing file (by any spelling or link): writing the one would
+// destroy the other before it is read.
+bool sameFile(const std::string& input, const std::string& output) {
+    std::error_code failed;
+    return std::filesystem::equivalent(input, output, failed) && !failed;
+}
+
+int refuseSameFile(const std::string& path, std::ostream& err) {
+    err << "SMFTOOL: " << path << " is both the input and the output: name another output file\n";
+    return 2;
 }
 
 std::string stampField(const std::string& field) {
@@ -65,6 +81,8 @@ int printHeader(const std::string& path, std::ostream& out, std::ostream& err) {
 }
 
 int exportArchive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() >= 3 && sameFile(args[1], args[2]))
+        return refuseSameFile(args[2], err);
     Archive archive;
     const int code = Archive::load(args[1], archive);
     if (code != kArchiveOk) {
@@ -101,6 +119,8 @@ int importText(const std::vector<std::string>& args, std::ostream& err) {
             return 2;
         }
     }
+    if (sameFile(args[1], args[2]))
+        return refuseSameFile(args[2], err);
     std::ifstream file(args[1], std::ios::binary);
     if (!file) {
         err << "SMFTOOL: cannot read " << args[1] << "\n";
@@ -120,9 +140,17 @@ int importText(const std::vector<std::string>& args, std::ostream& err) {
             err << "SMFTOOL: " << args[2] << ": " << codeText(code) << "\n";
             return 1;
         }
-        if (!archive.merge(imported)) {
+        std::vector<std::string> added;
+        if (!archive.merge(imported, &added)) {
             err << "SMFTOOL: " << args[2] << ": the archive cannot hold that many columns\n";
             return 1;
+        }
+        // A new column is mostly a logger's own name for one the archive has: models would not find it.
+        for (const std::string& name : added) {
+            const std::string text = platform::printable(platform::cp1252ToUtf8(name));
+            err << "SMFTOOL: warning: " << args[2] << " had no column '" << text
+                << "': it was added as a new column (--column \"" << text
+                << "=NAME\" puts it into the column NAME)\n";
         }
     } else {
         archive = std::move(imported);

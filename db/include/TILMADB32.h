@@ -27,6 +27,10 @@ TILMADB_API int TDB_ConnectToDatabase(void);
 /* Counts one user less; at 0 closes the connection, frees every statement and forgets the block
  * list. Always 1. */
 TILMADB_API int TDB_DisconnectFromDatabase(void);
+/* The driver's message when the last statement could not run (a locked or damaged database), cut
+ * to capacity - 1 characters; 1, or 0 and an empty text when it ran or was refused before reaching
+ * the driver (an ID that is not a whole number). */
+TILMADB_API int TDB_LastStatementError(char* out, int capacity);
 
 /* ---- Farms and fields -------------------------------------------------------------------------- */
 

@@ -9,6 +9,7 @@
 #include "tilma/platform/guarded.h"
 
 #include "tilma/platform/message_box.h"
+#include "tilma/platform/text.h"
 
 #include <sqlext.h>
 
@@ -83,6 +84,7 @@ bool open(OdbcHandles& r) {
         return false;
     }
     r.connected = true;
+    r.lastStatementError.clear();
     r.engine = connectedEngine(r.connection);
     return true;
 }
@@ -129,6 +131,14 @@ int TDB_ConnectToDatabase(void) {
 
 int TDB_DisconnectFromDatabase(void) {
     return tilma::platform::guarded(1, [] { return tilma::db::disconnect(); });
+}
+
+int TDB_LastStatementError(char* out, int capacity) {
+    return tilma::platform::guarded(0, [&] {
+        const std::string& message = tilma::db::odbc().lastStatementError;
+        tilma::platform::copyBounded(out, capacity, message);
+        return message.empty() ? 0 : 1;
+    });
 }
 
 } // extern "C"

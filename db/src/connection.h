@@ -31,6 +31,7 @@ struct OdbcHandles {
     bool inTransaction = false;
     // Per table (as the engine names it), the kind of each column, read when first needed.
     std::map<std::string, std::map<std::string, ColumnKind>> columnKinds;
+    std::string lastStatementError; // the driver's message for the last statement that failed
 };
 
 OdbcHandles& odbc();

@@ -8,6 +8,17 @@ namespace tilma::db {
 
 namespace {
 
+std::string statementDiagnostic(SQLHSTMT handle) {
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(
+            SQLGetDiagRec(SQL_HANDLE_STMT, handle, 1, state, &native, message, sizeof message, &length)))
+        return "the statement could not run";
+    return reinterpret_cast<const char*>(message);
+}
+
 int firstFreeSlot() {
     const auto& statements = odbc().statements;
     for (int slot = 0; slot < kSlotCount; ++slot)
@@ -24,6 +35,7 @@ bool validSlot(int slot) {
 
 int open(int slot, const Statement& statement) {
     OdbcHandles& r = odbc();
+    r.lastStatementError.clear();
     if (!r.connected || !statement.valid())
         return -1;
     if (slot == kAnyFreeSlot)
@@ -39,7 +51,8 @@ int open(int slot, const Statement& statement) {
         SQLExecDirect(handle, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
     // A searched UPDATE or DELETE that touches no row answers "no data"; the statement still ran.
     if (!SQL_SUCCEEDED(result) && result != SQL_NO_DATA) {
-        // The driver's diagnostic belongs to the handle and goes with it.
+        // The driver's diagnostic belongs to the handle: it is kept before the handle goes.
+        r.lastStatementError = statementDiagnostic(handle);
         SQLFreeHandle(SQL_HANDLE_STMT, handle);
         return -1;
     }

@@ -3,6 +3,9 @@
 #include "host_test_support.h"
 
 #include "MODSVC32.h"
+#include "TILMADB32.h"
+
+#include "tilma/platform/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace tilma::host;
 using tilma::test::int16At;
@@ -26,6 +30,15 @@ Outcome runProgram(const std::string& arguments) {
 }
 
 using BatchRun = test::HostTest;
+
+// A report compiler in the Outputs folder: a shell script of `body`, and ReportCompiler naming it.
+void installCompiler(const std::string& name, const std::string& body) {
+    const std::string outputs = test::dir(TRH_DIR_OUTPUTS);
+    fs::create_directories(outputs);
+    std::ofstream(outputs + "/" + name) << "#!/bin/sh\n" << body;
+    fs::permissions(outputs + "/" + name, fs::perms::owner_all);
+    tilma::platform::writeProfileString("TILMA.INI", "Defaults", "ReportCompiler", name + ".EXE");
+}
 
 } // namespace
 
@@ -96,6 +109,69 @@ TEST_F(BatchRun, SaysWhyARunProducedNoOutputs) {
     EXPECT_NE(missing.errors.find("TILMA32: NOSUCHMODEL for field " + field + ": the model plug-in "),
               std::string::npos)
         << missing.errors;
+}
+
+// Two runs at once on one register: the second waits for the first and for the report compile it
+// started, so that its clean-up never deletes the outputs the first compile is reading. The compiler
+// here takes two seconds over its outputs, then copies what it was given.
+TEST_F(BatchRun, TwoRunsAtOnceLeaveEachOtherTheirOutputs) {
+    const std::string first = addField(true);
+    const std::string second = addFarmAndField("Other Farm", "South Block");
+    ASSERT_EQ(TDB_AttachArchiveToField(second.c_str(), "12"), 1);
+    test::installAcknowledgingCompiler(
+        test::dir(TRH_DIR_OUTPUTS), "SLOWCOPY",
+        "sleep 2\nname=$(basename \"$1\")\n"
+        "cat \"$1\" \"$(dirname \"$1\")/TestA.ODD\" > \"$PWD/$name.copy\" 2>/dev/null || "
+        "echo lost > \"$PWD/$name.copy\"\n");
+    tilma::platform::writeProfileString("TILMA.INI", "Defaults", "ReportCompiler", "SLOWCOPY");
+    const std::string outputs = test::dir(TRH_DIR_OUTPUTS);
+
+    const std::string run = test::shellWord(TILMA32_PROGRAM) + " --run TESTMOD ";
+    // The second run starts while the first one's compiler is busy.
+    const Outcome both = test::runProgram("(" + run + first + " & a=$!; sleep 0.7; " + run + second +
+                                          "; b=$?; wait $a && exit $b)");
+    EXPECT_EQ(both.exitCode, 0) << both.errors;
+    for (const std::string& field : {first, second}) {
+        const std::string copy = outputs + "/" + field + ".ODM.copy";
+        for (int i = 0; i < 100 && !fs::exists(copy); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string bytes = test::fileBytes(copy);
+        EXPECT_EQ(bytes.size(), 72u + test::fileBytes(sites() + "/TestA.ODD").size())
+            << field << ": " << bytes;
+    }
+}
+
+// A run whose report cannot be made fails with the reason: outputs that could not be written (here a
+// file-size limit stands in for a full disk: the 1224-byte data set does not fit in 1024 bytes), a
+// compiler that cannot be started, and one that fails or ends without its hand-shake.
+TEST_F(BatchRun, FailsWhenItsOutputsOrItsReportCannotBeWritten) {
+    const std::string field = addField(true);
+    const struct {
+        const char* what;
+        std::string compiler; // script body; empty: a compiler name that names no program
+        std::string limits;   // shell commands before the run
+        std::string line;
+    } cases[] = {
+        {"full disk", "exit 0\n", "trap '' XFSZ; ulimit -f 2; ",
+         "outputs could not be written: " + sites() + "/TestA.ODS: File too large\n"},
+        {"no such compiler", "", "", "the report compiler NOSUCH.EXE could not be started\n"},
+        {"compiler failed", "sed -i 's/^Compiler=1/Compiler=5/' \"$TILMA_CONFIG/TILMA.INI\"\n", "",
+         "the report compiler failed (code 5)\n"},
+        {"compiler ended without a word", "exit 0\n", "", "the report compiler failed (code 1)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.compiler.empty())
+            tilma::platform::writeProfileString("TILMA.INI", "Defaults", "ReportCompiler", "NOSUCH.EXE");
+        else
+            installCompiler("COMPILER", c.compiler);
+        const Outcome outcome = test::runProgram("(" + c.limits + test::shellWord(TILMA32_PROGRAM) +
+                                                 " --run TESTMOD " + field + ")");
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.errors.find("TILMA32: TESTMOD for field " + field + ": " + c.line),
+                  std::string::npos)
+            << outcome.errors;
+    }
 }
 
 TEST(BatchRunWithoutRegister, FailsWithItsOwnCode) {

@@ -8,6 +8,7 @@
 #include "TILMAMOD.h"
 #include "tilma/archive/archive_file.h"
 #include "tilma/models/model_plugin.h"
+#include "tilma/platform/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,16 @@ ProgramOutcome runProgram(const std::string& commandLine) {
     return outcome;
 }
 
+void installAcknowledgingCompiler(const std::string& outputsFolder, const std::string& name,
+                                  const std::string& before) {
+    fs::create_directories(outputsFolder);
+    const std::string path = outputsFolder + "/" + name;
+    std::ofstream(path, std::ios::trunc)
+        << "#!/bin/sh\n"
+        << before << "sed -i 's/^Compiler=1/Compiler=0/' \"$TILMA_CONFIG/TILMA.INI\"\n";
+    fs::permissions(path, fs::perms::owner_all);
+}
+
 std::string shellWord(const std::string& path) {
     return "'" + path + "'";
 }
@@ -102,6 +113,9 @@ void HostTest::SetUp() {
     fs::remove_all(sites());
     fs::create_directories(sites());
     fs::remove_all(dir(TRH_DIR_OUTPUTS));
+    // Runs wait for their report compiler and fail without one; tests of the report bring their own.
+    installAcknowledgingCompiler(dir(TRH_DIR_OUTPUTS));
+    platform::writeProfileString("TILMA.INI", "Defaults", "ReportCompiler", std::nullopt);
     ASSERT_EQ(TDB_AddModel("TESTMOD", "Test Model"), 1);
 }
 

@@ -61,10 +61,16 @@ struct ProgramOutcome {
     std::string errors;
 };
 ProgramOutcome runProgram(const std::string& commandLine);
+// Writes a report compiler `name` into `outputsFolder` that only ends the hand-shake with success
+// (extra shell lines `before` run first), for runs whose report is not what a test checks.
+void installAcknowledgingCompiler(const std::string& outputsFolder, const std::string& name = "CHARTBOOK32",
+                                  const std::string& before = "");
+
 // A path as one word of a shell command line.
 std::string shellWord(const std::string& path);
 
-// A fresh register with the test model, a clean Sites folder and a host without selection or hooks.
+// A fresh register with the test model, a clean Sites folder, an acknowledging report compiler
+// CHARTBOOK32 and a host without selection or hooks.
 class HostTest : public db::test::RegisterTest {
 protected:
     void SetUp() override;

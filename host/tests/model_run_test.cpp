@@ -7,15 +7,19 @@
 #include "TILMADB32.h"
 #include "TILMAMOD.h"
 
+#include "tilma/archive/archive_file.h"
+#include "tilma/host/output_check.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/settings_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <thread>
 
 using namespace tilma::host;
@@ -80,6 +84,7 @@ protected:
 
 TEST_F(ModelRunTest, FieldRunOverItsArchiveWritesTheOutputFilesAfterRemovingTheOldOnes) {
     const std::string field = addField(true);
+    fs::remove_all(test::dir(TRH_DIR_OUTPUTS));
     const char* old[] = {"OLD.ODM", "old.ods", "X.ODD", "A.ODL", "B.odt", "C.ODA", "D.TMP"};
     for (const char* name : old)
         std::ofstream(sites() + "/" + name) << "previous run";
@@ -181,6 +186,124 @@ TEST_F(ModelRunTest, AnArchiveThatCannotBeOpenedStopsTheRun) {
                                   "problem."}));
     EXPECT_FALSE(fs::exists(sites() + "/TESTMOD.TXT"));
     EXPECT_EQ(busy_, 0);
+}
+
+// A run over an archive that gives the model nothing to read is no season without infections: it
+// fails naming the columns, and nothing is compiled. The test model reads its four columns every 12
+// minutes through 2004/03/01.
+TEST_F(ModelRunTest, ARunWithoutRecordedWeatherFailsNamingTheColumns) {
+    const std::string field = addField(true);
+    const std::string archive = sites() + "/12.SMF";
+    const std::string span = " from 2004/03/01 00:00:00 to 2004/03/01 23:48:00.";
+    const struct {
+        const char* what;
+        std::vector<std::string> columns;
+        double value; // every record's value in every column
+        std::vector<std::string> lines;
+    } cases[] = {
+        // "humidity" is read as "Humidity": the reader takes names that differ only in case.
+        {"an import without column mappings",
+         {"air_temp", "humidity", "leaf_wet", "Rainfall"},
+         1,
+         {"The weather archive '" + archive + "' has no column 'Air Temp' (it has 'air_temp').",
+          "The weather archive '" + archive + "' has no column 'Leaf wet' (it has 'leaf_wet').",
+          "The archive holds no recorded value of 'Air Temp' or 'Leaf wet'" + span}},
+        {"every value missing",
+         {"Air Temp", "Humidity", "Leaf wet", "Rainfall"},
+         -9999,
+         {"The season has no weather data: the archive holds no recorded value of 'Air Temp', 'Humidity', "
+          "'Leaf wet' or 'Rainfall'" +
+          span}},
+        {"a merge that added a column differing in case",
+         {"Air Temp", "air temp"},
+         -9999,
+         {"The weather archive '" + archive + "' has no column 'Humidity'.",
+          "The weather archive '" + archive + "' has no column 'Leaf wet'.",
+          "The weather archive '" + archive + "' has no column 'Rainfall'.",
+          "The season has no weather data: the archive holds no recorded value of 'Air Temp', 'Humidity', "
+          "'Leaf wet' or 'Rainfall'" +
+              span}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tilma::archive::Archive weather(c.columns);
+        std::vector<int> indices(c.columns.size());
+        std::iota(indices.begin(), indices.end(), 0);
+        const std::vector<double> values(c.columns.size(), c.value);
+        for (int i = 0; i < 48; ++i)
+            weather.putRecord(tilma::archive::makeStamp({2004, 3, 1, i / 2, (i % 2) * 30, 0}), indices,
+                              values);
+        // "air temp" holds the readings the merge meant for "Air Temp".
+        if (c.columns.size() == 2)
+            for (int i = 0; i < 48; ++i)
+                weather.putRecord(tilma::archive::makeStamp({2004, 3, 1, i / 2, (i % 2) * 30, 0}),
+                                  std::vector<int>{1}, std::vector<double>{12.5});
+        ASSERT_TRUE(weather.save(archive));
+        boxes_.clear();
+
+        EXPECT_EQ(runModelForField("TESTMOD", field), 0);
+        std::string text;
+        for (const std::string& line : c.lines)
+            text += (text.empty() ? "" : "\n") + line;
+        ASSERT_EQ(boxes_.texts(), std::vector<std::string>{text}) << "and no compiler was started";
+        EXPECT_EQ(boxes_.shown()[0].type, MB_ICONHAND);
+        std::string oneLine = text;
+        std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+        EXPECT_EQ(hostState().lastRunProblem, oneLine);
+        EXPECT_EQ(outputsAvailable_, 0);
+    }
+}
+
+// A season longer than a report holds is said in a box (the error output of a batch run); a data file
+// cut in a line, as a full disk leaves it, is no set of outputs.
+TEST_F(ModelRunTest, OutputsAreCheckedBeforeTheyAreCompiled) {
+    const std::string field = addField(true);
+    installCompiler("CHARTBOOK32", true);
+    setenv("TESTMOD_STEPS", "70000", 1);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
+    EXPECT_EQ(boxes_.texts(),
+              std::vector<std::string>{"The report shows only the first 65535 of the 70000 "
+                                       "points of 'TestA': the rest of the season is left out."});
+    EXPECT_EQ(boxes_.shown()[0].type, MB_ICONEXCLAMATION);
+    EXPECT_EQ(reportsShown_, 1);
+
+    const std::string records = sites() + "/" + field + ".ODM";
+    EXPECT_EQ(checkRunOutputs(records).problem, "");
+    std::filesystem::resize_file(sites() + "/TestA.ODD", 100);
+    EXPECT_EQ(checkRunOutputs(records).problem,
+              "the data file " + sites() + "/TestA.ODD ends in the middle of a line");
+    std::filesystem::remove(sites() + "/TESTTAB.ODS");
+    std::filesystem::resize_file(records, 36);
+    EXPECT_EQ(checkRunOutputs(sites() + "/TestA.ODS").problem,
+              "the data file " + sites() + "/TestA.ODD ends in the middle of a line");
+    std::filesystem::resize_file(records, 40);
+    EXPECT_EQ(checkRunOutputs(records).problem,
+              "the output record file " + records + " is missing or not a whole number of records");
+}
+
+// Register values become file names only when they are plain names: a data source, an archive or a
+// model named with a folder in it is refused, where it was loaded or read from outside its folder.
+TEST_F(ModelRunTest, RegisterNamesThatAreNoPlainFileNamesAreRefused) {
+    const std::string field = addField(true);
+    const std::string home = test::dir(TRH_DIR_HOME);
+    fs::copy_file(HOST_TEST_PLUGINS "/AUTOLOG.DLL", home + "/AUTOLOG.DLL",
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(runAutoCollection("../AUTOLOG"), 0);
+    EXPECT_FALSE(fs::exists(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT"));
+    EXPECT_EQ(
+        boxes_.texts(),
+        std::vector<std::string>{
+            "The data source name '../AUTOLOG' of the register is not a plain file name: it is not loaded."});
+
+    ASSERT_EQ(TDB_AddArchive("../12", "Elsewhere"), 1);
+    ASSERT_EQ(TDB_AttachArchiveToField(field.c_str(), "../12"), 1);
+    fs::copy_file(sites() + "/12.SMF", home + "/12.SMF", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(runModelForField("TESTMOD", field), 0);
+    EXPECT_EQ(hostState().lastRunProblem, "the weather archive key '../12' is not a plain file name");
+    EXPECT_EQ(runModelForField("../MODELS/TESTMOD", field), 0);
+    EXPECT_EQ(hostState().lastRunProblem, "the model name '../MODELS/TESTMOD' is not a plain file name");
+    fs::remove(home + "/AUTOLOG.DLL");
+    fs::remove(home + "/12.SMF");
 }
 
 TEST_F(ModelRunTest, SelectingAModelAdoptsItsMenuOnlyWhenItRegisters) {

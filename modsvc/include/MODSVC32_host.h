@@ -19,6 +19,9 @@ MODSVC_API int TRH_RegisterGauge(TRH_GaugeOpenRoutine open, TRH_GaugeCloseRoutin
 MODSVC_API int TRH_RegisterActiveModel(const char* name);
 /* Directory code 12 becomes <Users>/<name>. 1. */
 MODSVC_API int TRH_RegisterActiveUser(const char* name);
+/* The first output write (data set, output record, annotation) that failed since the last call: its
+   file and the system's reason cut to capacity - 1 characters into out, and 1; 0 when none failed. */
+MODSVC_API int TRH_TakeOutputWriteFailure(char* out, int capacity);
 
 #ifdef __cplusplus
 }

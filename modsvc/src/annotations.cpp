@@ -61,9 +61,13 @@ private:
 
 int append(const char* name, Record& record) noexcept {
     const int fd = GSA_OpenFile(name);
-    if (fd < 0)
+    if (fd >= 0 && tilma::modsvc::writeAllAndClose(fd, record.bytes()))
+        return 1;
+    tilma::platform::guarded(0, [name] {
+        tilma::modsvc::noteWriteFailure(tilma::modsvc::outputFileName(name, ".ODA"));
         return 0;
-    return tilma::modsvc::writeAllAndClose(fd, record.bytes()) ? 1 : 0;
+    });
+    return 0;
 }
 
 // Both arrow records: three positions (two along the arrow, one across it), then the same fields.

@@ -199,9 +199,12 @@ int ODS_WriteFile(const char* name) {
         const int sets = numberOfSets();
         if (sets > kSetCount)
             return 0;
-        std::FILE* file = std::fopen(tilma::modsvc::outputFileName(name, ".ODS").c_str(), "wb");
-        if (!file)
+        const std::string path = tilma::modsvc::outputFileName(name, ".ODS");
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file) {
+            tilma::modsvc::noteWriteFailure(path);
             return 0;
+        }
         unsigned char version[4];
         putLittleEndian<std::int32_t>(version, kFormatVersion);
         const std::size_t setBytes = sets > 0 ? static_cast<std::size_t>(sets) * kSetRecordSize : 0;
@@ -209,6 +212,8 @@ int ODS_WriteFile(const char* name) {
                        std::fwrite(current().header.data(), 1, kHeaderSize, file) == kHeaderSize &&
                        std::fwrite(current().sets.data(), 1, setBytes, file) == setBytes;
         written = std::fclose(file) == 0 && written;
+        if (!written)
+            tilma::modsvc::noteWriteFailure(path);
         return written ? 1 : 0;
     });
 }

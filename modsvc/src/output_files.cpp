@@ -4,13 +4,36 @@
 
 #include "MODSVC32.h"
 
-#include "tilma/platform/file_lookup.h"
+#include "MODSVC32_host.h"
 
+#include "tilma/platform/file_lookup.h"
+#include "tilma/platform/guarded.h"
+#include "tilma/platform/text.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace tilma::modsvc {
+
+namespace {
+
+// A model seldom checks what its writes return: the host asks after the run instead.
+std::string& firstWriteFailure() {
+    static std::string failure;
+    return failure;
+}
+
+} // namespace
+
+void noteWriteFailure(const std::string& path) {
+    const int error = errno != 0 ? errno : EIO;
+    if (firstWriteFailure().empty())
+        firstWriteFailure() = std::filesystem::absolute(path).string() + ": " + std::strerror(error);
+}
 
 void enterOutputFolder() {
     TRH_ChangeToTILMADir(TRH_DIR_ACTIVE_USER);
@@ -44,7 +67,21 @@ bool writeAllAndClose(int fd, const std::string& bytes) {
 
 bool appendToFile(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    return fd >= 0 && writeAllAndClose(fd, bytes);
+    if (fd >= 0 && writeAllAndClose(fd, bytes))
+        return true;
+    noteWriteFailure(path);
+    return false;
 }
 
 } // namespace tilma::modsvc
+
+extern "C" int TRH_TakeOutputWriteFailure(char* out, int capacity) {
+    return tilma::platform::guarded(0, [&] {
+        std::string& failure = tilma::modsvc::firstWriteFailure();
+        if (failure.empty())
+            return 0;
+        tilma::platform::copyBounded(out, capacity, failure);
+        failure.clear();
+        return 1;
+    });
+}

@@ -20,6 +20,10 @@ void removeOutputFile(const char* name, const char* extension);
 // Writes all of `bytes` to an open file descriptor and closes it. False when anything failed.
 bool writeAllAndClose(int fd, const std::string& bytes);
 
+// Keeps the first failed output write since the host last asked (TRH_TakeOutputWriteFailure): the
+// file and the system's reason, taken from errno.
+void noteWriteFailure(const std::string& path);
+
 // Appends `bytes` to the file, creating it when missing. False when it cannot be opened or written.
 bool appendToFile(const std::string& path, const std::string& bytes);
 

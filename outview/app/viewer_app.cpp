@@ -14,6 +14,8 @@
 #include <QPrinterInfo>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace tilma::outview::app {
 
 namespace {
@@ -36,9 +38,17 @@ void CViewerApp::start(const ViewerCommandLine& line) {
     if (!line.file.empty()) {
         const OpenRequest request = splitOpenText(line.file);
         runMode_ = request.runMode;
-        if (!openFile(request.path) && runMode_ != kRunInteractive) {
+        CViewerView* view = openFile(request.path);
+        if (!view && runMode_ != kRunInteractive) {
             // Nothing to print or draw: a viewer started for that alone would wait unseen for ever.
             postExit(2);
+            return;
+        }
+        // A page the report does not have would print as a blank page that looks like success.
+        if (view && printsPage(runMode_) && runMode_ > view->report().document().pageCount()) {
+            std::fprintf(stderr, "OUTVIEW32: %s: the report has no page %d\n", request.path.c_str(),
+                         runMode_);
+            postExit(3);
             return;
         }
     }
@@ -77,8 +87,13 @@ CViewerView* CViewerApp::openFile(const std::string& path) {
         return nullptr;
     settings_.addRecentFile(report->path());
     CViewerView* view = frame_->addView(report);
-    if (report->document().exitRequested())
-        postExit(0);
+    // A damaged first output closes the viewer; a run with a suffix says so in its exit code, as
+    // MPRRENDER does.
+    if (report->document().exitRequested()) {
+        if (runMode_ != kRunInteractive)
+            std::fprintf(stderr, "OUTVIEW32: %s: the report's first output is damaged\n", path.c_str());
+        postExit(runMode_ != kRunInteractive ? 2 : 0);
+    }
     return view;
 }
 

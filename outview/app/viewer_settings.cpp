@@ -5,6 +5,7 @@
 #include "tilma/platform/settings_file.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace tilma::outview::app {
 
@@ -13,8 +14,33 @@ namespace {
 // Face names keep at most 99 characters.
 constexpr int kFaceCapacity = 100;
 
-int readSetup(const char* key, int defaultValue) {
-    return platform::readProfileInt(kViewerProfile, kSetupSection, key, defaultValue);
+// The keys' defaults and the ranges in which they draw a picture at all: a hand-edited or damaged file
+// (a font unit of 2147483647) is held to its range instead of drawing blank pages.
+struct SetupKey {
+    const char* key;
+    int defaultValue, lowest, highest;
+};
+constexpr SetupKey kSetupKeys[] = {
+    {"FontSize", kFontMedium, kFontPrint, kFontPicture},
+    {"TableFontSize", kFontMedium, kFontPrint, kFontPicture},
+    {"GridStyle", 1, 0, 1},
+    {"AxisStyle", 1, 0, 1},
+    {"MetaFileX", 800, 16, 10000},
+    {"MetaFileY", 600, 16, 10000},
+    {"FontPrintSize", 70, 10, 1000},
+    {"FontSmallSize", 90, 10, 1000},
+    {"FontNormalSize", 110, 10, 1000},
+    {"FontLargeSize", 140, 10, 1000},
+    {"MetaFontSize", 110, 10, 1000},
+};
+
+int readSetup(std::string_view key) {
+    for (const SetupKey& setup : kSetupKeys)
+        if (setup.key == key)
+            return std::clamp(
+                platform::readProfileInt(kViewerProfile, kSetupSection, setup.key, setup.defaultValue),
+                setup.lowest, setup.highest);
+    return 0;
 }
 
 void writeSetup(const char* key, int value) {
@@ -34,18 +60,17 @@ std::string recentKey(int n) {
 } // namespace
 
 void ViewerSettings::load() {
-    draw_.fontSizeIndex = readSetup("FontSize", kFontMedium);
-    draw_.tableFontSizeIndex = readSetup("TableFontSize", kFontMedium);
-    draw_.gridStyle = readSetup("GridStyle", 1);
-    draw_.axisStyle = readSetup("AxisStyle", 1);
+    draw_.fontSizeIndex = readSetup("FontSize");
+    draw_.tableFontSizeIndex = readSetup("TableFontSize");
+    draw_.gridStyle = readSetup("GridStyle");
+    draw_.axisStyle = readSetup("AxisStyle");
     look_ = ViewerLook{};
     look_.graphicsFace = readFace("GraphicsFont", "Arial");
     look_.fixedFace = readFace("FixedFont", "Courier New");
-    look_.pictureWidth = readSetup("MetaFileX", 800);
-    look_.pictureHeight = readSetup("MetaFileY", 600);
-    look_.fontUnits = {readSetup("FontPrintSize", 70), readSetup("FontSmallSize", 90),
-                       readSetup("FontNormalSize", 110), readSetup("FontLargeSize", 140),
-                       readSetup("MetaFontSize", 110)};
+    look_.pictureWidth = readSetup("MetaFileX");
+    look_.pictureHeight = readSetup("MetaFileY");
+    look_.fontUnits = {readSetup("FontPrintSize"), readSetup("FontSmallSize"), readSetup("FontNormalSize"),
+                       readSetup("FontLargeSize"), readSetup("MetaFontSize")};
     writeSetup("MetaFileX", look_.pictureWidth);
     writeSetup("MetaFileY", look_.pictureHeight);
 }

@@ -87,8 +87,12 @@ int main(int argc, char** argv) {
         return usage("a report file and --out are needed");
 
     tilma::outview::CViewerDoc document;
-    if (!document.open(input) || document.exitRequested())
+    if (!document.open(input) || document.exitRequested()) {
+        std::fprintf(stderr, "MPRRENDER: %s: %s\n", input.c_str(),
+                     document.exitRequested() ? "the report's first output is damaged"
+                                              : "the report cannot be read");
         return 2;
+    }
     std::string error;
     if (!tilma::outview::writePage(document, page - 1, output, options, &error)) {
         std::fprintf(stderr, "MPRRENDER: %s\n", error.c_str());

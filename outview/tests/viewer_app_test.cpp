@@ -82,6 +82,24 @@ TEST_F(ViewerSettingsTest, ChangesAreWrittenAndReadBack) {
     EXPECT_EQ(setup("MetaFileX"), "1024");
 }
 
+// Numbers a picture cannot be drawn with are held to their ranges.
+TEST_F(ViewerSettingsTest, GarbageNumbersAreHeldToTheirRanges) {
+    for (const char* key : {"FontSize", "GridStyle", "MetaFileX", "FontNormalSize"})
+        platform::writeProfileString(kViewerProfile, kSetupSection, key, "2147483647");
+    for (const char* key : {"TableFontSize", "AxisStyle", "MetaFileY", "FontLargeSize"})
+        platform::writeProfileString(kViewerProfile, kSetupSection, key, "-5");
+    ViewerSettings settings;
+    settings.load();
+    EXPECT_EQ(settings.fontSize(), 4);
+    EXPECT_EQ(settings.tableFontSize(), 0);
+    EXPECT_EQ(settings.gridStyle(), 1);
+    EXPECT_EQ(settings.axisStyle(), 0);
+    EXPECT_EQ(settings.look().pictureWidth, 10000);
+    EXPECT_EQ(settings.look().pictureHeight, 16);
+    EXPECT_EQ(settings.look().fontUnit(2), 1000);
+    EXPECT_EQ(settings.look().fontUnit(3), 10);
+}
+
 TEST_F(ViewerSettingsTest, RecentFilesKeepTheLastFour) {
     ViewerSettings settings;
     for (const char* file : {"/r/1.MPR", "/r/2.MPR", "/r/3.MPR", "/r/4.MPR", "/r/5.MPR", "/r/3.MPR"})

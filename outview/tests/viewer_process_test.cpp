@@ -85,6 +85,17 @@ TEST_F(ViewerProcessTest, APrintSuffixPrintsThatPageAndEnds) {
     EXPECT_EQ(runViewer({QString::fromStdString(folder_ + "/missing.MPR P2")}), 2);
 }
 
+// A page the report does not have, or a first output that is damaged, ends a print run with
+// MPRRENDER's codes (3 and 2) instead of a blank page and 0.
+TEST_F(ViewerProcessTest, APrintRunOfAPageThatCannotBePrintedFails) {
+    EXPECT_EQ(runViewer({QString::fromStdString(report_ + " P9")}), 3);
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/00000042-page9.pdf"));
+    Bytes damaged;
+    damaged.header(2).place(0, 0, 100, 100, 0, 301).graph(0, 1, 1, {1});
+    tilma::test::writeBytes(folder_ + "/BAD.MPR", std::string(damaged.data.begin(), damaged.data.end()));
+    EXPECT_EQ(runViewer({QString::fromStdString(folder_ + "/BAD.MPR P1")}), 2);
+}
+
 TEST_F(ViewerProcessTest, APictureSuffixWritesPagesWithoutTablesAndEnds) {
     char sites[1024];
     TRH_GetTILMADir(TRH_DIR_SITES, sites, sizeof sites);

@@ -54,6 +54,31 @@ std::string findPathNoCase(const std::string& path) {
     return current.string();
 }
 
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+int removeStaleTemporaries(const std::string& folder, const std::string& prefix,
+                           std::chrono::seconds minimumAge) {
+    constexpr std::size_t kPatternLength = 6;
+    std::error_code failed;
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, failed), end; !failed && it != end;
+         it.increment(failed)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kPatternLength || name.compare(0, prefix.size(), prefix) != 0 ||
+            !it->is_regular_file(failed))
+            continue;
+        const auto changed = fs::last_write_time(it->path(), failed);
+        if (!failed && now - changed >= minimumAge && fs::remove(it->path(), failed))
+            ++removed;
+        failed.clear();
+    }
+    return removed;
+}
+
 bool pathExistsNoCase(const std::string& path) {
     return !findPathNoCase(path).empty();
 }

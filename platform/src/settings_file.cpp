@@ -1,5 +1,6 @@
 #include "tilma/platform/settings_file.h"
 
+#include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/text.h"
 
@@ -143,7 +144,30 @@ private:
     int fd_ = -1;
 };
 
+// The file a settings path names: the target of a symbolic link (a chain of them too), so that a
+// rewrite changes the target and the link stays a link.
+std::string linkTarget(const std::string& path) {
+    constexpr int kMostLinks = 40;
+    std::filesystem::path target = path;
+    std::error_code failed;
+    for (int hop = 0; hop < kMostLinks && std::filesystem::is_symlink(target, failed); ++hop) {
+        const std::filesystem::path next = std::filesystem::read_symlink(target, failed);
+        if (failed)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target.string();
+}
+
 bool replaceFile(const std::string& path, const std::vector<std::string>& lines) {
+    // Writers make their temporary file only while they hold the file's lock, as this one does: any
+    // temporary of this file's naming is what a killed writer left.
+    const std::filesystem::path file(path);
+    removeStaleTemporaries(file.parent_path().string(), file.filename().string() + ".",
+                           std::chrono::seconds(0));
+    // The new file keeps the mode of the one it replaces (a private 600 stays private).
+    struct stat before {};
+    const mode_t mode = ::stat(path.c_str(), &before) == 0 ? before.st_mode & 07777 : 0644;
     std::string content;
     for (const auto& line : lines) {
         content += line;
@@ -153,7 +177,7 @@ bool replaceFile(const std::string& path, const std::vector<std::string>& lines)
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return false;
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, mode);
     size_t written = 0;
     while (written < content.size()) {
         const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
@@ -175,7 +199,7 @@ bool replaceFile(const std::string& path, const std::vector<std::string>& lines)
 
 // Applies `edit` to the lines of a settings file under the file's lock and writes the result back.
 template <typename Edit> bool editFile(const std::string& file, Edit edit) {
-    const std::string path = settingsFilePath(file);
+    const std::string path = linkTarget(settingsFilePath(file));
     const auto folder = std::filesystem::path(path).parent_path().string();
     if (!folder.empty() && !makeDirectories(folder))
         return false;

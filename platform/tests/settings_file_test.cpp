@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -77,6 +78,24 @@ TEST_F(SettingsFileTest, CreatesTheFileAndItsFolder) {
     const std::string nested = dir + "/new/folder/TILMA.INI";
     ASSERT_TRUE(writeProfileString(nested, "TILMA", "Compiler", "1"));
     EXPECT_EQ(readProfileInt(nested, "TILMA", "Compiler", 0), 1);
+}
+
+// A settings file that is a link to another file is written through the link, keeps its mode, and a
+// temporary file a killed writer left beside it goes with the next write.
+TEST_F(SettingsFileTest, RewritesKeepLinksModesAndLeaveNoTemporaries) {
+    const std::string target = dir + "/real/TEST.INI";
+    ASSERT_TRUE(writeProfileString(target, "A", "k", "1"));
+    ::chmod(target.c_str(), 0600);
+    std::filesystem::create_symlink("real/TEST.INI", file);
+    std::ofstream(target + ".Ab12Cd") << "left by a killed writer";
+
+    ASSERT_TRUE(writeProfileString(file, "A", "k", "2"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(fileText(target), "[A]\nk=2\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir + "/real"), {}), 1);
 }
 
 TEST_F(SettingsFileTest, FileNamesWithoutFolderLiveInTheSettingsDirectory) {

@@ -98,9 +98,9 @@ host::ModelConfig outputConfiguration(const std::string& path, const std::string
     return config;
 }
 
-std::vector<ListedReport> listedReports() {
+std::vector<ListedReport> listedReports(const std::vector<host::ListRow>& rows) {
     std::vector<ListedReport> reports;
-    for (const host::ListRow& row : host::listReports())
+    for (const host::ListRow& row : rows)
         reports.push_back({row[host::reportItem::kFarmName], row[host::reportItem::kFieldName],
                            row[host::reportItem::kModelName], row[host::reportItem::kModelClass],
                            std::atoi(row[host::reportItem::kNumber].c_str())});
@@ -113,8 +113,12 @@ bool writeTextFile(const std::string& path, const std::string& text) {
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
-        if (!out.flush())
+        if (!out.flush()) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
             return false;
+        }
     }
     std::error_code failed;
     std::filesystem::rename(temporary, path, failed);
@@ -128,9 +132,21 @@ int fail(std::ostream& errors, CompilerKind kind, int code, const std::string& r
     return code;
 }
 
-bool writeIndex(const std::string& reports) {
-    return platform::makeDirectories(reports) &&
-           writeTextFile(host::allReportsPath(), htmlReportIndex(listedReports(), reports));
+// The index of every report, written only from a listing that could be read: a locked register must
+// not replace the page with an empty one. kCompiled, or the failure code with the reason.
+int writeIndex(const std::string& reports, std::string& reason) {
+    const auto rows = host::readReports();
+    if (!rows) {
+        const std::string driverMessage = host::registerReadError();
+        reason = "cannot read the register's reports: " +
+                 (driverMessage.empty() ? std::string("the listing failed") : driverMessage);
+        return kNoReportNumber;
+    }
+    if (platform::makeDirectories(reports) &&
+        writeTextFile(host::allReportsPath(), htmlReportIndex(listedReports(*rows), reports)))
+        return kCompiled;
+    reason = "cannot write " + host::allReportsPath();
+    return kReportNotWritten;
 }
 
 int compile(CompilerKind kind, const std::vector<std::string>& arguments, std::ostream& errors) {
@@ -139,9 +155,9 @@ int compile(CompilerKind kind, const std::vector<std::string>& arguments, std::o
         const RegisterConnection connection;
         if (!connection.connected())
             return fail(errors, kind, kNoReportNumber, "cannot reach the register database");
-        if (!writeIndex(reports))
-            return fail(errors, kind, kReportNotWritten, "cannot write " + host::allReportsPath());
-        return kCompiled;
+        std::string reason;
+        const int code = writeIndex(reports, reason);
+        return code == kCompiled ? code : fail(errors, kind, code, reason);
     }
     if (arguments.size() != 2)
         return fail(errors, kind, kBadArguments,
@@ -180,8 +196,9 @@ int compile(CompilerKind kind, const std::vector<std::string>& arguments, std::o
         !writeTextFile(page, htmlReport(document)))
         return fail(errors, kind, kReportNotWritten, "cannot write " + page);
     // The index of all reports follows; a report without it is still a report.
-    if (!writeIndex(reports))
-        errors << programName(kind) << ": note: cannot write " << host::allReportsPath() << "\n";
+    std::string reason;
+    if (writeIndex(reports, reason) != kCompiled)
+        errors << programName(kind) << ": note: " << reason << "\n";
     return kCompiled;
 }
 

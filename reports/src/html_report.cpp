@@ -11,6 +11,7 @@
 #include "tilma/platform/locations.h"
 #include "tilma/platform/text.h"
 
+#include <cctype>
 #include <set>
 
 namespace tilma::reports {
@@ -121,16 +122,50 @@ std::string tableHtml(const COutput& table) {
     return html + "</table>\n";
 }
 
-// Tab-separated label and target pairs as links.
+// The scheme of a link target as a browser reads it (blanks and control characters before it are
+// skipped, tabs and line ends inside it dropped), in lower case; empty for a relative target.
+std::string linkScheme(std::string_view target) {
+    std::string scheme;
+    std::size_t at = 0;
+    while (at < target.size() && static_cast<unsigned char>(target[at]) <= ' ')
+        ++at;
+    for (; at < target.size(); ++at) {
+        const char c = target[at];
+        if (c == '\t' || c == '\n' || c == '\r')
+            continue;
+        if (c == ':')
+            return scheme;
+        if (c == '/' || c == '?' || c == '#')
+            return {};
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return {};
+}
+
+} // namespace
+
+bool isSafeLinkTarget(std::string_view target) {
+    const std::string scheme = linkScheme(target);
+    return scheme.empty() || scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
 std::string linksHtml(const std::string& links) {
     const auto views = platform::splitTabList(links);
     const std::vector<std::string> items(views.begin(), views.end());
     std::string html;
-    for (std::size_t i = 0; i + 1 < items.size(); i += 2)
-        if (!items[i + 1].empty())
-            html += "<a href=\"" + htmlText(items[i + 1]) + "\">" + htmlText(items[i]) + "</a>";
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+        const std::string& target = items[i + 1];
+        if (target.empty())
+            continue;
+        if (isSafeLinkTarget(target))
+            html += "<a href=\"" + htmlText(target) + "\">" + htmlText(items[i]) + "</a>";
+        else
+            html += "<span>" + htmlText(items[i]) + " (" + htmlText(target) + ")</span>";
+    }
     return html.empty() ? html : "<p class=\"links\">" + html + "</p>\n";
 }
+
+namespace {
 
 // The graphs of a page as one SVG element: the page drawn as a picture with its tables left out.
 std::string graphsSvg(const outview::CViewerDoc& graphs, int page) {

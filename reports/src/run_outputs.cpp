@@ -157,6 +157,13 @@ bool readDataSet(const std::string& folder, const std::string& name, DataSet& da
         error = "cannot read the data file " + stem + ".ODD";
         return false;
     }
+    // Models write whole lines: a data file cut in a line was left by a run that was killed or ran out
+    // of disk, and a report of it would show part of a season as the whole.
+    if (!text.empty() && text.back() != '\n') {
+        error = "the data file " + dataFile +
+                " ends in the middle of a line: the run that wrote it did not finish";
+        return false;
+    }
     dataSet.dataLines = splitLines(text);
 
     dataSet.annotations.clear();
@@ -187,6 +194,12 @@ bool readRunOutputs(const std::string& outputFile, RunOutputs& run, std::string&
     if (!readOutputRecords(outputFile, records, error))
         return false;
     for (const OutputRecord& record : records) {
+        // A record names a data set beside the record file, never a file elsewhere.
+        if (!platform::isPlainFileName(record.dataSet)) {
+            error = "the output record file " + outputFile + " names the data set '" +
+                    platform::printable(record.dataSet) + "', which is not a plain file name";
+            return false;
+        }
         DataSet dataSet;
         if (!readDataSet(folder, record.dataSet, dataSet, error, run.notes))
             return false;

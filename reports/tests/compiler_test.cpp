@@ -201,6 +201,55 @@ TEST_F(CompilerRun, EveryEndingIsHandedToTheWaitingHost) {
     EXPECT_EQ(compile(CHARTBOOK32_PROGRAM, field).exitCode, reports::kReportNotWritten);
     EXPECT_EQ(compilerValue(), reports::kReportNotWritten);
     fs::remove(host::test::dir(TRH_DIR_REPORTS));
+
+    // A record names a data set beside it, never a file elsewhere.
+    const std::string records = host::test::fileBytes(outputFile(field));
+    std::ofstream(outputFile(field), std::ios::binary) << std::string(records).replace(0, 8, "../TestA");
+    const Outcome outside = compile(CHARTBOOK32_PROGRAM, field);
+    EXPECT_EQ(outside.exitCode, reports::kOutputsUnreadable);
+    EXPECT_NE(outside.errors.find("names the data set '../TestA', which is not a plain file name"),
+              std::string::npos)
+        << outside.errors;
+    std::ofstream(outputFile(field), std::ios::binary) << records;
+
+    // A data file cut in a line, as a killed run leaves it, is no season to report.
+    fs::resize_file(sites() + "/TestA.ODD", 100);
+    const Outcome cut = compile(CHARTBOOK32_PROGRAM, field);
+    EXPECT_EQ(cut.exitCode, reports::kOutputsUnreadable);
+    EXPECT_NE(cut.errors.find("TestA.ODD ends in the middle of a line: the run that wrote it did not finish"),
+              std::string::npos)
+        << cut.errors;
+}
+
+// A register that another program holds locked cannot be listed: the index keeps its old page and a
+// run says why, where they wrote an empty page and called the field unknown. sqlite3 holds the lock
+// in an exclusive transaction for three seconds; the driver's busy wait is cut to a tenth of one.
+TEST_F(CompilerRun, ALockedRegisterIsReportedAndTheIndexKept) {
+    const std::string field = runTestModel();
+    fs::create_directories(host::test::dir(TRH_DIR_REPORTS));
+    std::ofstream(host::allReportsPath()) << "the old page";
+    std::string ini = host::test::fileBytes(register_.odbcIni);
+    ini.replace(ini.find("Timeout=5000"), 12, "Timeout=100");
+    std::ofstream(register_.odbcIni) << ini;
+    db::test::disconnectAll();
+
+    ASSERT_EQ(std::system(("(echo 'BEGIN EXCLUSIVE;'; sleep 3) | sqlite3 " + shellWord(register_.database) +
+                           " & sleep 0.5")
+                              .c_str()),
+              0);
+    const Outcome index = runProgram(shellWord(WEBREPORT32_PROGRAM) + " --index");
+    EXPECT_EQ(index.exitCode, reports::kNoReportNumber);
+    EXPECT_NE(
+        index.errors.find("WEBREPORT32: cannot read the register's reports: [SQLite]database is locked"),
+        std::string::npos)
+        << index.errors;
+    EXPECT_EQ(host::test::fileBytes(host::allReportsPath()), "the old page");
+    const Outcome run = runProgram(shellWord(TILMA32_PROGRAM) + " --run TESTMOD " + field);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("TILMA32: the register database cannot be read: [SQLite]database is locked"),
+              std::string::npos)
+        << run.errors;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
 }
 
 using ScabReport = scab::test::ScabSeason;

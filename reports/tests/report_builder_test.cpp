@@ -1,5 +1,6 @@
 // A run's data sets, written through the model services' own writers, turned into a report and read
 // back by the report document's reader.
+#include "tilma/reports/html_report.h"
 #include "tilma/reports/report_builder.h"
 #include "tilma/reports/run_outputs.h"
 
@@ -248,6 +249,34 @@ TEST(TableRows, TextAndCodePairs) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseTableRow(c.line, c.columns), c.cells) << c.line;
+}
+
+// Only web, mail and relative targets become links; a script or any other scheme, however a browser
+// would still read it (case, blanks before it, a line end inside it), is shown as text.
+TEST(HtmlLinks, OnlyWebMailAndRelativeTargetsBecomeLinks) {
+    const struct {
+        const char* target;
+        bool link;
+    } cases[] = {
+        {"http://example.org/a", true},
+        {"HTTPS://example.org", true},
+        {"mailto:advice@example.org", true},
+        {"notes/page.htm#top", true},
+        {"page.htm?a=b:c", true},
+        {"javascript:alert(1)", false},
+        {" JavaScript:alert(1)", false},
+        {"java\nscript:alert(1)", false},
+        {"data:text/html,x", false},
+        {"file:///etc/passwd", false},
+        {"\x01vbscript:x", false},
+    };
+    for (const auto& c : cases) {
+        const std::string html = linksHtml(std::string("Label\t") + c.target);
+        EXPECT_EQ(isSafeLinkTarget(c.target), c.link) << c.target;
+        EXPECT_EQ(html.find("<a href=") != std::string::npos, c.link) << html;
+    }
+    EXPECT_EQ(linksHtml("Run\tjavascript:go()"),
+              "<p class=\"links\"><span>Run (javascript:go())</span></p>\n");
 }
 
 TEST_F(RunFolder, DamagedRunFilesAreRefusedOrCutToWholeRecords) {

@@ -72,14 +72,29 @@ std::string firstListedValue(int code, const std::string& key, int index, int ca
 }
 
 std::vector<ListRow> listReports() {
+    return readReports().value_or(std::vector<ListRow>());
+}
+
+std::optional<std::vector<ListRow>> readReports() {
+    constexpr int kListingFailed = 2;
+    constexpr int kNotConnected = 3;
     std::vector<ListRow> rows;
     char row[TDB_REPORT_ROW_CAPACITY] = "";
-    for (int result = TDB_ReportsOpen(row, 1, 0); result == 1; result = TDB_ReportsGetNext(row)) {
+    int result = TDB_ReportsOpen(row, 1, 0);
+    for (; result == 1; result = TDB_ReportsGetNext(row)) {
         rows.push_back(splitRow(row));
         rows.back().resize(reportItem::kCount);
     }
     TDB_ReportsClose();
+    if (result == kListingFailed || result == kNotConnected)
+        return std::nullopt;
     return rows;
+}
+
+std::string registerReadError() {
+    char message[512] = "";
+    TDB_LastStatementError(message, sizeof message);
+    return message;
 }
 
 int rowWith(const std::vector<ListRow>& rows, const std::string& value, std::size_t column) {

@@ -2,22 +2,55 @@
 
 #include "tilma/host/batch_run.h"
 
+#include "tilma/host/host_services.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/model_run.h"
+#include "tilma/host/register_lists.h"
+#include "tilma/host/report_compiler.h"
+#include "tilma/host/run_lock.h"
 
+#include "MODSVC32.h"
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
 #include "TILMAMOD.h"
 
 namespace tilma::host {
 
+namespace {
+
+// Why the register cannot be read, or empty when it can: a locked or damaged register is no field
+// missing from it. The driver waits a while for another program's lock (the data source's Timeout).
+std::string registerProblem(const std::string& fieldKey) {
+    const std::string driverMessage =
+        listConstrained(listing::kFarmOfField, fieldKey) ? std::string() : registerReadError();
+    return driverMessage.empty() ? std::string() : "the register database cannot be read: " + driverMessage;
+}
+
+} // namespace
+
 int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, std::ostream& errors) {
     const int previousSilence = TRH_SilentMode();
     TRH_SetSilentMode(1);
     int code = kBatchRunNoDatabase;
-    if (TDB_ConnectToDatabase() == 1) {
+    const bool connected = TDB_ConnectToDatabase() == 1;
+    const std::string unreadable = connected ? registerProblem(fieldKey) : std::string();
+    if (!unreadable.empty()) {
+        errors << "TILMA32: " << unreadable << "\n";
+    } else if (connected) {
         const int result = runModelForField(modelStem, fieldKey);
         code = result == MODEL_RESULT_OUTPUTS ? kBatchRunOutputs : kBatchRunNoOutputs;
+        HostState& host = hostState();
+        if (code == kBatchRunOutputs)
+            host.lastRunProblem = host.lastCompileProblem;
+        if (code == kBatchRunOutputs && host.lastRunProblem.empty()) {
+            // The compiler holds the run's lock until it ends; then its hand-shake value tells.
+            const RunLock compiled(tilmaDirectory(TRH_DIR_SITES), "Waiting for the report compiler to end.");
+            const int compiler = compilerResult();
+            if (compiler != 0)
+                host.lastRunProblem = "the report compiler failed (code " + std::to_string(compiler) + ")";
+        }
+        if (!host.lastRunProblem.empty())
+            code = kBatchRunNoOutputs;
         if (code != kBatchRunOutputs)
             errors << "TILMA32: " << modelStem << " for field " << fieldKey << ": "
                    << (hostState().lastRunProblem.empty() ? "no outputs" : hostState().lastRunProblem)

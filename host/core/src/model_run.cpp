@@ -6,14 +6,17 @@
 #include "tilma/host/host_state.h"
 #include "tilma/host/met_data.h"
 #include "tilma/host/model_callbacks.h"
+#include "tilma/host/output_check.h"
 #include "tilma/host/register_lists.h"
 #include "tilma/host/report_compiler.h"
+#include "tilma/host/run_lock.h"
 
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
 #include "TILMAMOD.h"
 
+#include "tilma/archive/archive_file.h"
 #include "tilma/models/model_plugin.h"
 #include "tilma/platform/dynamic_library.h"
 #include "tilma/platform/file_lookup.h"
@@ -22,6 +25,7 @@
 #include "tilma/platform/settings_file.h"
 #include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -62,19 +66,69 @@ void makeModelCurrent(const CurrentSelection& selection) {
     registerModelCallbacks(selection.modelStem);
 }
 
-// After a run that produced outputs: the report compiler turns them into the run's report.
-void compileReport() {
+// After a run that produced outputs: the report compiler turns them into the run's report. False (with
+// the problem noted) when the compiler could not be started.
+bool compileReport() {
     HostState& host = hostState();
     platform::writeProfileString("TILMA.INI", "TILMA", "Compiler", "1");
     std::string compiler =
         platform::readProfileString("TILMA.INI", "Defaults", "ReportCompiler", kDefaultReportCompiler);
     compiler.resize(std::min<std::size_t>(compiler.size(), kReportCompilerLength));
-    // Without a started compiler nobody would end the wait; the program-start message said why.
+    // Without a started compiler nobody would end the wait; the program-start message said why. The
+    // compiler holds the run's lock until it ends, so that the next run leaves these outputs alone.
+    RunLock::inheritByPrograms(true);
     const bool started = startReportCompiler(compiler);
+    RunLock::inheritByPrograms(false);
     if (started && TRH_SilentMode() == 0 && waitForReportCompiler() && host.hooks.showRunReport)
         host.hooks.showRunReport();
     if (host.hooks.outputsAvailable)
         host.hooks.outputsAvailable();
+    host.lastCompileProblem = started ? "" : "the report compiler " + compiler + " could not be started";
+    return started;
+}
+
+// After a run that produced outputs: a write that failed (a full disk) or a data file cut in a line
+// leaves a report of part of the season, so the outputs are refused with the reason. A season
+// longer than a report holds is said where the user sees it. True when the outputs are whole.
+bool outputsWritten() {
+    char failure[512] = "";
+    std::string problem = TRH_TakeOutputWriteFailure(failure, sizeof failure) == 1 ? failure : "";
+    const OutputCheck check = checkRunOutputs(runOutputFile(hostState().selection.fieldKey));
+    if (problem.empty())
+        problem = check.problem;
+    if (!problem.empty()) {
+        noteProblem("outputs could not be written: " + problem);
+        hostMessage("The model's outputs could not be written: " + problem + ".  No report was made.",
+                    platform::MB_ICONHAND);
+        return false;
+    }
+    for (const std::string& warning : check.warnings)
+        hostMessage(warning, platform::MB_ICONEXCLAMATION);
+    return true;
+}
+
+// <Sites>/<archive key>.SMF of the selection.
+std::string fieldArchivePath() {
+    return platform::joinPath(tilmaDirectory(TRH_DIR_SITES), hostState().selection.archiveKey + ".SMF");
+}
+
+// After a run over the field's archive: outputs computed without weather would show a season without
+// infections that nobody measured, so they are refused with the reason. True when the weather read
+// is sound.
+bool weatherWasRead() {
+    const std::string archive = fieldArchivePath();
+    archive::ArchiveHeader header;
+    if (archive::readArchiveHeader(archive, header) != archive::kArchiveOk)
+        header.columnNames.clear();
+    std::string problem = weatherProblem(weatherReads(), archive, header.columnNames);
+    if (problem.empty())
+        return true;
+    problem.pop_back(); // the last line end
+    std::string oneLine = problem;
+    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    noteProblem(oneLine);
+    hostMessage(problem, platform::MB_ICONHAND);
+    return false;
 }
 
 // Before a run in `mode`: opens the field's weather archive, or, for a field without one, makes sure
@@ -82,9 +136,16 @@ void compileReport() {
 bool prepareArchive(int mode) {
     HostState& host = hostState();
     const CurrentSelection& selection = host.selection;
+    if (!selection.archiveKey.empty() && !platform::isPlainFileName(selection.archiveKey)) {
+        const std::string key = platform::printable(selection.archiveKey);
+        noteProblem("the weather archive key '" + key + "' is not a plain file name");
+        hostMessage("The weather archive key '" + key +
+                        "' of the register is not a plain file name: the archive is not opened.",
+                    platform::MB_ICONHAND);
+        return false;
+    }
     if (!selection.archiveKey.empty()) {
-        const std::string archive =
-            platform::joinPath(tilmaDirectory(TRH_DIR_SITES), selection.archiveKey + ".SMF");
+        const std::string archive = fieldArchivePath();
         bool opened = false;
         {
             const WaitCursor wait;
@@ -124,9 +185,18 @@ void deleteRunFiles(bool withTextFiles) {
 int runModel(int mode, void* param) {
     HostState& host = hostState();
     const CurrentSelection& selection = host.selection;
+    const RunLock lock(tilmaDirectory(TRH_DIR_SITES));
     host.lastRunProblem.clear();
+    host.lastCompileProblem.clear();
     deleteRunFiles();
 
+    if (!platform::isPlainFileName(selection.modelStem)) {
+        const std::string name = platform::printable(selection.modelStem);
+        noteProblem("the model name '" + name + "' is not a plain file name");
+        hostMessage("The model name '" + name + "' is not a plain file name: it is not loaded.",
+                    platform::MB_ICONHAND);
+        return 0;
+    }
     const std::string pluginPath = models::modelPluginPath(selection.modelStem);
     std::string error;
     models::ModelPlugin plugin = models::ModelPlugin::load(pluginPath, &error);
@@ -145,15 +215,23 @@ int runModel(int mode, void* param) {
     if (mode != MODEL_MODE_REGISTER && !prepareArchive(mode))
         return 0;
 
+    char ignored[2];
+    TRH_TakeOutputWriteFailure(ignored, sizeof ignored); // a failure of an earlier call is not this run's
+
     // The model may write into the stem; it gets a buffer of its own. It shows its own progress.
     char stem[MODEL_STEM_BUFFER];
     platform::copyBounded(stem, sizeof stem, selection.fieldKey);
     const int result = process(mode, stem, param, SMF2GetDayData);
 
     const WaitCursor wait;
+    const bool needsWeather = mode == MODEL_MODE_RUN && !selection.archiveKey.empty() &&
+                              (host.modelFlags & MODEL_FLAG_RUNS_WITHOUT_ARCHIVE) == 0;
+    const bool sound = result != MODEL_RESULT_OUTPUTS || !needsWeather || weatherWasRead();
     if (mode != MODEL_MODE_REGISTER)
         closeArchive();
     plugin.unload();
+    if (!sound || (result == MODEL_RESULT_OUTPUTS && !outputsWritten()))
+        return 0;
     if (result == MODEL_RESULT_OUTPUTS)
         compileReport();
     else if (mode != MODEL_MODE_REGISTER)
@@ -185,10 +263,16 @@ int runMenuCommand(int command) {
 int runModelForField(const std::string& modelStem, const std::string& fieldKey) {
     HostState& host = hostState();
     CurrentSelection& selection = host.selection;
+    // One lock over the data source's collection, the registration and the run.
+    const RunLock lock(tilmaDirectory(TRH_DIR_SITES));
     selection.fieldKey = selectionText(fieldKey);
     selection.modelStem = selectionText(modelStem);
 
     const auto farm = listConstrained(listing::kFarmOfField, selection.fieldKey);
+    if (const std::string unreadable = farm ? std::string() : registerReadError(); !unreadable.empty()) {
+        noteProblem("the register database cannot be read: " + unreadable);
+        return 0;
+    }
     if (!farm || farm->empty()) {
         noteProblem("field " + selection.fieldKey + " is not in the register");
         return 0;
@@ -222,6 +306,13 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
 
 int runAutoCollection(const std::string& dataSourceName) {
     HostState& host = hostState();
+    // Data sources load only from the Loggers folder, whatever the register names.
+    if (!platform::isPlainFileName(dataSourceName)) {
+        hostMessage("The data source name '" + platform::printable(dataSourceName) +
+                        "' of the register is not a plain file name: it is not loaded.",
+                    platform::MB_ICONHAND);
+        return 0;
+    }
     TRH_ChangeToTILMADir(TRH_DIR_LOGGERS);
     const platform::DynamicLibrary plugin = platform::DynamicLibrary::load(
         platform::joinPath(tilmaDirectory(TRH_DIR_LOGGERS), dataSourceName + ".DLL"));

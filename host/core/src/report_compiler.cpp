@@ -56,13 +56,17 @@ bool startReportCompiler(const std::string& compiler) {
     return startHostProgram(commandLine, outputs) > 31;
 }
 
+int compilerResult() {
+    return platform::readProfileInt(kSettingsFile, "TILMA", "Compiler", 1);
+}
+
 bool waitForReportCompiler(int reads, std::chrono::milliseconds pause) {
-    int value = platform::readProfileInt(kSettingsFile, "TILMA", "Compiler", 1);
+    int value = compilerResult();
     for (int read = 1; value == 1 && read < reads; ++read) {
         if (const auto& dispatch = hostState().hooks.dispatchEvents)
             dispatch();
         std::this_thread::sleep_for(pause);
-        value = platform::readProfileInt(kSettingsFile, "TILMA", "Compiler", 1);
+        value = compilerResult();
     }
     return value == 0;
 }

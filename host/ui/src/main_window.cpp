@@ -108,6 +108,9 @@ void MainWindow::installHooks() {
         setOutputAvailable(true);
         menus_->rebuildReports();
     };
+    hooks.waitingForRun = [this](const std::string& notice) {
+        status_->showNote(platform::fromCp1252(notice.c_str()));
+    };
 }
 
 void MainWindow::showAsPlaced() {

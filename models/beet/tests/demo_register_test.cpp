@@ -19,6 +19,7 @@ TEST(DemoRegister, TheBeetFieldRunsWithoutAQuestion) {
     fs::create_directories(home + "/MODELS");
     fs::copy_file(BEET_MODEL_FILE, home + "/MODELS/BEETSOW.DLL");
     fs::copy_file(SMFTOOL_PROGRAM, home + "/SMFTOOL");
+    tilma::host::test::installAcknowledgingCompiler(home + "/OUTPUTS");
     // A Home, settings folder and ODBC file of its own, as a new user has them.
     const auto command = [&](const std::string& program, const std::string& arguments = "") {
         return "TILMA_HOME=" + shellWord(home) + " TILMA_CONFIG=" + shellWord(folder + "/config") +

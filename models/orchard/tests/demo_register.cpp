@@ -16,6 +16,7 @@ void DemoRegister::SetUp() {
     folder_ = tilma::test::freshScratchFolder("demo");
     fs::create_directories(home() + "/MODELS");
     fs::copy_file(SMFTOOL_PROGRAM, home() + "/SMFTOOL");
+    tilma::host::test::installAcknowledgingCompiler(home() + "/OUTPUTS");
 }
 
 void DemoRegister::installModel(const std::string& file, const std::string& name) const {

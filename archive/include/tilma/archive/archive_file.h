@@ -94,6 +94,8 @@ public:
     bool contains(const Stamp& stamp) const;
     // Index of the column named exactly `name`, or -1.
     int findColumn(std::string_view name) const;
+    // Index of the column named `name`, exactly or else without regard to case (the first such), or -1.
+    int findColumnNoCase(std::string_view name) const;
     // Appends a column holding kMissingValue in every record; returns its index, or -1 when the
     // layout cannot take another column or a name that long.
     int addColumn(std::string name);
@@ -103,9 +105,11 @@ public:
     // kMissingValue in the other columns; an existing stamp keeps its other columns.
     void putRecord(const Stamp& stamp, std::span<const int> columns, std::span<const double> values);
 
-    // Adds the columns of `other` that this archive lacks, then puts every record of `other`.
-    // False (nothing changed) when the columns do not fit the layout.
-    bool merge(const Archive& other);
+    // Puts every record of `other` into the column of the same name, matched without regard to case
+    // (a logger's "air temp" is the archive's "Air Temp"); columns this archive lacks are added first,
+    // and their names appended to `added` when given. False (nothing changed) when the columns do not
+    // fit the layout.
+    bool merge(const Archive& other, std::vector<std::string>* added = nullptr);
 
 private:
     std::size_t insertionPoint(const Stamp& stamp) const;

@@ -19,6 +19,10 @@ TILMA_PLATFORM_API int copyBounded(char* buffer, int capacity, std::string_view 
 // `text` without leading and trailing blanks (spaces, tabs, CR, LF).
 TILMA_PLATFORM_API std::string_view trimmed(std::string_view text);
 
+// Input text fit to quote in a message: control bytes (below 0x20, and 0x7F) as \xNN, and at most
+// `limit` bytes of the text followed by "..." when it is longer. Other bytes stay as they are.
+TILMA_PLATFORM_API std::string printable(std::string_view text, std::size_t limit = 60);
+
 // The items of a tab-separated list, in order, as views into `list`: n tabs give n + 1 items, so an
 // empty item between two tabs or after a trailing tab counts, and the empty list is one empty item.
 TILMA_PLATFORM_API std::vector<std::string_view> splitTabList(std::string_view list);

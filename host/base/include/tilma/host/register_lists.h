@@ -56,6 +56,12 @@ inline constexpr std::size_t kNumber = 7;
 inline constexpr std::size_t kCount = 8;
 } // namespace reportItem
 std::vector<ListRow> listReports();
+// The same listing; nullopt when it cannot be read (a locked or damaged register).
+std::optional<std::vector<ListRow>> readReports();
+
+// Why the register could not be read: the driver's message when the last statement failed there (a
+// locked or damaged register); empty when it ran, or was refused before (a key that is no ID).
+std::string registerReadError();
 
 // The position of the row whose value `column` equals `value`, or -1.
 int rowWith(const std::vector<ListRow>& rows, const std::string& value, std::size_t column = 0);

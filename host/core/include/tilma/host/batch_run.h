@@ -11,9 +11,9 @@ inline constexpr int kBatchRunNoOutputs = 1;  // the run stopped, or could not s
 inline constexpr int kBatchRunNoDatabase = 2; // the register database could not be reached
 
 // Connects to the register database, runs the model for the field in silent mode (no question is
-// asked, the report compiler is started but not waited for) and disconnects. Leaves the run's files in
-// the Sites folder. Writes one line to `errors` when the run produced no outputs. Returns a
-// kBatchRun* code.
+// asked), waits for the report compiler it started to end and disconnects. Leaves the run's files in
+// the Sites folder. Writes one line to `errors` when the run produced no outputs or no report (the
+// compiler could not be started or failed). Returns a kBatchRun* code.
 int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, std::ostream& errors);
 
 } // namespace tilma::host

@@ -54,6 +54,8 @@ struct HostHooks {
     // empty: the platform's (the results are its start codes).
     std::function<int(const std::string& commandLine, const std::string& workingDirectory)> startProgram;
     std::function<int(const std::string& path, const std::string& workingDirectory)> openDocument;
+    // A run waits for another one on the same Sites folder; empty: the notice goes to the error output.
+    std::function<void(const std::string& notice)> waitingForRun;
 };
 
 struct HostState {
@@ -65,6 +67,7 @@ struct HostState {
     // The crop class of the Models menu, "group", or "#" and the model stem in direct model mode.
     std::string launchArgument;
     std::string lastRunProblem; // why the last run produced no outputs, for batch users; empty after outputs
+    std::string lastCompileProblem; // why the last run's report compiler could not be started, or empty
 };
 
 // The one host state of the process.

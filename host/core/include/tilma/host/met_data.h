@@ -3,6 +3,7 @@
 #include "tilma/host/model_config.h"
 
 #include <string>
+#include <vector>
 
 // The weather archive of a model call and the host's answer to the model's weather reads. One archive
 // at a time: the handles and the model configuration are single instances, open from
@@ -20,6 +21,26 @@ int closeArchive();
 
 // The configuration of the open archive state (empty while closed).
 const ModelConfig& runModelConfig();
+
+// What a model call has read from the open archive so far: each column asked for by value ("S") or
+// by day ("D"), how many of those reads found data (recorded, filled by a missing-data rule or served
+// by the backup archive), and the first and last date asked for. Cleared when an archive opens.
+struct ColumnReads {
+    std::string column;
+    int asked = 0;
+    int recorded = 0;
+};
+struct WeatherReads {
+    std::vector<ColumnReads> columns; // in the order first asked for
+    std::string firstDate, lastDate;  // date texts; empty before the first read
+};
+const WeatherReads& weatherReads();
+
+// Why a run's weather cannot be trusted, or the empty text: a column the model read that the archive
+// `archivePath` (with `archiveColumns`) does not hold, a column without a single recorded value in
+// the dates asked for, or no weather read at all. One sentence per finding, each ending in a line end.
+std::string weatherProblem(const WeatherReads& reads, const std::string& archivePath,
+                           const std::vector<std::string>& archiveColumns);
 
 } // namespace tilma::host
 

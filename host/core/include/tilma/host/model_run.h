@@ -17,6 +17,9 @@ void deleteRunFiles(bool withTextFiles = false);
 // Calls the current model's Process in `mode` (0 describe its menu into the ModelMenuRecord `param`;
 // 1 run; 2-21 its menu commands) and returns its result, or 0 when the host stopped before the call
 // (with the message saying why). For modes other than 0 the field's archive is open during the call.
+// A run (mode 1) of a model that needs an archive whose outputs rest on no recorded weather (a column
+// it read is missing from the archive or has no value in the dates it read, or it read none) gives 0
+// after a message naming the columns: its outputs are not compiled.
 // A result of 2 starts the report compiler and, unless in silent mode, waits for it and has the
 // report shown.
 int runModel(int mode, void* param);

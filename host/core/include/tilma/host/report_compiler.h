@@ -22,6 +22,10 @@ std::string runOutputFile(const std::string& fieldKey);
 // Outputs folder. True when the program started.
 bool startReportCompiler(const std::string& compiler);
 
+// The compiler's hand-shake value, [TILMA] Compiler: 1 while it runs (or when it ended without a
+// word), 0 when it made the report, else its failure code.
+int compilerResult();
+
 // Reads [TILMA] Compiler (default 1) while it is 1, dispatching window events and pausing briefly
 // between reads, at most `reads` times. True when it ended at 0.
 bool waitForReportCompiler(int reads = kCompilerWaitReads,

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a run left in the Sites folder, checked before its report is compiled: a model seldom checks its
+// own writes, so a full disk would otherwise give a report of part of a season that looks whole.
+namespace tilma::host {
+
+struct OutputCheck {
+    std::string problem;               // why the outputs are not whole; empty when they are
+    std::vector<std::string> warnings; // what the report will lack although the outputs are whole
+};
+
+// Checks the run output file `outputFile` (<field>.ODM, or a lone <field>.ODS): every data set it names
+// must read whole, and its data file (.ODD) must end in a line end. A data set of more points than a
+// report holds gives a warning.
+OutputCheck checkRunOutputs(const std::string& outputFile);
+
+} // namespace tilma::host

@@ -1,0 +1,91 @@
+// Checking a run's output files before they are compiled into a report.
+
+#include "tilma/host/output_check.h"
+
+#include "MODSVC32.h"
+
+#include "tilma/platform/file_lookup.h"
+#include "tilma/platform/locations.h"
+#include "tilma/platform/text.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tilma::host {
+
+namespace {
+
+constexpr std::size_t kRecordSize = 36;
+constexpr std::size_t kRecordNameArea = 20;
+constexpr int kLargestReportCount = 0xFFFF; // points and rows a report output holds
+
+bool readBytes(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// The data-set names of an output record file, or a problem.
+std::vector<std::string> recordNames(const std::string& path, std::string& problem) {
+    std::string bytes;
+    if (!readBytes(path, bytes) || bytes.empty() || bytes.size() % kRecordSize != 0) {
+        problem = "the output record file " + path + " is missing or not a whole number of records";
+        return {};
+    }
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < bytes.size(); at += kRecordSize)
+        names.emplace_back(bytes.data() + at, ::strnlen(bytes.data() + at, kRecordNameArea));
+    return names;
+}
+
+} // namespace
+
+OutputCheck checkRunOutputs(const std::string& outputFile) {
+    OutputCheck check;
+    const std::filesystem::path file(outputFile);
+    const std::string folder = file.parent_path().string();
+    std::vector<std::string> names;
+    if (platform::equalsNoCase(file.extension().string(), ".ODS"))
+        names.push_back(file.stem().string());
+    else
+        names = recordNames(outputFile, check.problem);
+    for (const std::string& name : names) {
+        if (!check.problem.empty())
+            break;
+        if (!platform::isPlainFileName(name)) {
+            check.problem = "the output record file " + outputFile + " names the data set '" +
+                            platform::printable(name) + "', which is not a plain file name";
+            break;
+        }
+        const std::string stem = platform::joinPath(folder, name);
+        if (ODS_ReadFile(stem.c_str()) != 1) {
+            check.problem = "the output data set " + stem + ".ODS cannot be read";
+            break;
+        }
+        const int points = ODS_GetNumPoints();
+        const std::string dataFile = platform::findPathNoCase(stem + ".ODD");
+        std::string bytes;
+        if (dataFile.empty() || !readBytes(dataFile, bytes)) {
+            check.problem = "the data file " + stem + ".ODD is missing";
+            break;
+        }
+        // Models write whole lines; a write stopped by a full disk or a kill leaves a line cut short.
+        // (Fewer lines than points is no sign: a season's data sets are described before the run,
+        // and the weather may end before the season does.)
+        if (!bytes.empty() && bytes.back() != '\n') {
+            check.problem = "the data file " + dataFile + " ends in the middle of a line";
+            break;
+        }
+        if (points > kLargestReportCount)
+            check.warnings.push_back(
+                "The report shows only the first " + std::to_string(kLargestReportCount) + " of the " +
+                std::to_string(points) + " points of '" + name + "': the rest of the season is left out.");
+    }
+    return check;
+}
+
+} // namespace tilma::host
