@@ -129,3 +129,45 @@ TEST(CsvReader, BadStampsNameTheirLine) {
         EXPECT_NE(error.find("line "), std::string::npos) << error;
     }
 }
+
+// Text that runs newest first is read as a whole before its records are put in order; of lines with
+// one stamp, "first" and "later" still mean as the text has them.
+TEST(CsvReader, NewestFirstTextKeepsTheTextsOrderOfRepeatedStamps) {
+    const char* text = "stamp,T\n"
+                       "2013-04-01 03:00,3\n"
+                       "2013-04-01 02:00,2\n"
+                       "2013-04-01 03:00,9\n" // repeated
+                       "2013-04-01 01:00,1\n";
+    for (const bool keepFirst : {true, false}) {
+        SCOPED_TRACE(keepFirst);
+        CsvOptions options;
+        options.keepFirstOfRepeatedStamps = keepFirst;
+        Archive archive;
+        CsvSummary summary;
+        std::string error;
+        ASSERT_TRUE(readCsv(text, {}, options, archive, summary, error)) << error;
+        EXPECT_EQ(summary.repeated, 1u);
+        ASSERT_EQ(archive.recordCount(), 3u);
+        for (std::size_t r = 0; r < 2; ++r) {
+            EXPECT_EQ(stampText(archive.stamp(r)), "201304010" + std::to_string(r + 1) + "0000");
+            EXPECT_EQ(archive.value(r, 0), double(r + 1));
+        }
+        EXPECT_EQ(archive.value(2, 0), keepFirst ? 3 : 9);
+    }
+}
+
+// A header line with a field that reads as a stamp, in whichever column, is a record: the names are
+// missing.
+TEST(CsvReader, AHeaderLineWithAStampIsRefused) {
+    const char* texts[] = {"2013-04-01 00:00,1\n2013-04-01 01:00,2\n", "7;01.04.2013 00:00;4\n",
+                           "FORMAT\n\"3\",\"2013-04-01 00:00:00\",5\n"};
+    CsvOptions afterFormatLine;
+    afterFormatLine.linesBeforeHeader = 1;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        CsvLayout layout;
+        std::string error;
+        EXPECT_FALSE(readCsvLayout(text, text[0] == 'F' ? afterFormatLine : CsvOptions(), layout, error));
+        EXPECT_NE(error.find("the header line holds the date '"), std::string::npos) << error;
+    }
+}
