@@ -224,6 +224,27 @@ TEST_F(WeatherTransferTest, EveryStopSaysWhy) {
     EXPECT_TRUE(boxes_.texts().empty());
 }
 
+// An archive key names files of the Sites folder and a data source a plug-in of the Loggers folder:
+// names from the register that would reach outside them are refused before anything is opened.
+TEST_F(WeatherTransferTest, NamesThatAreNotPlainFileNamesAreRefused) {
+    ASSERT_NO_FATAL_FAILURE(attach("../../x"));
+    const struct {
+        const char* archive;
+        const char* message;
+    } cases[] = {
+        {"../12", "The weather archive key '../12' of the register is not a plain file name: no weather is "
+                  "transferred."},
+        {kArchive,
+         "The data source name '../../x' of the register is not a plain file name: it is not loaded."},
+    };
+    for (const auto& c : cases) {
+        boxes_.clear();
+        chosenArchive_ = c.archive;
+        EXPECT_EQ(TransferWeather(nullptr, "", false, false), 0);
+        EXPECT_EQ(boxes_.texts(), std::vector<std::string>{c.message});
+    }
+}
+
 TEST(TransferFileDialog, FiltersAndTheAnswersLength) {
     EXPECT_EQ(fileDialogFilters("Text files (*.csv *.txt)\t*.csv;*.txt\tTOA5\t*.dat"),
               (std::vector<std::string>{"Text files (*.csv *.txt)", "TOA5 (*.dat)", "All Files (*)"}));

@@ -127,7 +127,9 @@ bool DataSourceSetup::commit() {
         } else if (entry.deleted() && !entry.key.empty()) {
             TDB_DeleteLogger(entry.key.c_str());
             std::error_code ignored;
-            fs::remove(pluginFile(tilmaDirectory(TRH_DIR_LOGGERS), entry.key), ignored);
+            // A register key with '/' or ".." names no plug-in of the Loggers folder.
+            if (platform::isPlainFileName(entry.key))
+                fs::remove(pluginFile(tilmaDirectory(TRH_DIR_LOGGERS), entry.key), ignored);
         }
     }
     return true;

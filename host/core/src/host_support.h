@@ -2,7 +2,11 @@
 
 #include "tilma/host/host_services.h"
 
-// What the host core's pieces share besides the public services: the cursor.
+#include <string>
+#include <string_view>
+
+// What the host core's pieces share besides the public services: the cursor and the check of names
+// that the register gives for files.
 namespace tilma::host {
 
 // The wait cursor on (true) or off, through the window's hook when there is one.
@@ -16,5 +20,10 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// True when `name`, a `what` of the register ("data source name"), is a plain file name. Else a box
+// says it is not and ends in `consequence` ("it is not loaded"), and the result is false: names with
+// '/' or ".." would reach files outside the host's folders.
+bool plainRegisterName(std::string_view what, const std::string& name, std::string_view consequence);
 
 } // namespace tilma::host

@@ -307,12 +307,8 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
 int runAutoCollection(const std::string& dataSourceName) {
     HostState& host = hostState();
     // Data sources load only from the Loggers folder, whatever the register names.
-    if (!platform::isPlainFileName(dataSourceName)) {
-        hostMessage("The data source name '" + platform::printable(dataSourceName) +
-                        "' of the register is not a plain file name: it is not loaded.",
-                    platform::MB_ICONHAND);
+    if (!plainRegisterName("data source name", dataSourceName, "it is not loaded"))
         return 0;
-    }
     TRH_ChangeToTILMADir(TRH_DIR_LOGGERS);
     const platform::DynamicLibrary plugin = platform::DynamicLibrary::load(
         platform::joinPath(tilmaDirectory(TRH_DIR_LOGGERS), dataSourceName + ".DLL"));

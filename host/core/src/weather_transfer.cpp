@@ -183,6 +183,9 @@ int TransferWeather(void* window, const std::string& archiveKey, bool forceMatch
             return 0;
         key = *chosen;
     }
+    // The key names the archive's files in the Sites folder, the source a plug-in of the Loggers folder.
+    if (!plainRegisterName("weather archive key", key, "no weather is transferred"))
+        return 0;
     const auto archive = listConstrained(listing::kArchiveById, key);
     if (!archive || archive->empty()) {
         askForHelp("An archive associated with a data source must be available before attempting to transfer "
@@ -201,6 +204,8 @@ int TransferWeather(void* window, const std::string& archiveKey, bool forceMatch
                        "' before a data transfer can be carried out.  Do you want more help?");
             return 0;
         }
+        if (!plainRegisterName("data source name", source, "it is not loaded"))
+            return 0;
     }
 
     TRH_ChangeToTILMADir(TRH_DIR_LOGGERS);

@@ -48,7 +48,8 @@ bool textColumnsFor(const FileFormat& format, std::string_view text, const std::
             std::find_if(layout.valueFields.begin(), layout.valueFields.end(),
                          [&](std::size_t f) { return hostName(layout.header[f]) == sources[i]; });
         if (field == layout.valueFields.end()) {
-            error = "the file has no column '" + platform::cp1252ToUtf8(sources[i]) + "'";
+            error =
+                "the file has no column '" + platform::printable(platform::cp1252ToUtf8(sources[i])) + "'";
             return false;
         }
         if (std::count(targets.begin(), targets.end(), targets[i]) > 1) {
