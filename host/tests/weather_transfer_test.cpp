@@ -144,7 +144,7 @@ TEST_F(WeatherTransferTest, AStoredMatchingHoldsWhileTheSourceOffersItsColumns) 
     EXPECT_FALSE(fs::exists(test::dir(TRH_DIR_MODELS) + "/" + kModelColumnList));
     EXPECT_FALSE(fs::exists(requests_[0].headerFile));
 
-    stationColumns("Wind\r\nT\r\nRH\r\n"); // a new column: still no dialog
+    stationColumns("Wind\rT\rRH\r"); // a new column, in lines ended by CR alone: still no dialog
     EXPECT_EQ(TransferWeather(nullptr, kArchive, false, false), 1);
     EXPECT_EQ(requests_.size(), 1u);
     EXPECT_EQ(transfers().back(), "|12|T\tRH|Air Temp\tHumidity|2");

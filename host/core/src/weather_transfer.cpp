@@ -17,6 +17,7 @@
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -57,15 +58,18 @@ std::string makeHeaderFile() {
     return path;
 }
 
-// The header file's names: its lines without line ends, blank lines left out.
+// The header file's names: its lines, ended by LF, CR LF or a lone CR, blank lines left out.
 std::vector<std::string> headerColumns(const std::string& path) {
     std::vector<std::string> columns;
     std::ifstream file(path, std::ios::binary);
     for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            columns.push_back(line);
+        std::string_view rest = line;
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find('\r'), rest.size());
+            if (end > 0)
+                columns.emplace_back(rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
     }
     return columns;
 }
