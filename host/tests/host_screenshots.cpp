@@ -4,13 +4,17 @@
 //   host_screenshots <folder>
 //
 // Run it through scripts/host-screenshots, which gives it a scratch Home and settings folder and a
-// display. The pictures: host-bar.png, host-picture-pane.png, setup-fields.png, select-field.png.
+// display. The pictures: host-bar.png, host-picture-pane.png, setup-fields.png, select-field.png,
+// setup-archives.png, setup-models.png, add-model.png.
 #include "host_test_support.h"
 
 #include "tilma/host/host_state.h"
+#include "tilma/host/plugin_setup.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_session.h"
+#include "tilma/host/ui/setup/add_plugin_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
+#include "tilma/host/ui/setup/list_setup_dialog.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
@@ -71,6 +75,7 @@ void demoRegister() {
         firstLine(tilma::db::test::query(r.database, "SELECT ID FROM Farms WHERE NAME='Valley Farm'"));
     TDB_AddArchive("ORCHARD", "Orchard Station");
     TDB_AddArchive("VALLEY", "Valley Station");
+    TDB_AttachLoggerToArchive("ORCHARD", "TEXTLOG32");
     fs::create_directories(test::dir(TRH_DIR_SITES));
     test::writeArchive(test::dir(TRH_DIR_SITES) + "/ORCHARD.SMF");
     for (const char* field : {"North Block", "South Block", "Cider Block"}) {
@@ -147,6 +152,32 @@ int main(int argc, char** argv) {
         select.fields()->item(2)->setSelected(true);
         select.show();
         save(select, "select-field.png");
+    }
+    {
+        ArchiveSetup setup;
+        ListSetupDialog archives(window, setup, archivesForm());
+        archives.load();
+        archives.show();
+        save(archives, "setup-archives.png");
+    }
+    {
+        ModelSetup setup;
+        ListSetupDialog models(window, setup, modelsForm());
+        models.load();
+        const auto found = models.list()->findItems("Scab", Qt::MatchExactly);
+        if (!found.isEmpty())
+            models.list()->setCurrentItem(found.front());
+        models.show();
+        save(models, "setup-models.png");
+
+        const std::string disk = test::dir(TRH_DIR_HOME) + "/disk";
+        test::copyTestPlugin("PESTX", disk + "/Models32/Pestx.dll");
+        test::copyTestPlugin("EXOTIC", disk + "/Models32/Exotic.dll");
+        const ListSetupForm form = modelsForm();
+        AddPluginDialog add(&models, setup, form.newTitle, form.newLabel, form.newHelpTopic, {});
+        add.chooseFolder(QString::fromStdString(disk));
+        add.show();
+        save(add, "add-model.png");
     }
     for (const std::string& text : boxes.texts())
         std::fprintf(stderr, "message: %s\n", text.c_str());

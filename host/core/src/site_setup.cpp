@@ -41,8 +41,7 @@ void deleteArchiveFiles(const std::string& key) {
     std::error_code error;
     fs::directory_iterator files(sites, error);
     if (error) {
-        platform::messageBox(TRH_GetMainWindow(), "Model Directory Could not be found in Sites folder",
-                             "Model Deletion", platform::MB_ICONHAND);
+        sitesFolderMissing();
         return;
     }
     const std::string prefix = key + ".";
@@ -59,6 +58,11 @@ bool keyCharacter(char c) {
 }
 
 } // namespace
+
+void sitesFolderMissing() {
+    platform::messageBox(TRH_GetMainWindow(), "Model Directory Could not be found in Sites folder",
+                         "Model Deletion", platform::MB_ICONHAND);
+}
 
 std::vector<int> ListSetup::shown() const {
     std::vector<int> indexes;

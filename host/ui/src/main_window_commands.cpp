@@ -6,6 +6,7 @@
 #include "tilma/host/host_state.h"
 #include "tilma/host/launch.h"
 #include "tilma/host/model_run.h"
+#include "tilma/host/models_menu.h"
 #include "tilma/host/register_lists.h"
 #include "tilma/host/report_compiler.h"
 #include "tilma/host/reports.h"
@@ -17,6 +18,7 @@
 #include "tilma/host/ui/report_media_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
+#include "tilma/host/ui/setup/select_archive_dialog.h"
 #include "tilma/models/model_plugin.h"
 
 #include "MODSVC32.h"
@@ -133,6 +135,18 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
                      w.status_->showNote(tr("The index of all reports could not be made"));
              }},
         };
+        // Plug-in setup: data sources, and models, after which the Models menu shows what is
+        // installed now.
+        table.push_back({kSetupDataSources, kSetupDataSources, [](W& w, int) {
+                             setupDataSources(&w);
+                         }});
+        table.push_back({kSetupModels, kSetupModels, [](W& w, int) {
+                             const std::optional<bool> deleted = setupModels(&w);
+                             if (deleted)
+                                 if (const auto models = modelsMenuFor(hostState().launchArgument))
+                                     w.menus_->setModelsMenu(*models);
+                             w.afterSetup(deleted.value_or(false));
+                         }});
         // Parts of the host that are not built yet say so in the status line.
         const auto later = [&table](std::initializer_list<int> ids, void (*handle)(W&, int)) {
             for (int id : ids)
@@ -140,8 +154,6 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
         };
         later({kNewRunFile, kOpenRunFile, kSaveRunFile, kSaveRunFileAs, kEditRunFile, kRunFileStart},
               [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
-        later({kSetupModels}, [](W& w, int) { w.notAvailable(tr("Model setup")); });
-        later({kSetupDataSources}, [](W& w, int) { w.notAvailable(tr("Data source setup")); });
         later({kSchedule, kAddToSchedule}, [](W& w, int) { w.notAvailable(tr("The scheduler")); });
         later({kModelConfiguration, kWeatherConfiguration},
               [](W& w, int) { w.notAvailable(tr("Model configuration")); });
@@ -241,20 +253,21 @@ void MainWindow::selectNewField() {
 }
 
 void MainWindow::viewArchive() {
-    const CurrentSelection& selection = hostState().selection;
-    if (selection.archiveKey.empty()) {
-        notAvailable(tr("Choosing an archive to view"));
-        return;
+    // Without a current archive the user picks one for this view only.
+    std::string key = hostState().selection.archiveKey;
+    if (key.empty()) {
+        const auto chosen = selectArchive(this);
+        if (!chosen)
+            return;
+        key = *chosen;
     }
     const std::string sites = tilmaDirectory(TRH_DIR_SITES);
-    if (platform::pathExistsNoCase(platform::joinPath(sites, selection.archiveKey + ".SMF"))) {
-        startHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "SMFSHOW.EXE") + " " +
-                             selection.archiveKey + ".SMF",
+    if (platform::pathExistsNoCase(platform::joinPath(sites, key + ".SMF"))) {
+        startHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "SMFSHOW.EXE") + " " + key + ".SMF",
                          sites);
         return;
     }
-    const std::string name =
-        firstListedValue(listing::kArchiveById, selection.archiveKey, 1, kArchiveNameCapacity);
+    const std::string name = firstListedValue(listing::kArchiveById, key, 1, kArchiveNameCapacity);
     if (hostMessage("No data in archive '" + name + "' to view.  Do you want more help?",
                     platform::MB_YESNO | platform::MB_ICONEXCLAMATION) == platform::IDYES)
         openHelp(this, kHelpFile, topic::kNoArchiveData);

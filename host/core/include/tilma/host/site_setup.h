@@ -64,6 +64,8 @@ public:
 
     // Writes the changes. False when something failed; the dialog then loads again.
     virtual bool commit() = 0;
+    // Undoes what the list did outside the register before OK (plug-in files copied in).
+    virtual void cancel() {}
 
 protected:
     virtual bool mayDelete(const SetupRecord& entry) = 0;
