@@ -37,6 +37,14 @@ protected:
         test::removeInstalled({"PESTX", "SETUPLOG"});
         HostTest::TearDown();
     }
+    // Starts the host with the models of the crop "Fruit" in its Models menu.
+    static void startForFruit(HostSession& session, MainWindow*& window) {
+        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
+        tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
+        ASSERT_FALSE(session.start(""));
+        window = session.window();
+        ASSERT_NE(window, nullptr);
+    }
     // A disk folder to install plug-ins from, holding `plugin` at `path`.
     static QString diskWith(const char* plugin, const std::string& path) {
         const std::string disk = test::dir(TRH_DIR_HOME) + "/disk";
@@ -183,12 +191,9 @@ TEST_F(SetupDialogsTest, ArchivesAreAddedWithTheirDataSourceAndChosenByName) {
 TEST_F(SetupDialogsTest, ViewWithoutACurrentArchiveAsksForOneAndOffersHelpWhenItHoldsNoData) {
     ASSERT_EQ(TDB_AddArchive("NORTH", "North Station"), 1);
     ASSERT_EQ(TDB_AddArchive("SOUTH", "South Station"), 1);
-    ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
-    tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
     HostSession session;
-    ASSERT_FALSE(session.start(""));
-    MainWindow* window = session.window();
-    ASSERT_NE(window, nullptr);
+    MainWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startForFruit(session, window));
 
     test::onModal("selectArchiveDialog", [](QDialog* dialog) {
         dialog->findChild<QListWidget*>("archives")->setCurrentRow(1);
@@ -235,12 +240,9 @@ TEST_F(SetupDialogsTest, SetupDataSourcesInstallsFromAChosenFolderAndCancelTakes
 
 TEST_F(SetupDialogsTest, SetupModelsInstallsAModelThatTheModelsMenuThenOffers) {
     const QString disk = diskWith("PESTX", "MODELS32/Pestx.dll");
-    ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
-    tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
     HostSession session;
-    ASSERT_FALSE(session.start(""));
-    MainWindow* window = session.window();
-    ASSERT_NE(window, nullptr);
+    MainWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startForFruit(session, window));
 
     test::onModal("listSetupDialog", [disk](QDialog* setup) {
         EXPECT_EQ(setup->windowTitle(), "Setup Models");

@@ -122,14 +122,7 @@ void PluginSetup::forgetInstalled() {
 }
 
 SetupLoad DataSourceSetup::load() {
-    const auto sources = listTable(listing::kDataSources);
-    if (!sources) {
-        hostMessage(kDatabaseErrorMessage, platform::MB_ICONHAND);
-        return SetupLoad::Failed;
-    }
-    setEntries(*sources);
-    links_.clear();
-    return SetupLoad::Ready;
+    return loadListings(listing::kDataSources, 0);
 }
 
 bool DataSourceSetup::mayDelete(const SetupRecord& entry) {
@@ -180,15 +173,7 @@ void DataSourceSetup::copyFiles(const std::string& from, const std::string& file
 }
 
 SetupLoad ModelSetup::load() {
-    const auto models = listTable(listing::kModels);
-    const auto classes = models ? listTable(listing::kClasses) : std::nullopt;
-    if (!classes) {
-        hostMessage(kDatabaseErrorMessage, platform::MB_ICONHAND);
-        return SetupLoad::Failed;
-    }
-    setEntries(*models);
-    links_ = *classes;
-    return SetupLoad::Ready;
+    return loadListings(listing::kModels, listing::kClasses);
 }
 
 int ModelSetup::lookUpLink(const SetupRecord& entry) {

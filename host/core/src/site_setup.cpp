@@ -117,15 +117,22 @@ void ListSetup::setEntries(const std::vector<ListRow>& rows) {
         entries_.push_back({row[0], row[1], kLinkNotLookedUp, -1, 0});
 }
 
-SetupLoad FarmSetup::load() {
-    const auto farms = listTable(listing::kFarms);
-    if (!farms) {
+SetupLoad ListSetup::loadListings(int code, int linksCode) {
+    const auto rows = listTable(code);
+    std::optional<std::vector<ListRow>> links;
+    if (rows)
+        links = linksCode == 0 ? std::vector<ListRow>() : listTable(linksCode);
+    if (!links) {
         hostMessage(kDatabaseErrorMessage, platform::MB_ICONHAND);
         return SetupLoad::Failed;
     }
-    setEntries(*farms);
-    links_.clear();
+    setEntries(*rows);
+    links_ = std::move(*links);
     return SetupLoad::Ready;
+}
+
+SetupLoad FarmSetup::load() {
+    return loadListings(listing::kFarms, 0);
 }
 
 bool FarmSetup::mayDelete(const SetupRecord& entry) {
@@ -187,15 +194,7 @@ std::vector<std::string> archiveKeyVariants(std::string key) {
 }
 
 SetupLoad ArchiveSetup::load() {
-    const auto archives = listTable(listing::kArchives);
-    const auto sources = archives ? listTable(listing::kDataSources) : std::nullopt;
-    if (!sources) {
-        hostMessage(kDatabaseErrorMessage, platform::MB_ICONHAND);
-        return SetupLoad::Failed;
-    }
-    setEntries(*archives);
-    links_ = *sources;
-    return SetupLoad::Ready;
+    return loadListings(listing::kArchives, listing::kDataSources);
 }
 
 bool ArchiveSetup::mayDelete(const SetupRecord& entry) {

@@ -72,6 +72,9 @@ protected:
     virtual int lookUpLink(const SetupRecord& entry) = 0;
     // Entries for the rows of a listing.
     void setEntries(const std::vector<ListRow>& rows);
+    // Reads the entries from listing `code` and the second list from listing `linksCode` (0: none).
+    // Failed after the database error message.
+    SetupLoad loadListings(int code, int linksCode);
 
     std::vector<SetupRecord> entries_;
     std::vector<ListRow> links_;
