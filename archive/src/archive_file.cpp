@@ -337,6 +337,11 @@ std::size_t Archive::insertionPoint(const Stamp& stamp) const {
                                     stamps_.begin());
 }
 
+bool Archive::contains(const Stamp& stamp) const {
+    const std::size_t at = insertionPoint(stamp);
+    return at < stamps_.size() && stamps_[at] == stamp;
+}
+
 void Archive::putRecord(const Stamp& stamp, std::span<const int> columns, std::span<const double> values) {
     const std::size_t width = names_.size();
     const std::size_t at = insertionPoint(stamp);

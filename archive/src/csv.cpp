@@ -1,8 +1,11 @@
 #include "tilma/archive/csv.h"
 
+#include "csv_stamps.h"
+#include "tilma/archive/physical_limits.h"
 #include "tilma/platform/cp1252.h"
 #include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -35,8 +38,18 @@ std::vector<std::string> splitFields(std::string_view line, char separator) {
     return fields;
 }
 
-double parseValue(std::string_view field) {
+// A value field: a finite number (a decimal comma read as a point when the text uses one), else
+// kMissingValue.
+double parseValue(std::string_view field, bool decimalComma) {
     field = platform::trimmed(field);
+    std::string pointed;
+    if (decimalComma && field.find(',') != std::string_view::npos) {
+        pointed = field;
+        for (char& c : pointed)
+            if (c == ',')
+                c = '.';
+        field = pointed;
+    }
     if (!field.empty() && field.front() == '+')
         field.remove_prefix(1);
     double value = 0;
@@ -65,61 +78,177 @@ void appendNumber(std::string& out, double value) {
     out.append(buffer, ec == std::errc() ? end : buffer);
 }
 
-} // namespace
+// The lines of a text, ended by LF, CR LF or a lone CR, with their numbers counted from 1.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text), size_(text.size()) {}
 
-bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, Archive& archive,
-             std::string& error) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    std::size_t lineNumber = 0;
-    const auto nextLine = [&](std::string_view& line) {
-        if (text.empty())
+    bool next(std::string_view& line) {
+        if (text_.empty())
             return false;
-        const std::size_t end = text.find('\n');
-        line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        ++lineNumber;
+        const std::size_t end = text_.find_first_of("\r\n");
+        line = text_.substr(0, end);
+        if (end == std::string_view::npos)
+            text_ = {};
+        else
+            text_.remove_prefix(
+                end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1));
+        ++number_;
         return true;
-    };
-
-    std::string_view line;
-    if (!nextLine(line)) {
-        error = "the text is empty: a header line of column names is needed";
+    }
+    // The next line that is not blank.
+    bool nextFilled(std::string_view& line) {
+        while (next(line))
+            if (!platform::trimmed(line).empty())
+                return true;
         return false;
     }
-    const char separator =
-        line.find(',') == std::string_view::npos && line.find('\t') != std::string_view::npos ? '\t' : ',';
-    std::vector<std::string> header = splitFields(line, separator);
-    for (auto& name : header)
+    std::size_t number() const { return number_; }
+    int percentRead() const { return size_ == 0 ? 100 : int(100 - text_.size() * 100 / size_); }
+
+private:
+    std::string_view text_;
+    std::size_t size_;
+    std::size_t number_ = 0;
+};
+
+constexpr std::size_t kLinesScannedForDecimalComma = 50;
+
+// The separator that splits the header line into the most fields; a comma on a tie.
+char separatorOf(std::string_view headerLine) {
+    char best = ',';
+    std::size_t most = 0;
+    for (const char candidate : {',', ';', '\t'}) {
+        const std::size_t fields = splitFields(headerLine, candidate).size();
+        if (fields > most) {
+            best = candidate;
+            most = fields;
+        }
+    }
+    return best;
+}
+
+// "12,5" or "-0,3": a number written with a decimal comma.
+bool hasDecimalComma(std::string_view field) {
+    field = platform::trimmed(field);
+    if (!field.empty() && (field.front() == '-' || field.front() == '+'))
+        field.remove_prefix(1);
+    const std::size_t comma = field.find(',');
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 == field.size())
+        return false;
+    return field.find_first_not_of("0123456789", 0) == comma &&
+           field.find_first_not_of("0123456789", comma + 1) == std::string_view::npos;
+}
+
+// The text of a line's stamp: its date field, and its time field after a blank.
+std::string stampTextOf(const std::vector<std::string>& fields, const CsvLayout& layout) {
+    std::string stamp(platform::trimmed(layout.dateField < fields.size() ? fields[layout.dateField] : ""));
+    if (layout.timeField && *layout.timeField < fields.size())
+        stamp.append(" ").append(platform::trimmed(fields[*layout.timeField]));
+    return stamp;
+}
+
+// Reads the header and looks at the data lines after it; `lines` is left before the first data line.
+bool readLayout(LineReader& lines, const CsvOptions& options, CsvLayout& layout, std::string& error) {
+    std::string_view line;
+    for (std::size_t i = 0; i <= options.linesBeforeHeader; ++i)
+        if (!lines.next(line)) {
+            error = "the text is empty: a header line of column names is needed";
+            return false;
+        }
+    if (line.substr(0, 3) == "\xEF\xBB\xBF")
+        line.remove_prefix(3);
+    layout = CsvLayout();
+    layout.separator = separatorOf(line);
+    layout.header = splitFields(line, layout.separator);
+    for (auto& name : layout.header)
         name = std::string(platform::trimmed(name));
+    for (std::size_t i = 0; i < options.linesAfterHeader; ++i)
+        lines.next(line);
+
+    // The stamp: the first field of the first data line that holds a date, and the field after it
+    // when that is a time and the date stands alone.
+    LineReader ahead = lines;
+    std::vector<std::vector<std::string>> sample;
+    while (sample.size() < kLinesScannedForDecimalComma && ahead.nextFilled(line))
+        sample.push_back(splitFields(line, layout.separator));
+    if (!sample.empty()) {
+        const auto& fields = sample.front();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            bool dateOnly = false;
+            if (!csvstamps::readStampCell(fields[i], csvstamps::DateOrder::DayFirst, &dateOnly) &&
+                !csvstamps::readStampCell(fields[i], csvstamps::DateOrder::MonthFirst, &dateOnly))
+                continue;
+            layout.dateField = i;
+            if (dateOnly && i + 1 < fields.size() && csvstamps::readTimeOfDay(fields[i + 1]))
+                layout.timeField = i + 1;
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < layout.header.size(); ++i)
+        if (i != layout.dateField && i != layout.timeField)
+            layout.valueFields.push_back(i);
+
+    if (layout.separator != ',')
+        for (const auto& fields : sample)
+            for (std::size_t i : layout.valueFields)
+                if (i < fields.size() && hasDecimalComma(fields[i]))
+                    layout.decimalComma = true;
+
+    // Day or month first: the first date whose leading numbers decide it.
+    ahead = lines;
+    while (ahead.nextFilled(line)) {
+        const auto numbers = csvstamps::readDateNumbers(
+            platform::trimmed(stampTextOf(splitFields(line, layout.separator), layout)));
+        if (!numbers || numbers->yearFirst)
+            break;
+        if (numbers->first > 12 || numbers->second > 12) {
+            layout.monthFirst = numbers->second > 12;
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool readCsvLayout(std::string_view text, const CsvOptions& options, CsvLayout& layout, std::string& error) {
+    LineReader lines(text);
+    return readLayout(lines, options, layout, error);
+}
+
+bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, const CsvOptions& options,
+             Archive& archive, CsvSummary& summary, std::string& error) {
+    summary = CsvSummary();
+    LineReader lines(text);
+    if (!readLayout(lines, options, summary.layout, error))
+        return false;
+    const CsvLayout& layout = summary.layout;
 
     // Field index of each archive column.
     std::vector<std::size_t> sources;
     std::vector<std::string> names;
     if (columns.empty()) {
-        for (std::size_t i = 1; i < header.size(); ++i) {
+        for (std::size_t i : layout.valueFields) {
             sources.push_back(i);
-            names.push_back(platform::utf8ToCp1252(header[i]));
+            names.push_back(platform::utf8ToCp1252(layout.header[i]));
         }
     } else {
         for (const auto& column : columns) {
-            std::size_t found = 0;
-            for (std::size_t i = 1; i < header.size() && !found; ++i)
-                if (header[i] == column.source)
-                    found = i;
-            if (!found) {
+            const auto found = std::find_if(layout.valueFields.begin(), layout.valueFields.end(),
+                                            [&](std::size_t i) { return layout.header[i] == column.source; });
+            if (found == layout.valueFields.end()) {
                 error = "the header line has no column '" + column.source + "'";
                 return false;
             }
-            sources.push_back(found);
+            sources.push_back(*found);
             names.push_back(platform::utf8ToCp1252(column.name.empty() ? column.source : column.name));
         }
     }
 
     Archive result;
     std::vector<int> indices;
+    std::vector<std::optional<PhysicalLimits>> limits;
     for (auto& name : names) {
         const int index = result.addColumn(name);
         if (index < 0) {
@@ -127,31 +256,56 @@ bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, Archi
             return false;
         }
         indices.push_back(index);
+        limits.push_back(options.rejectImplausibleLines ? physicalLimitsOf(name) : std::nullopt);
     }
 
+    const auto order = layout.monthFirst ? csvstamps::DateOrder::MonthFirst : csvstamps::DateOrder::DayFirst;
     std::vector<double> values(sources.size());
-    while (nextLine(line)) {
-        if (platform::trimmed(line).empty())
+    std::string_view line;
+    int reported = -1;
+    while (lines.nextFilled(line)) {
+        if (options.progress && lines.percentRead() != reported)
+            options.progress(reported = lines.percentRead());
+        const std::vector<std::string> fields = splitFields(line, layout.separator);
+        if (fields.size() > layout.header.size()) {
+            error = "line " + std::to_string(lines.number()) + " has more fields than the header line";
+            return false;
+        }
+        const std::string stampText = stampTextOf(fields, layout);
+        const auto time = csvstamps::readStampCell(stampText, order);
+        if (!time) {
+            error = "line " + std::to_string(lines.number()) + ": '" + stampText +
+                    "' is not a date and time (such as 2013-04-01 13:00 or 01/04/2013 13:00)";
+            return false;
+        }
+        ++summary.lines;
+        bool plausible = true;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            values[i] = sources[i] < fields.size() ? parseValue(fields[sources[i]], layout.decimalComma)
+                                                   : kMissingValue;
+            if (limits[i] && values[i] != kMissingValue && !limits[i]->holds(values[i]))
+                plausible = false;
+        }
+        if (!plausible) {
+            ++summary.rejected;
             continue;
-        const std::vector<std::string> fields = splitFields(line, separator);
-        if (fields.size() > header.size()) {
-            error = "line " + std::to_string(lineNumber) + " has more fields than the header line";
-            return false;
         }
-        const std::string_view stampField = platform::trimmed(fields[0]);
-        std::size_t used = 0;
-        const auto time = parseDateText(stampField, &used);
-        if (!time || used != stampField.size()) {
-            error = "line " + std::to_string(lineNumber) + ": '" + std::string(stampField) +
-                    "' is not a date and time (YYYY-MM-DD HH:MM or YYYY/MM/DD HH:MM:SS)";
-            return false;
+        const Stamp stamp = makeStamp(*time);
+        if (result.contains(stamp)) {
+            ++summary.repeated;
+            if (options.keepFirstOfRepeatedStamps)
+                continue;
         }
-        for (std::size_t i = 0; i < sources.size(); ++i)
-            values[i] = sources[i] < fields.size() ? parseValue(fields[sources[i]]) : kMissingValue;
-        result.putRecord(makeStamp(*time), indices, values);
+        result.putRecord(stamp, indices, values);
     }
     archive = std::move(result);
     return true;
+}
+
+bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, Archive& archive,
+             std::string& error) {
+    CsvSummary summary;
+    return readCsv(text, columns, CsvOptions(), archive, summary, error);
 }
 
 std::string writeCsv(const Archive& archive) {

@@ -147,7 +147,7 @@ TEST(SmfTool, BadInputFailsWithAMessageAndWritesNothing) {
     };
     const Case cases[] = {
         {"stamp,Air Temp\n2004-03-01 00:00,1\n2004-02-30 00:00,2\n", {}, "line 3: '2004-02-30 00:00'"},
-        {"stamp,Air Temp\n01/03/2004,1\n", {}, "line 2"},
+        {"stamp,Air Temp\n31/02/2004,1\n", {}, "line 2"},
         {"stamp,Air Temp\n2004-03-01 00:00,1,2\n", {}, "line 2 has more fields"},
         {"stamp,Air Temp\n", {"--column", "Rain"}, "no column 'Rain'"},
         {"", {}, "empty"},

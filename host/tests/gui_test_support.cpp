@@ -130,7 +130,7 @@ void clickNamed(QDialog* dialog, const char* name) {
 void installCompilerAndViewer() {
     const std::string outputs = dir(TRH_DIR_OUTPUTS);
     fs::create_directories(outputs);
-    fs::copy_file(CHARTBOOK32_PROGRAM, outputs + "/CHARTBOOK32", fs::copy_options::overwrite_existing);
+    tilma::test::installFile(CHARTBOOK32_PROGRAM, outputs + "/CHARTBOOK32");
     fs::remove(viewerArguments());
     const std::string viewer = dir(TRH_DIR_HOME) + "/OUTVIEW32";
     std::ofstream(viewer) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << viewerArguments()

@@ -7,9 +7,17 @@
 #include <QString>
 
 #include <functional>
+#include <ostream>
 #include <source_location>
 #include <string>
 #include <vector>
+
+QT_BEGIN_NAMESPACE
+// Texts and lists of texts read as text in the tests' failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace tilma::host::ui {
 class MainWindow;

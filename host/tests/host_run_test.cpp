@@ -169,8 +169,7 @@ TEST_F(HostRunTest, AModelThatDoesNotRegisterLeavesTheRunMenuAsItWas) {
     setenv("TESTMOD_REGISTER_RESULT", "0", 1);
     ASSERT_EQ(TDB_AddModel("OTHER", "Other Model"), 1);
     ASSERT_EQ(TDB_AttachClassToModel("OTHER", "Fruit"), 1);
-    fs::copy_file(test::dir(TRH_DIR_MODELS) + "/TESTMOD.DLL", test::dir(TRH_DIR_MODELS) + "/OTHER.DLL",
-                  fs::copy_options::overwrite_existing);
+    test::installModel(test::dir(TRH_DIR_MODELS) + "/TESTMOD.DLL", "OTHER");
     window_->menus().setModelsMenu(*modelsMenuFor("Fruit"));
     test::onModal("selectFieldDialog", [](QDialog* dialog) { test::clickOk(dialog); });
     ASSERT_NO_FATAL_FAILURE(test::chooseModel(window_, "Other Model"));

@@ -5,13 +5,14 @@
 //
 // Run it through scripts/host-screenshots, which gives it a scratch Home and settings folder and a
 // display. The pictures: host-bar.png, host-picture-pane.png, setup-fields.png, select-field.png,
-// setup-archives.png, setup-models.png, add-model.png.
+// setup-archives.png, setup-models.png, add-model.png, match-columns.png.
 #include "host_test_support.h"
 
 #include "tilma/host/host_state.h"
 #include "tilma/host/plugin_setup.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_session.h"
+#include "tilma/host/ui/match_columns_dialog.h"
 #include "tilma/host/ui/setup/add_plugin_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -54,6 +56,78 @@ void save(QWidget& window, const char* name) {
         std::fprintf(stderr, "%s: not saved\n", path.c_str());
         failed = true;
     }
+}
+
+// The point `x` pixels from the left of the entry `text` of a list; a note and the origin when the
+// list has no such entry.
+QPoint entryPoint(const QListWidget* list, const char* text, int x) {
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        std::fprintf(stderr, "no entry %s\n", text);
+        failed = true;
+        return {};
+    }
+    return {x, list->visualItemRect(found.front()).center().y()};
+}
+
+// Clicks just after the text of an entry, where the link then starts.
+void clickEntry(QListWidget* list, const char* text) {
+    const int x = list->fontMetrics().horizontalAdvance(text) + 12;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entryPoint(list, text, x));
+}
+
+// Setup Met Data Archives, Setup Models with Scab selected, and Add New Model over a disk folder
+// holding two models.
+void saveSetupDialogs(QWidget* owner) {
+    {
+        ArchiveSetup setup;
+        ListSetupDialog archives(owner, setup, archivesForm());
+        archives.load();
+        archives.show();
+        save(archives, "setup-archives.png");
+    }
+    {
+        ModelSetup setup;
+        ListSetupDialog models(owner, setup, modelsForm());
+        models.load();
+        const auto found = models.list()->findItems("Scab", Qt::MatchExactly);
+        if (!found.isEmpty())
+            models.list()->setCurrentItem(found.front());
+        models.show();
+        save(models, "setup-models.png");
+
+        const std::string disk = test::dir(TRH_DIR_HOME) + "/disk";
+        test::copyTestPlugin("PESTX", disk + "/Models32/Pestx.dll");
+        test::copyTestPlugin("EXOTIC", disk + "/Models32/Exotic.dll");
+        const ListSetupForm form = modelsForm();
+        AddPluginDialog add(&models, setup, form.newTitle, form.newLabel, form.newHelpTopic, {});
+        add.chooseFolder(QString::fromStdString(disk));
+        add.show();
+        save(add, "add-model.png");
+    }
+}
+
+// The column matching of a text file's columns with the station's archive: one pair made, the
+// link drawn from the next data-source column towards the archive column it is meant for.
+void saveMatchColumns(QWidget* owner) {
+    const std::string header = tilma::test::freshScratchFolder("match") + "/header.txt";
+    tilma::test::writeBytes(header, "air_temp\r\nhumidity\r\nleaf_wet\r\nrainfall\r\nwind_speed\r\n");
+    tilma::test::writeBytes(test::dir(TRH_DIR_SITES) + "/site.tmp",
+                            "Air Temp\r\nHumidity\r\nLeaf wet\r\nRainfall\r\n");
+    tilma::test::writeBytes(test::dir(TRH_DIR_MODELS) + "/model.tmp",
+                            "Air Temp\r\nHumidity\r\nLeaf wet\r\nRainfall\r\nWind Speed\r\n");
+    MatchColumnsDialog match({owner, "Orchard Station", header});
+    match.load();
+    match.show();
+    if (!QTest::qWaitForWindowExposed(&match))
+        failed = true;
+    clickEntry(match.sourceColumns(), "air_temp");
+    clickEntry(match.archiveColumns(), "Air Temp");
+    clickEntry(match.sourceColumns(), "rainfall");
+    // The mouse at the left edge of the archive column, so that the link leaves its name readable.
+    QListWidget* archives = match.archiveColumns();
+    QTest::mouseMove(archives->viewport(), entryPoint(archives, "Rainfall", 1));
+    save(match, "match-columns.png");
 }
 
 std::string firstLine(const std::string& text) {
@@ -153,32 +227,8 @@ int main(int argc, char** argv) {
         select.show();
         save(select, "select-field.png");
     }
-    {
-        ArchiveSetup setup;
-        ListSetupDialog archives(window, setup, archivesForm());
-        archives.load();
-        archives.show();
-        save(archives, "setup-archives.png");
-    }
-    {
-        ModelSetup setup;
-        ListSetupDialog models(window, setup, modelsForm());
-        models.load();
-        const auto found = models.list()->findItems("Scab", Qt::MatchExactly);
-        if (!found.isEmpty())
-            models.list()->setCurrentItem(found.front());
-        models.show();
-        save(models, "setup-models.png");
-
-        const std::string disk = test::dir(TRH_DIR_HOME) + "/disk";
-        test::copyTestPlugin("PESTX", disk + "/Models32/Pestx.dll");
-        test::copyTestPlugin("EXOTIC", disk + "/Models32/Exotic.dll");
-        const ListSetupForm form = modelsForm();
-        AddPluginDialog add(&models, setup, form.newTitle, form.newLabel, form.newHelpTopic, {});
-        add.chooseFolder(QString::fromStdString(disk));
-        add.show();
-        save(add, "add-model.png");
-    }
+    saveSetupDialogs(window);
+    saveMatchColumns(window);
     for (const std::string& text : boxes.texts())
         std::fprintf(stderr, "message: %s\n", text.c_str());
     window->close();

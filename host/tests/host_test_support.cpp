@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,7 @@ std::string dir(int code) {
 
 void installModel(const std::string& file, const std::string& stem) {
     fs::create_directories(dir(TRH_DIR_MODELS));
-    fs::copy_file(file, models::modelPluginPath(stem), fs::copy_options::overwrite_existing);
+    tilma::test::installFile(file, models::modelPluginPath(stem));
 }
 
 void installPlugins() {
@@ -39,8 +40,9 @@ void installPlugins() {
         for (const char* plugin : {"NOCOUNT", "NEGCOUNT", "COLSONLY", "BADRULES"})
             installModel(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL", plugin);
         fs::create_directories(dir(TRH_DIR_LOGGERS));
-        fs::copy_file(HOST_TEST_PLUGINS "/AUTOLOG.DLL", dir(TRH_DIR_LOGGERS) + "/AUTOLOG.DLL",
-                      fs::copy_options::overwrite_existing);
+        for (const char* source : {"AUTOLOG", "FILELOG", "STATLOG"})
+            tilma::test::installFile(std::string(HOST_TEST_PLUGINS) + "/" + source + ".DLL",
+                                     dir(TRH_DIR_LOGGERS) + "/" + source + ".DLL");
         return true;
     }();
     (void)installed;
@@ -48,8 +50,7 @@ void installPlugins() {
 
 void copyTestPlugin(const char* plugin, const std::string& path) {
     fs::create_directories(fs::path(path).parent_path());
-    fs::copy_file(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL", path,
-                  fs::copy_options::overwrite_existing);
+    tilma::test::installFile(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL", path);
 }
 
 void removeInstalled(std::initializer_list<std::string_view> stems) {
@@ -125,6 +126,15 @@ void HostTest::TearDown() {
     registerModelCallbacks("");
     hostState() = HostState();
     RegisterTest::TearDown();
+}
+
+std::vector<std::string> HostTest::outputFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(sites()))
+        if (entry.is_regular_file() && entry.path().extension() != ".SMF")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string HostTest::addField(bool archive) {

@@ -5,6 +5,7 @@
 
 #include "tilma/platform/dynamic_library.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <source_location>
 #include <span>
@@ -19,10 +20,12 @@ namespace tilma::host::test {
 // The folder of a directory code (the test's Home holds them all).
 std::string dir(int code);
 
-// Copies the plug-in `file` into the Models folder as the model `stem` (<Models>/<stem>.DLL).
+// Copies the plug-in `file` into the Models folder as the model `stem` (<Models>/<stem>.DLL), replacing
+// an earlier copy without writing into it (tilma::test::installFile).
 void installModel(const std::string& file, const std::string& stem);
 
-// Copies TESTMOD.DLL and the host's test plug-ins into the Models folder, AUTOLOG.DLL into Loggers.
+// Copies TESTMOD.DLL and the host's test plug-ins into the Models folder, the test data sources
+// (AUTOLOG, FILELOG, STATLOG) into Loggers.
 void installPlugins();
 
 // Copies the built test plug-in `plugin` (its target name) to `path`, as onto a disk to install from.
@@ -43,12 +46,23 @@ struct ExpectedOutput {
 void expectOutputs(const platform::DynamicLibrary& plugin, std::span<const ExpectedOutput> outputs,
                    std::source_location caller = std::source_location::current());
 
+// Header offsets of an output data set file (.ODS): the version word comes first, the set records
+// follow the header.
+namespace ods {
+inline constexpr std::size_t kSiteName = 4, kTitle = 4 + 150, kLeftTitle = 4 + 450, kPoints = 4 + 1064,
+                             kXStyle = 4 + 1084, kXMax = 4 + 1088, kXMin = 4 + 1096, kStart = 4 + 1120,
+                             kInterval = 4 + 1124, kYStyle = 4 + 1128, kYMax = 4 + 1136, kYMin = 4 + 1144,
+                             kFlags = 4 + 1168, kSets = 4 + 1172, kAttach = 4 + 1176, kSetRecords = 1188;
+} // namespace ods
+
 // An archive of the four columns the test model reads: half-hourly records through 2004/03/01, air
 // temperature 10 + i for record i.
 void writeArchive(const std::string& path);
 
 using tilma::test::fileBytes;
 using tilma::test::fileLines;
+using tilma::test::freshScratchFolder;
+using tilma::test::writeBytes;
 
 // A program run through the shell: its exit code (-1 when it did not exit) and its error output.
 struct ProgramOutcome {
@@ -69,6 +83,9 @@ protected:
     // Archive", fed by no data source) is written to Sites and attached. Returns the field ID.
     std::string addField(bool archive);
     std::string sites() const { return dir(4); }
+    // The files the runs left in the Sites folder, sorted: its files apart from the weather archives
+    // (*.SMF); the models' own folders are not listed.
+    std::vector<std::string> outputFiles() const;
 };
 
 } // namespace tilma::host::test

@@ -29,7 +29,7 @@ protected:
         fs::create_directories(disk() + "/LOGGERS32");
     }
     void TearDown() override {
-        test::removeInstalled({"PESTX", "EXOTIC", "SETUPLOG"});
+        test::removeInstalled({"PESTX", "EXOTIC", "NEWLOG", "TEXTLOG32"});
         HostTest::TearDown();
     }
 
@@ -39,10 +39,7 @@ protected:
     }
     static std::string models() { return test::dir(TRH_DIR_MODELS); }
     static std::string loggers() { return test::dir(TRH_DIR_LOGGERS); }
-    static std::string text(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string text(const std::string& path) { return tilma::test::fileBytes(path); }
     template <typename Setup> static int entryOf(const Setup& setup, const std::string& key) {
         const auto& entries = setup.entries();
         const auto found =
@@ -54,8 +51,8 @@ protected:
 } // namespace
 
 TEST_F(PluginSetupTest, DataSourcesComeFromTheLoggersFolderOfTheChosenDiskByTheirOwnName) {
-    putOnDisk("SETUPLOG", "LOGGERS32/Setuplog.dll");
-    putOnDisk("AUTOLOG", "LOGGERS32/autolog.DLL"); // no Describe: named after its file
+    putOnDisk("FILELOG", "LOGGERS32/NewLog.DLL");
+    putOnDisk("STATLOG", "LOGGERS32/textlog32.dll"); // no Describe: named after its file
     DataSourceSetup sources;
     ASSERT_EQ(sources.load(), SetupLoad::Ready);
     EXPECT_FALSE(sources.available(disk() + "/Models32")); // no Loggers32 in it
@@ -64,31 +61,37 @@ TEST_F(PluginSetupTest, DataSourcesComeFromTheLoggersFolderOfTheChosenDiskByThei
     ASSERT_TRUE(found);
     EXPECT_EQ(fs::path(found->folder).filename(), "LOGGERS32");
     ASSERT_EQ(found->plugins.size(), 2u);
-    EXPECT_EQ(found->plugins[0].name, "Setup Test Logger");
-    EXPECT_EQ(found->plugins[1].name, "autolog");
+    EXPECT_EQ(found->plugins[0].name, "Station Files");
+    EXPECT_EQ(found->plugins[1].name, "textlog32");
 
-    // Cancel after Install takes the copied file away again; the register never saw it.
+    // Installed under its key with its file time; Cancel takes it away again, the register never saw it.
     ASSERT_TRUE(sources.install(found->folder, found->plugins[0]));
-    const int installed = entryOf(sources, "SETUPLOG");
+    const int installed = entryOf(sources, "NEWLOG");
     ASSERT_GE(installed, 0);
     EXPECT_EQ(sources.entries()[static_cast<std::size_t>(installed)].flags, kInstalled);
-    EXPECT_TRUE(fs::exists(loggers() + "/Setuplog.dll"));
+    EXPECT_EQ(fs::last_write_time(loggers() + "/NEWLOG.DLL"),
+              fs::last_write_time(disk() + "/LOGGERS32/NewLog.DLL"));
     sources.cancel();
-    EXPECT_FALSE(fs::exists(loggers() + "/Setuplog.dll"));
+    EXPECT_FALSE(fs::exists(loggers() + "/NEWLOG.DLL"));
 
     ASSERT_EQ(sources.load(), SetupLoad::Ready);
     ASSERT_TRUE(sources.install(found->folder, found->plugins[0]));
     ASSERT_TRUE(sources.commit());
-    EXPECT_EQ(sql("SELECT NAME FROM [Data Sources] WHERE ID='SETUPLOG'"), "Setup Test Logger\n");
+    EXPECT_EQ(sql("SELECT ID || ':' || NAME FROM [Data Sources] ORDER BY ID"),
+              "NEWLOG:Station Files\nTEXTLOG32:Text Files\n");
     sources.cancel(); // after OK nothing is undone
-    EXPECT_TRUE(fs::exists(loggers() + "/Setuplog.dll"));
+    EXPECT_TRUE(fs::exists(loggers() + "/NEWLOG.DLL"));
     EXPECT_TRUE(boxes_.shown().empty());
+
+    // A plug-in that is gone from the disk by the time it is installed is not listed.
+    fs::remove(disk() + "/LOGGERS32/textlog32.dll");
+    EXPECT_FALSE(sources.install(found->folder, found->plugins[1]));
+    EXPECT_EQ(sources.entries().size(), 2u);
 }
 
 TEST_F(PluginSetupTest, ARegisteredDataSourceIsOverwrittenOnlyWhenTheUserSaysSo) {
-    putOnDisk("SETUPLOG", "LOGGERS32/SETUPLOG.DLL");
-    ASSERT_EQ(TDB_AddLogger("SETUPLOG", "Old Logger"), 1);
-    std::ofstream(loggers() + "/SETUPLOG.DLL") << "old";
+    putOnDisk("STATLOG", "LOGGERS32/textlog32.dll");
+    tilma::test::writeBytes(loggers() + "/TEXTLOG32.DLL", "old"); // the seed's Text Files
     DataSourceSetup sources;
     ASSERT_EQ(sources.load(), SetupLoad::Ready);
     const auto found = sources.available(disk());
@@ -98,25 +101,27 @@ TEST_F(PluginSetupTest, ARegisteredDataSourceIsOverwrittenOnlyWhenTheUserSaysSo)
     EXPECT_FALSE(sources.install(found->folder, found->plugins[0]));
     EXPECT_EQ(boxes_.texts(), std::vector<std::string>{"Do you want to overwrite the existing driver"});
     EXPECT_EQ(boxes_.shown()[0].type, mb::MB_YESNO | mb::MB_ICONQUESTION);
-    EXPECT_EQ(text(loggers() + "/SETUPLOG.DLL"), "old");
+    EXPECT_EQ(text(loggers() + "/TEXTLOG32.DLL"), "old");
 
     boxes_.answerNext(mb::IDYES);
     EXPECT_TRUE(sources.install(found->folder, found->plugins[0]));
-    EXPECT_EQ(text(loggers() + "/SETUPLOG.DLL"), text(disk() + "/LOGGERS32/SETUPLOG.DLL"));
-    EXPECT_EQ(fs::last_write_time(loggers() + "/SETUPLOG.DLL"),
-              fs::last_write_time(disk() + "/LOGGERS32/SETUPLOG.DLL"));
+    EXPECT_EQ(text(loggers() + "/TEXTLOG32.DLL"), text(disk() + "/LOGGERS32/textlog32.dll"));
+    EXPECT_EQ(fs::last_write_time(loggers() + "/TEXTLOG32.DLL"),
+              fs::last_write_time(disk() + "/LOGGERS32/textlog32.dll"));
     sources.cancel(); // the file was there before: Cancel leaves it
-    EXPECT_TRUE(fs::exists(loggers() + "/SETUPLOG.DLL"));
+    EXPECT_TRUE(fs::exists(loggers() + "/TEXTLOG32.DLL"));
+    ASSERT_TRUE(sources.commit());
+    EXPECT_EQ(sql("SELECT ID || ':' || NAME FROM [Data Sources]"), "TEXTLOG32:Text Files\n");
 }
 
 TEST_F(PluginSetupTest, ADataSourceThatFillsArchivesStaysAndAnotherGoesWithItsFile) {
-    ASSERT_EQ(TDB_AddLogger("SETUPLOG", "Setup Test Logger"), 1);
-    std::ofstream(loggers() + "/setuplog.dll") << "x";
+    ASSERT_EQ(TDB_AddLogger("NEWLOG", "Station Files"), 1);
+    tilma::test::writeBytes(loggers() + "/newlog.dll", "x");
     ASSERT_EQ(TDB_AddArchive("NORTH", "North"), 1);
-    ASSERT_EQ(TDB_AttachLoggerToArchive("NORTH", "SETUPLOG"), 1);
+    ASSERT_EQ(TDB_AttachLoggerToArchive("NORTH", "NEWLOG"), 1);
     DataSourceSetup sources;
     ASSERT_EQ(sources.load(), SetupLoad::Ready);
-    const int entry = entryOf(sources, "SETUPLOG");
+    const int entry = entryOf(sources, "NEWLOG");
     EXPECT_FALSE(sources.remove(entry));
     EXPECT_EQ(boxes_.texts(), std::vector<std::string>{
                                   "Archives reference this logger!\r\n\r\nDisconnect the Archives first."});
@@ -125,14 +130,14 @@ TEST_F(PluginSetupTest, ADataSourceThatFillsArchivesStaysAndAnotherGoesWithItsFi
     ASSERT_EQ(TDB_AttachLoggerToArchive("NORTH", ""), 1);
     EXPECT_TRUE(sources.remove(entry));
     ASSERT_TRUE(sources.commit());
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM [Data Sources] WHERE ID='SETUPLOG'"), "0\n");
-    EXPECT_FALSE(fs::exists(loggers() + "/setuplog.dll"));
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM [Data Sources] WHERE ID='NEWLOG'"), "0\n");
+    EXPECT_FALSE(fs::exists(loggers() + "/newlog.dll"));
     EXPECT_TRUE(fs::exists(loggers() + "/AUTOLOG.DLL"));
 }
 
 TEST_F(PluginSetupTest, ModelsInstallWithTheirDataFileAndTheCropTheirGroupNames) {
     putOnDisk("PESTX", "Models32/Pestx.dll");
-    std::ofstream(disk() + "/Models32/Pestx.DAT") << "data";
+    tilma::test::writeBytes(disk() + "/Models32/Pestx.DAT", "data");
     putOnDisk("EXOTIC", "Models32/Exotic.dll"); // no data file: skipped without a message
     ModelSetup setup;
     ASSERT_EQ(setup.load(), SetupLoad::Ready);
@@ -154,9 +159,14 @@ TEST_F(PluginSetupTest, ModelsInstallWithTheirDataFileAndTheCropTheirGroupNames)
                   "'EXOTIC') ORDER BY ID"),
               "EXOTIC:Exotic Pest:\nPESTX:Pest X:Fruit\n");
 
-    // Installing again asks; Yes copies the files again under the one register row.
-    std::ofstream(models() + "/Pestx.DAT") << "changed";
+    // The model without a class is still listed, under no class, to be given one or deleted.
     ASSERT_EQ(setup.load(), SetupLoad::Ready);
+    const int exotic = entryOf(setup, "EXOTIC");
+    ASSERT_GE(exotic, 0);
+    EXPECT_EQ(setup.link(exotic), kNoLink);
+
+    // Installing again asks; Yes copies the files again under the one register row.
+    tilma::test::writeBytes(models() + "/Pestx.DAT", "changed");
     boxes_.answerNext(mb::IDYES);
     ASSERT_TRUE(setup.install(found->folder, found->plugins[1]));
     EXPECT_EQ(boxes_.texts(), std::vector<std::string>{"Do you want to overwrite the existing model?"});

@@ -34,7 +34,7 @@ namespace {
 class SetupDialogsTest : public test::HostTest {
 protected:
     void TearDown() override {
-        test::removeInstalled({"PESTX", "SETUPLOG"});
+        test::removeInstalled({"PESTX", "NEWLOG"});
         HostTest::TearDown();
     }
     // Starts the host with the models of the crop "Fruit" in its Models menu.
@@ -182,9 +182,9 @@ TEST_F(SetupDialogsTest, ArchivesAreAddedWithTheirDataSourceAndChosenByName) {
     ASSERT_TRUE(select.load());
     EXPECT_EQ(items(select.archives()), (QStringList{"North Farm: 1998", "South Station"}));
     EXPECT_EQ(select.chosenKey(), "NORTHFARM1998");
-    EXPECT_EQ(select.source()->text(), "Text Files");
+    EXPECT_EQ(select.dataSource()->text(), "Text Files");
     select.archives()->setCurrentRow(1);
-    EXPECT_EQ(select.source()->text(), "");
+    EXPECT_EQ(select.dataSource()->text(), "");
     EXPECT_EQ(select.chosenKey(), "SOUTH");
 }
 
@@ -208,7 +208,7 @@ TEST_F(SetupDialogsTest, ViewWithoutACurrentArchiveAsksForOneAndOffersHelpWhenIt
 }
 
 TEST_F(SetupDialogsTest, SetupDataSourcesInstallsFromAChosenFolderAndCancelTakesTheFileAway) {
-    const QString disk = diskWith("SETUPLOG", "Loggers32/SETUPLOG.DLL");
+    const QString disk = diskWith("FILELOG", "Loggers32/NewLog.dll");
     DataSourceSetup sources;
     ListSetupDialog dialog(nullptr, sources, dataSourcesForm());
     ASSERT_TRUE(dialog.load());
@@ -223,14 +223,16 @@ TEST_F(SetupDialogsTest, SetupDataSourcesInstallsFromAChosenFolderAndCancelTakes
         add->chooseFolder(disk + "/Loggers32"); // no Loggers32 inside: nothing to list
         EXPECT_EQ(add->available()->count(), 0);
         EXPECT_TRUE(add->findChild<QLabel*>("note")->text().startsWith("No Loggers32 folder"));
-        add->chooseFolder(disk);
-        EXPECT_EQ(items(add->available()), QStringList{"Setup Test Logger"});
+        add->folder()->setText(disk); // typed, then Enter
+        QTest::keyClick(add->folder(), Qt::Key_Return);
+        EXPECT_TRUE(add->isVisible()); // Enter lists the folder and nothing more
+        EXPECT_EQ(items(add->available()), QStringList{"Station Files"});
         test::clickNamed(add, "install");
         test::clickNamed(add, "done");
     });
     button(&dialog, "new")->click();
-    EXPECT_EQ(items(dialog.list()), (QStringList{"Text Files", "Setup Test Logger"}));
-    const std::string installed = test::dir(TRH_DIR_LOGGERS) + "/SETUPLOG.DLL";
+    EXPECT_EQ(items(dialog.list()), (QStringList{"Text Files", "Station Files"}));
+    const std::string installed = test::dir(TRH_DIR_LOGGERS) + "/NEWLOG.DLL";
     EXPECT_TRUE(std::filesystem::exists(installed));
 
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();

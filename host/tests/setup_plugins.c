@@ -1,16 +1,10 @@
-/* Plug-ins that the setup dialogs' tests install from a disk folder, one source built three ways:
+/* Models that the setup dialogs' tests install from a disk folder, one source built two ways:
  *   PESTX.DLL    a model of the crop group "Fruit" named "Pest X";
- *   EXOTIC.DLL   a model of the group "Tropical", a class the register does not know;
- *   SETUPLOG.DLL a data source that names itself "Setup Test Logger". */
+ *   EXOTIC.DLL   a model of the group "Tropical", a class the register does not know. */
+#include "TILMAMOD.h"
+
 #include <string.h>
 
-#if defined(SETUPLOG)
-__attribute__((visibility("default"))) int Describe(char* name) {
-    strcpy(name, "Setup Test Logger");
-    return 1;
-}
-#else
-#include "TILMAMOD.h"
 MODEL_EXPORT int Describe(char* group, char* name) {
 #if defined(PESTX)
     strcpy(group, "Fruit");
@@ -21,4 +15,3 @@ MODEL_EXPORT int Describe(char* group, char* name) {
 #endif
     return 1;
 }
-#endif

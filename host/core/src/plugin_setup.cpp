@@ -7,6 +7,7 @@
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
+#include "TILMALOG.h"
 
 #include "tilma/platform/dynamic_library.h"
 #include "tilma/platform/file_lookup.h"
@@ -24,12 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A data source writes its display name into a buffer of this size.
-constexpr std::size_t kSourceNameBuffer = 257;
 constexpr int kClassCapacity = 50;
 constexpr std::size_t kExtensionLength = 4; // ".dll"
-
-using DataSourceDescribeFn = int (*)(char* name);
 
 // A key that names one file or folder inside a suite folder: never empty, never a path. Files are
 // only ever removed under such keys, whatever the register holds.
@@ -47,19 +44,20 @@ std::string fileStem(const std::string& file) {
     return file.size() > kExtensionLength ? file.substr(0, file.size() - kExtensionLength) : std::string();
 }
 
-// Copies `source` into `folder` under its own name, over a file of that name in any case, keeping its
-// modification time. Failures are silent: the plug-in is then simply missing from the folder.
-void copyPlugin(const fs::path& source, const std::string& folder) {
+// Copies `source` into `folder` as `name`, over a file of that name in any case, keeping its
+// modification time. False when nothing was copied.
+bool copyPlugin(const fs::path& source, const std::string& folder, const std::string& name) {
     std::error_code error;
     fs::create_directories(folder, error);
-    std::string target = platform::findPathNoCase(platform::joinPath(folder, source.filename().string()));
+    std::string target = platform::findPathNoCase(platform::joinPath(folder, name));
     if (target.empty())
-        target = platform::joinPath(folder, source.filename().string());
+        target = platform::joinPath(folder, name);
     if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, error))
-        return;
+        return false;
     const auto time = fs::last_write_time(source, error);
     if (!error)
         fs::last_write_time(target, time, error);
+    return true;
 }
 
 // Removes `folder`/`name`, found without regard to case; a missing file is no error.
@@ -95,17 +93,19 @@ bool PluginSetup::install(const std::string& from, const AvailablePlugin& plugin
     const auto existing = std::find_if(entries_.begin(), entries_.end(), [&key](const SetupRecord& entry) {
         return platform::equalsNoCase(entry.key, key);
     });
+    if (existing != entries_.end() && !existing->deleted() &&
+        hostMessage(overwriteQuestion(), platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+        return false;
+    // A plug-in whose file did not arrive is neither listed nor registered: it could not be loaded.
+    if (!copyFiles(from, plugin.file, key))
+        return false;
     if (existing == entries_.end()) {
         entries_.push_back({key, plugin.name, plugin.link, -1, kInstalled});
     } else if (existing->deleted()) {
         // Taken back: it shows again. An entry installed in this dialog stays marked as such, so that
         // OK still registers it and Cancel still removes its files.
         existing->flags &= kInstalled;
-    } else if (hostMessage(overwriteQuestion(), platform::MB_YESNO | platform::MB_ICONQUESTION) !=
-               platform::IDYES) {
-        return false;
     }
-    copyFiles(from, plugin.file);
     return true;
 }
 
@@ -126,7 +126,7 @@ SetupLoad DataSourceSetup::load() {
 }
 
 bool DataSourceSetup::mayDelete(const SetupRecord& entry) {
-    const auto archives = listConstrained(listing::kArchivesOfSource, entry.key);
+    const auto archives = listConstrained(listing::kArchivesOfDataSource, entry.key);
     if (archives && archives->empty())
         return true;
     hostMessage("Archives reference this logger!\r\n\r\nDisconnect the Archives first.",
@@ -158,22 +158,23 @@ void DataSourceSetup::removeFiles(const std::string& key) {
 std::string DataSourceSetup::describe(const std::string& path, int& link) const {
     link = kNoLink;
     const platform::DynamicLibrary library = platform::DynamicLibrary::load(path);
-    const auto describe = library.function<DataSourceDescribeFn>("Describe");
+    const auto describe = library.function<LoggerDescribeFn>("Describe");
     if (!describe)
         return {};
     // The plug-in cannot measure the buffer; its last byte ends the text whatever it wrote.
-    char name[kSourceNameBuffer] = "";
+    char name[LOGGER_DESCRIBE_BUFFER] = "";
     describe(name);
-    name[kSourceNameBuffer - 1] = '\0';
+    name[LOGGER_DESCRIBE_BUFFER - 1] = '\0';
     return name;
 }
 
-void DataSourceSetup::copyFiles(const std::string& from, const std::string& file) {
-    copyPlugin(fs::path(from) / file, tilmaDirectory(TRH_DIR_LOGGERS));
+bool DataSourceSetup::copyFiles(const std::string& from, const std::string& file, const std::string& key) {
+    // Installed under its key, the name the register and the transfer know it by.
+    return copyPlugin(fs::path(from) / file, tilmaDirectory(TRH_DIR_LOGGERS), key + ".DLL");
 }
 
 SetupLoad ModelSetup::load() {
-    return loadListings(listing::kModels, listing::kClasses);
+    return loadListings(listing::kInstalledModels, listing::kClasses);
 }
 
 int ModelSetup::lookUpLink(const SetupRecord& entry) {
@@ -224,15 +225,17 @@ std::string ModelSetup::describe(const std::string& path, int& link) const {
     return name;
 }
 
-void ModelSetup::copyFiles(const std::string& from, const std::string& file) {
+bool ModelSetup::copyFiles(const std::string& from, const std::string& file, const std::string&) {
     const WaitCursor busy;
     const std::string models = tilmaDirectory(TRH_DIR_MODELS);
-    copyPlugin(fs::path(from) / file, models);
+    if (!copyPlugin(fs::path(from) / file, models, file))
+        return false;
     // The data file beside it, "DAT" in place of the last three characters; none is no error.
     const std::string data =
         platform::findPathNoCase(platform::joinPath(from, file.substr(0, file.size() - 3) + "DAT"));
     if (!data.empty())
-        copyPlugin(data, models);
+        copyPlugin(data, models, fs::path(data).filename().string());
+    return true;
 }
 
 } // namespace tilma::host

@@ -9,9 +9,12 @@
 #include "tilma/host/model_callbacks.h"
 #include "tilma/host/model_run.h"
 #include "tilma/host/ui/commands.h"
+#include "tilma/host/ui/match_columns_dialog.h"
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/progress_window.h"
+#include "tilma/host/ui/transfer_dialogs.h"
 #include "tilma/host/ui/window_settings.h"
+#include "tilma/host/weather_transfer.h"
 
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
@@ -90,11 +93,10 @@ std::optional<int> HostSession::start(const std::string& commandLine) {
     registerFileTypes(tilmaDirectory(TRH_DIR_HOME));
     window_->showAsPlaced();
     registerProgressWindow();
-    // The automatic data collection's interval is written back as read, so that the key is there to
-    // be changed.
-    platform::writeProfileString(
-        kSettingsFile, "TILMA", "AutoCheckLoggers",
-        platform::readProfileString(kSettingsFile, "TILMA", "AutoCheckLoggers", "60"));
+    // Weather transfer: its archive and file dialogs, and the data sources' automatic collection when
+    // it is due.
+    installTransferDialogs();
+    CheckAutoCollection();
 
     MainWindow* window = window_.get();
     if (launch->mode == StartMode::RunFile) {
@@ -126,6 +128,7 @@ int HostSession::finish() {
 
 int runHostProgram(const std::string& commandLine) {
     platform::installQtMessageBoxHandler();
+    installMatchColumnsDialog();
     HostSession session;
     if (const auto failed = session.start(commandLine))
         return *failed;

@@ -19,6 +19,7 @@
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
 #include "tilma/host/ui/setup/select_archive_dialog.h"
+#include "tilma/host/weather_transfer.h"
 #include "tilma/models/model_plugin.h"
 
 #include "MODSVC32.h"
@@ -81,6 +82,19 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
              [](W& w, int) {
                  w.afterSetup(setupArchives(&w));
              }},
+            {kSetupDataSources, kSetupDataSources,
+             [](W& w, int) {
+                 setupDataSources(&w);
+             }},
+            // After Setup Models the Models menu shows what is installed now.
+            {kSetupModels, kSetupModels,
+             [](W& w, int) {
+                 const std::optional<bool> deleted = setupModels(&w);
+                 if (deleted)
+                     if (const auto models = modelsMenuFor(hostState().launchArgument))
+                         w.menus_->setModelsMenu(*models);
+                 w.afterSetup(deleted.value_or(false));
+             }},
             {kDatabase, kDatabase,
              [](W&, int) {
                  startHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "TABLEBROWSE32.EXE"));
@@ -129,24 +143,30 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
              [](W& w, int) {
                  selectReportMedium(&w);
              }},
+            // Weather transfer: Transfer (and its toolbar button) keeps the archive's matching while it
+            // fits, Transfer As... matches anew, Merge ASCII Data... reads text files.
+            {kTransfer, kTransfer,
+             [](W& w, int) {
+                 TransferWeather(&w, "", false, false);
+             }},
+            {kToolbarTransfer, kToolbarTransfer,
+             [](W& w, int) {
+                 TransferWeather(&w, "", false, false);
+             }},
+            {kTransferAs, kTransferAs,
+             [](W& w, int) {
+                 TransferWeather(&w, "", true, false);
+             }},
+            {kMergeText, kMergeText,
+             [](W& w, int) {
+                 TransferWeather(&w, "", true, true);
+             }},
             {kAllReports, kAllReports,
              [](W& w, int) {
                  if (!openAllReports())
                      w.status_->showNote(tr("The index of all reports could not be made"));
              }},
         };
-        // Plug-in setup: data sources, and models, after which the Models menu shows what is
-        // installed now.
-        table.push_back({kSetupDataSources, kSetupDataSources, [](W& w, int) {
-                             setupDataSources(&w);
-                         }});
-        table.push_back({kSetupModels, kSetupModels, [](W& w, int) {
-                             const std::optional<bool> deleted = setupModels(&w);
-                             if (deleted)
-                                 if (const auto models = modelsMenuFor(hostState().launchArgument))
-                                     w.menus_->setModelsMenu(*models);
-                             w.afterSetup(deleted.value_or(false));
-                         }});
         // Parts of the host that are not built yet say so in the status line.
         const auto later = [&table](std::initializer_list<int> ids, void (*handle)(W&, int)) {
             for (int id : ids)
@@ -157,8 +177,6 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
         later({kSchedule, kAddToSchedule}, [](W& w, int) { w.notAvailable(tr("The scheduler")); });
         later({kModelConfiguration, kWeatherConfiguration},
               [](W& w, int) { w.notAvailable(tr("Model configuration")); });
-        later({kTransfer, kTransferAs, kMergeText, kToolbarTransfer},
-              [](W& w, int) { w.notAvailable(tr("Weather transfer")); });
         return table;
     }();
     return bindings;
@@ -253,21 +271,22 @@ void MainWindow::selectNewField() {
 }
 
 void MainWindow::viewArchive() {
-    // Without a current archive the user picks one for this view only.
-    std::string key = hostState().selection.archiveKey;
-    if (key.empty()) {
+    // Without a current archive the user picks one; the selection keeps its own.
+    std::string archiveKey = hostState().selection.archiveKey;
+    if (archiveKey.empty()) {
         const auto chosen = selectArchive(this);
         if (!chosen)
             return;
-        key = *chosen;
+        archiveKey = *chosen;
     }
     const std::string sites = tilmaDirectory(TRH_DIR_SITES);
-    if (platform::pathExistsNoCase(platform::joinPath(sites, key + ".SMF"))) {
-        startHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "SMFSHOW.EXE") + " " + key + ".SMF",
+    if (platform::pathExistsNoCase(platform::joinPath(sites, archiveKey + ".SMF"))) {
+        startHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "SMFSHOW.EXE") + " " + archiveKey +
+                             ".SMF",
                          sites);
         return;
     }
-    const std::string name = firstListedValue(listing::kArchiveById, key, 1, kArchiveNameCapacity);
+    const std::string name = firstListedValue(listing::kArchiveById, archiveKey, 1, kArchiveNameCapacity);
     if (hostMessage("No data in archive '" + name + "' to view.  Do you want more help?",
                     platform::MB_YESNO | platform::MB_ICONEXCLAMATION) == platform::IDYES)
         openHelp(this, kHelpFile, topic::kNoArchiveData);

@@ -5,11 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace tilma::beet::test {
 
@@ -46,15 +42,6 @@ void BeetField::answerGroupedDrill() {
                              {"Value Red-Beets65 - 75", "80"},     {"Value Red-Beets75 +", "50"}};
     for (const auto& answer : farm)
         ASSERT_EQ(TDB_SetInfo(1, answer[0], answer[1]), 1) << answer[0];
-}
-
-std::vector<std::string> BeetField::outputFiles() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(sites()))
-        if (entry.is_regular_file())
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 } // namespace tilma::beet::test

@@ -19,9 +19,6 @@ protected:
     // farm. The model's questions must have been registered (by a first run).
     void answerGroupedDrill();
 
-    // The files the run left in the Sites folder (names sorted), its model folder aside.
-    std::vector<std::string> outputFiles() const;
-
     std::string field_;
     std::string errors_;
 };

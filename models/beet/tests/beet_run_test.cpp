@@ -25,10 +25,7 @@ using tilma::test::int32At;
 
 namespace {
 
-// Header offsets of an output data set file (the version word comes first).
-constexpr std::size_t kSiteName = 4, kTitle = 4 + 150, kPoints = 4 + 1064, kXStyle = 4 + 1084,
-                      kXMax = 4 + 1088, kXMin = 4 + 1096, kYStyle = 4 + 1128, kYMax = 4 + 1136,
-                      kYMin = 4 + 1144, kFlags = 4 + 1168, kSets = 4 + 1172, kSetRecords = 1188;
+using namespace tilma::host::test::ods;
 
 using BeetRun = tilma::beet::test::BeetField;
 

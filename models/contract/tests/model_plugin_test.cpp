@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -102,6 +103,22 @@ TEST(ModelPlugin, SaysWhyAFileIsRejected) {
                                                 std::end(tilma::models::kModelExportNames)));
     const char* required[] = {"TotalColumns", "NumberOfRules"};
     EXPECT_EQ(other.missingExports(required), (std::vector<std::string>{"TotalColumns", "NumberOfRules"}));
+}
+
+TEST(ModelPlugin, InstallingOverALoadedPluginNeverWritesIntoItsFile) {
+    // The tests install plug-ins over copies that an earlier test may still have loaded: the old
+    // file must keep its bytes for the process that maps it.
+    const std::string path = freshScratchFolder("install") + "/PLUGIN.DLL";
+    tilma::test::installFile(TEST_MODEL_FILE, path);
+    ModelPlugin plugin = ModelPlugin::load(path);
+    ASSERT_TRUE(plugin);
+    std::ifstream old(path, std::ios::binary);
+    tilma::test::installFile(NOT_A_MODEL_FILE, path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), tilma::test::fileBytes(TEST_MODEL_FILE));
+    EXPECT_EQ(tilma::test::fileBytes(path), tilma::test::fileBytes(NOT_A_MODEL_FILE));
+    char group[MODEL_OUTPUT_NAME_BUFFER] = "", name[MODEL_OUTPUT_NAME_BUFFER] = "";
+    plugin.exports().describe(group, name);
+    EXPECT_STREQ(group, "Test");
 }
 
 TEST(ModelPlugin, RegistrationFillsTheMenuRecordTheHostCleared) {

@@ -68,17 +68,7 @@ void writeSummary(const char* stem, const FireModel& model) {
         phenology.push_back(b);
     }
     const SummaryTable table = buildSummary(orchard::quickInfo(kLevelField, "Name"), phenology, model);
-    TextFile file;
-    file.create("FIRETAB.ODD");
-    for (const std::string& line : table.lines)
-        file.line(line);
-    file.close();
-    ODS_Open(stem);
-    ODS_SetGraphTitle("Summary Table");
-    ODS_SetNumSets(4);
-    ODS_SetNumPoints(table.rowCount);
-    ODS_WriteFile("FIRETAB");
-    ODM_WriteRecord(stem, "FIRETAB", 0, 0, 100, 100);
+    orchard::writeSummaryTable(stem, "FIRETAB", table.lines, 4, table.rowCount);
 }
 
 // The two daily graphs: the wet hours as bars and, over an empty plot, the day labels as texts in four

@@ -14,19 +14,17 @@
 //           the last), shoot record 1 too (D01); blossom "R04", shoot "r02".
 //   7 May   17/11, 1 mm: one more cool day makes the count 3: the sum ends.
 //   8 May   28/16 to midnight, 0.5 mm: class 1, sum 10; blossom record 3 reaches its symptoms (D03).
+#include "family_exports.h"
 #include "season_fixture.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
 #include "TILMAMOD.h"
 #include "tilma/host/batch_run.h"
-#include "tilma/platform/dynamic_library.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <tuple>
 
 namespace fs = std::filesystem;
 using tilma::host::test::fileBytes;
@@ -37,22 +35,10 @@ using tilma::test::int32At;
 
 namespace {
 
-// Header offsets of an output data set file (the version word comes first).
-constexpr std::size_t kTitle = 4 + 150, kPoints = 4 + 1064, kXStyle = 4 + 1084, kStart = 4 + 1120,
-                      kInterval = 4 + 1124, kYStyle = 4 + 1128, kYMax = 4 + 1136, kYMin = 4 + 1144,
-                      kFlags = 4 + 1168, kSets = 4 + 1172, kAttach = 4 + 1176, kSetRecords = 1188;
+using namespace tilma::host::test::ods;
 
 class FireRun : public tilma::fireblight::test::FireSeason {
 protected:
-    // Files the run leaves in Sites, apart from the archive and the model's working folder.
-    std::vector<std::string> outputFiles() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(sites()))
-            if (entry.is_regular_file() && entry.path().filename() != "21.SMF")
-                names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     std::vector<std::string> expected(const std::string& name) {
         return fileLines(std::string(TEST_DATA_DIR "/") + name + ".expected");
     }
@@ -67,45 +53,14 @@ TEST_F(FireRun, WithoutAnswersTheRunStopsAndWritesNothing) {
 }
 
 TEST_F(FireRun, DescribesItselfAndRegistersItsMenu) {
-    const auto plugin = tilma::platform::DynamicLibrary::load(FIRE_MODEL_FILE);
-    ASSERT_TRUE(plugin);
-    char group[30] = "", name[30] = "";
-    plugin.function<ModelDescribeFn>("Describe")(group, name);
-    EXPECT_STREQ(group, "Fruit");
-    EXPECT_STREQ(name, "Fireblight");
-    EXPECT_EQ(plugin.function<ModelTotalColumnsFn>("TotalColumns")(), 4);
-    EXPECT_EQ(plugin.function<ModelNumberOfRulesFn>("NumberOfRules")(), 4);
-    char column[30] = "";
-    EXPECT_EQ(plugin.function<ModelColumnsFn>("Columns")(column, 3), 3);
-    EXPECT_STREQ(column, "Rainfall");
-    int guarded = -1, gap = 0, kind = -1;
-    EXPECT_EQ(plugin.function<ModelRulesFn>("Rules")(2, &guarded, &gap, &kind, nullptr), 2);
-    EXPECT_EQ(std::tie(guarded, gap, kind), std::make_tuple(2, 720, int(MODEL_RULE_INTERPOLATE)));
-
-    const tilma::host::test::ExpectedOutput outputs[] = {{"Hours of Wetness", 7, 1, 80, 20},
-                                                         {"ORVA Fireblight", 0, 1, 0, 80},
-                                                         {"Summary Table", 100, 2, 0, 100},
-                                                         {"Phenology Report", 100, 1, 0, 100},
-                                                         {"Severe Weather Report", 100, 1, 0, 100}};
-    tilma::host::test::expectOutputs(plugin, outputs);
-
-    const auto process = plugin.function<ModelProcessFn>("Process");
-    ModelMenuRecord record{};
-    char stem[] = "1";
-    EXPECT_EQ(process(0, stem, &record, nullptr), 1);
-    EXPECT_EQ(record.flags, 0);
-    EXPECT_STREQ(record.title, "ORVA");
-    EXPECT_EQ(record.items[0].kind, '@');
-    EXPECT_STREQ(record.items[0].text, "Configure...");
-    EXPECT_STREQ(record.items[1].text, "Orchard...");
-    EXPECT_EQ(record.items[8].kind, 'B');
-    EXPECT_STREQ(record.items[8].text, "Report");
-    EXPECT_EQ(record.items[9].kind, 0);
+    const tilma::orchard::test::ExpectedOutput outputs[] = {{"Hours of Wetness", 7, 1, 80, 20},
+                                                            {"ORVA Fireblight", 0, 1, 0, 80},
+                                                            {"Summary Table", 100, 2, 0, 100},
+                                                            {"Phenology Report", 100, 1, 0, 100},
+                                                            {"Severe Weather Report", 100, 1, 0, 100}};
+    tilma::orchard::test::expectFamilyExports(FIRE_MODEL_FILE, "Fireblight", outputs);
     EXPECT_EQ(sql("SELECT [Question] FROM [Fields Columns] WHERE [Column] = 'AutoFinishDate'"),
               "Automatically update Finishing date\n");
-    for (int mode : {5, 8, 11, 99, -1})
-        EXPECT_EQ(process(mode, stem, nullptr, nullptr), 0) << mode;
-    EXPECT_EQ(plugin.function<ModelAddEventFn>("AddEvent")(3, "2005/05/01 00:00:00"), 0);
 }
 
 TEST_F(FireRun, SeasonThroughTheProgramWritesLabelsGraphsSummaryAndDebugFile) {

@@ -1,28 +1,21 @@
 // FIREMOD from the main window as a grower meets it: Models > Fireblight, the field picked, the
 // questions answered in the model's own dialogs, and Run with the progress window, ending in the report.
 #include "grid_input.h"
-#include "gui_test_support.h"
+#include "orchard_window.h"
 #include "season_fixture.h"
 
-#include "tilma/host/host_state.h"
 #include "tilma/host/reports.h"
 #include "tilma/host/ui/commands.h"
-#include "tilma/host/ui/host_session.h"
-#include "tilma/host/ui/main_window.h"
 #include "tilma/host/ui/progress_window.h"
 
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
 
-#include "tilma/platform/settings_file.h"
-
 #include <gtest/gtest.h>
 
-#include <QMenu>
 #include <QTableView>
 
 #include <filesystem>
-#include <memory>
 
 using namespace tilma::host;
 using namespace tilma::host::ui;
@@ -33,52 +26,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The captions the progress window showed while the model ran.
-QStringList gaugeCaptions;
-
-int noteShow(const char* caption) {
-    ShowGauge(caption);
-    const ProgressWindow* window = openProgressWindow();
-    gaugeCaptions << (window && window->isVisible() ? window->caption() : QString());
-    return 1;
-}
-
-class FireWindow : public tilma::fireblight::test::FireSeason {
+class FireWindow : public tilma::orchard::test::OrchardWindow<tilma::fireblight::test::FireSeason> {
 protected:
-    void SetUp() override {
-        FireSeason::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
-        tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
-        // A second field, so that picking the season's field is a choice, and a variety to choose.
-        addFarmAndField("Orchard Farm", "South Block", "FIREMOD");
+    void afterStart() override {
+        // A variety to choose for the block.
         sql("INSERT INTO [DataBase Data] ([Key],[Value]) VALUES ('ORVARows','1'), ('ORVAColumns','3'), "
             "('ORVACust(1,1)','Conference'), ('ORVACust(2,1)','Low'), ('ORVACust(3,1)','Low')");
-        session_ = std::make_unique<HostSession>();
-        ASSERT_FALSE(session_->start(""));
-        window_ = session_->window();
-        gaugeCaptions.clear();
-        TRH_RegisterGauge(noteShow, CloseGauge, UpdateGauge, ResetGauge);
     }
-    void TearDown() override {
-        session_.reset();
-        FireSeason::TearDown();
-    }
-
-    std::unique_ptr<HostSession> session_;
-    MainWindow* window_ = nullptr;
 };
 
 } // namespace
 
 TEST_F(FireWindow, ChooseFireblightPickAFieldConfigureAndRun) {
     test::installCompilerAndViewer();
-    test::pickField("North Block");
-    ASSERT_NO_FATAL_FAILURE(test::chooseModel(window_, "Fireblight"));
-    EXPECT_EQ(hostState().selection.fieldKey, field_);
-    QMenu* run = window_->menus().runMenu();
-    EXPECT_EQ(run->title(), "ORVA");
-    QAction* configure = test::menuEntry(run, "Configure...");
-    QAction* orchard = test::menuEntry(run, "Orchard...");
+    const auto [configure, orchard] = chooseModel("Fireblight");
     ASSERT_TRUE(configure && orchard);
 
     QString startQuestion;
@@ -111,7 +72,7 @@ TEST_F(FireWindow, ChooseFireblightPickAFieldConfigureAndRun) {
 
     ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kRun));
     EXPECT_TRUE(boxes_.texts().empty()) << ::testing::PrintToString(boxes_.texts());
-    EXPECT_EQ(gaugeCaptions, QStringList{"Processing Fireblight"});
+    EXPECT_EQ(tilma::orchard::test::gaugeCaptions(), QStringList{"Processing Fireblight"});
     EXPECT_EQ(openProgressWindow(), nullptr);
     EXPECT_TRUE(window_->isEnabled());
 

@@ -39,10 +39,22 @@ std::string dateTextOf(int minutes) {
     return text;
 }
 
+std::string hourText(double time, int januaryFirstMinutes) {
+    const int minutes = static_cast<int>(((time - 1) * 1440 + 30) / 60) * 60;
+    const std::string date = dateTextOf(januaryFirstMinutes + minutes);
+    return formattedDate(date) + date.substr(10, 6);
+}
+
 ModelAxis ModelAxis::forYear(int year) {
     char januaryFirst[20];
     TRH_SetDate(januaryFirst, year, 1, 1, 0, 0, 0);
     return {year, TRH_DateToMinutes(januaryFirst) - 1440};
+}
+
+ModelAxis ModelAxis::forMinutes(int minutes) {
+    int year = 0;
+    TRH_GetDate(dateTextOf(minutes).c_str(), &year, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return forYear(year);
 }
 
 } // namespace tilma::orchard

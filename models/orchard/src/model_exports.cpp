@@ -1,6 +1,8 @@
 #include "tilma/orchard/model_exports.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace tilma::orchard {
 
@@ -8,6 +10,22 @@ namespace {
 
 // Every missing-data rule of the orchard models interpolates gaps of up to 12 hours.
 constexpr int kLongestGap = 720;
+
+// A model with the orchard and phenology dialogs only answers the orchard dialog (mode 3), the
+// variety editor (4) and the phenology diary's dialog (6); the phenology report (slot 6) and the
+// severe-weather submenu (slots 7 to 9) stay in the menu, greyed.
+constexpr int kDialogModes[] = {3, 4, 6};
+constexpr int kGreyedSlots[] = {6, 7, 8, 9};
+
+bool keepsMode(const OrchardModel& model, int mode) {
+    return model.menu == FrameMenu::Full || std::ranges::find(kDialogModes, mode) != std::end(kDialogModes);
+}
+
+void greyWhatIsNotKept(const OrchardModel& model, ModelMenuRecord* record) {
+    if (record && model.menu != FrameMenu::Full)
+        for (const int slot : kGreyedSlots)
+            record->items[slot - 1].kind |= MODEL_MENU_GREYED;
+}
 
 } // namespace
 
@@ -44,12 +62,15 @@ int processOrchardModel(const OrchardModel& model, int mode, char* stem, void* p
             }
             model.registerConfiguration();
             registerFrame(static_cast<ModelMenuRecord*>(param));
+            greyWhatIsNotKept(model, static_cast<ModelMenuRecord*>(param));
             return MODEL_RESULT_REGISTERED;
         case MODEL_MODE_RUN:
             return model.run(stem ? stem : "", callback);
         case MODEL_MODE_FIRST_COMMAND:
             return model.configure(callback);
         default:
+            if (!keepsMode(model, mode))
+                return 0;
             return runFrameMode(mode, stem ? stem : "", model.orchardQuestions, model.orchardQuestionCount);
         }
     } catch (...) {
@@ -57,7 +78,9 @@ int processOrchardModel(const OrchardModel& model, int mode, char* stem, void* p
     }
 }
 
-int addOrchardEvent(int type, const char* answers) {
+int addOrchardEvent(const OrchardModel& model, int type, const char* answers) {
+    if (model.menu != FrameMenu::Full && type != MODEL_EVENT_PHENOLOGY)
+        return 0;
     try {
         return addFrameEvent(type, answers);
     } catch (...) {

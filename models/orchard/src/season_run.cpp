@@ -3,6 +3,7 @@
 #include "TILMADB32.h"
 #include "tilma/orchard/column_reader.h"
 #include "tilma/orchard/date_text.h"
+#include "tilma/orchard/text_file.h"
 
 namespace tilma::orchard {
 
@@ -83,20 +84,28 @@ std::optional<SeasonDates> seasonDates(const std::string& startAnswer, const std
 }
 
 void readSeason(const SeasonDates& season, TRH_MetDataCallback callback,
-                const std::function<void(int minutes, Reading& reading)>& store) {
-    const int lastMidnight = season.endMinutes / kMinutesPerDayCount * kMinutesPerDayCount;
-    const double length = season.endMinutes - season.startMinutes;
+                const std::function<void(int minutes, Reading& reading)>& store, SeasonWalk walk) {
+    const auto midnightOf = [](int minutes) {
+        return minutes / kMinutesPerDayCount * kMinutesPerDayCount;
+    };
+    const bool readsOn = walk == SeasonWalk::ThroughNextDay;
+    const int lastMidnight = midnightOf(season.endMinutes) + (readsOn ? kMinutesPerDayCount : 0);
+    const int gaugeFrom = readsOn ? midnightOf(season.startMinutes) : season.startMinutes;
+    const double length = (readsOn ? lastMidnight : season.endMinutes) - gaugeFrom;
     char date[32] = "";
     dateTextOf(season.startMinutes).copy(date, 19);
     for (;;) {
         const int minutes = TRH_DateToMinutes(date);
-        if (minutes > lastMidnight)
+        const bool past = minutes > lastMidnight;
+        if (past && !readsOn)
             break;
         Reading reading;
         if (readColumns(date, callback, reading))
             store(minutes, reading);
-        TRH_UpDateModelGauge(static_cast<int>(100 * (minutes - season.startMinutes) / length));
+        TRH_UpDateModelGauge(static_cast<int>(100 * (minutes - gaugeFrom) / length));
         TRH_IncDateTime(date, date, kReadingStep);
+        if (past)
+            break;
     }
 }
 
@@ -104,6 +113,21 @@ std::string quickInfo(int kind, const char* key) {
     char text[51] = "";
     TDB_QuickInfo(kind, key, text, sizeof text);
     return text;
+}
+
+void writeSummaryTable(const char* stem, const char* name, const std::vector<std::string>& lines, int columns,
+                       int rows, const char* title) {
+    TextFile file;
+    file.create(std::string(name) + ".ODD");
+    for (const std::string& line : lines)
+        file.line(line);
+    file.close();
+    ODS_Open(stem);
+    ODS_SetGraphTitle(title);
+    ODS_SetNumSets(columns);
+    ODS_SetNumPoints(rows);
+    ODS_WriteFile(name);
+    ODM_WriteRecord(stem, name, 0, 0, 100, 100);
 }
 
 } // namespace tilma::orchard

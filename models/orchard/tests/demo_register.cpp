@@ -19,7 +19,7 @@ void DemoRegister::SetUp() {
 }
 
 void DemoRegister::installModel(const std::string& file, const std::string& name) const {
-    fs::copy_file(file, home() + "/MODELS/" + name, fs::copy_options::overwrite_existing);
+    tilma::test::installFile(file, home() + "/MODELS/" + name);
 }
 
 std::string DemoRegister::command(const std::string& program, const std::string& arguments) const {

@@ -41,7 +41,7 @@ std::set<std::string> matches(const fs::path& folder, const std::regex& pattern,
 TEST(OrchardHelp, EveryTopicTheModelsNameHasItsPage) {
     const std::set<std::string> topics = matches(fs::path(TILMA_SOURCE_DIR) / "models",
                                                  std::regex("\"@\\d(\\d{3})ORVA\\.CHM"), {".cpp", ".h"});
-    EXPECT_GE(topics.size(), 6u); // the frame's four, the scab and fireblight configurations
+    EXPECT_GE(topics.size(), 8u); // the frame's four, the scab, fireblight, nectria and mildew configurations
     for (const std::string& topic : topics)
         EXPECT_TRUE(fs::exists(kPages / (std::to_string(std::stoi(topic)) + ".html"))) << "topic " << topic;
     EXPECT_TRUE(fs::exists(kPages / "index.html"));

@@ -3,6 +3,7 @@
 #include "host_test_support.h"
 
 #include <string>
+#include <vector>
 
 // An orchard model over a small season in a fresh register: the plug-in in the Models folder, field
 // "North Block" of "Orchard Farm" with the season's weather (a text file of readings) as its archive
@@ -18,6 +19,7 @@ protected:
 
     // The model's batch run for the field in this process; errors_ receives its messages.
     int run();
+    const std::string& stem() const { return stem_; }
 
     std::string field_;
     std::string errors_;

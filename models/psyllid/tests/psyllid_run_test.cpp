@@ -23,10 +23,7 @@ using tilma::test::int32At;
 
 namespace {
 
-// Offsets of an output data set file (the version word comes first).
-constexpr std::size_t kTitle = 4 + 150, kLeftTitle = 4 + 450, kPoints = 4 + 1064, kXStyle = 4 + 1084,
-                      kStart = 4 + 1120, kYStyle = 4 + 1128, kFlags = 4 + 1168, kSets = 4 + 1172,
-                      kAttach = 4 + 1176, kSetRecords = 1188;
+using namespace tilma::host::test::ods;
 
 constexpr int kGreen = 0x02007700, kBlue = 0x02FF0000, kRed = 0x020000FF, kTeal = 0x02777700,
               kMagenta = 0x02FF00FF;

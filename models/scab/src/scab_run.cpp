@@ -8,6 +8,7 @@
 #include "tilma/orchard/date_text.h"
 #include "tilma/orchard/debug_marker.h"
 #include "tilma/orchard/frame.h"
+#include "tilma/orchard/hourly_graphs.h"
 #include "tilma/orchard/orchard_tables.h"
 #include "tilma/orchard/season_run.h"
 #include "tilma/orchard/text_file.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tilma::scab {
 
@@ -40,22 +42,8 @@ constexpr orchard::Question kQuestions[] = {
 };
 constexpr orchard::ConfigurationDialog kConfiguration = {"Scab Configure", kQuestions, "@0005ORVA.CHM"};
 
-// Graph data sets: name, title, number of sets, y-axis style.
-struct Graph {
-    const char* name;
-    const char* title;
-    int sets;
-    int yAxisStyle;
-};
-constexpr Graph kGraphs[3] = {
-    {"ScabA", "ORVA Leaf Scab", 3, 204}, {"ScabB", "Temperature", 1, 192}, {"ScabC", "Wetness", 1, 195}};
-
-// Colours as palette-relative values 0x02BBGGRR.
-constexpr int kRed = 0x020000FF;
-constexpr int kGreen = 0x02008000;
-constexpr int kBlue = 0x02FF0000;
-constexpr int kTeal = 0x02808000;
-constexpr double kAxisMinimum = -1E-80;
+constexpr std::array<orchard::HourlyGraph, 3> kGraphs = {
+    {{"ScabA", "ORVA Leaf Scab", 3, 204}, {"ScabB", "Temperature", 1, 192}, {"ScabC", "Wetness", 1, 195}}};
 
 // The run's dates and choices, read from the answers.
 struct RunSettings {
@@ -91,47 +79,16 @@ std::optional<RunSettings> settingsFrom(const char* answers, TRH_MetDataCallback
 }
 
 // Creates the three graphs' data files (left open for the hourly lines) and writes their data set
-// descriptions and output records.
+// descriptions and output records, with a legend for each spore type in the run.
 void setUpGraphs(const char* stem, const RunSettings& settings, std::array<orchard::TextFile, 3>& files) {
-    ODM_Reset(stem);
-    const int startDay = settings.startMinutes / 1440 * 1440;
-    const int points = 24 * static_cast<int>(std::floor(settings.axis.time(settings.endMinutes)) -
-                                             std::floor(settings.axis.time(settings.startMinutes)));
-    for (int i = 0; i < 3; ++i) {
-        const Graph& graph = kGraphs[i];
-        files[static_cast<std::size_t>(i)].create(std::string(graph.name) + ".ODD");
-        ODS_Open(stem);
-        ODS_SetNumPoints(points);
-        ODS_SetNumSets(graph.sets);
-        ODS_SetXAxisStyle(256);
-        ODS_SetStartDate(startDay);
-        ODS_SetStartDateInterval(60);
-        ODS_SetAttachXAxis(7 - (1 << i));
-        ODS_SetGraphTitle(graph.title);
-        ODS_SetYAxisStyle(graph.yAxisStyle);
-        if (i == 0) {
-            ODS_SetYAxisMin(0);
-            ODS_SetYAxisMax(100);
-            const int colours[3] = {kRed, kGreen, kBlue};
-            for (int set = 0; set < 3; ++set) {
-                ODS_SetColumnColour(set, colours[set]);
-                ODS_SetColumnThickLines(set, 1);
-                ODS_SetColumnPattern(set, 75);
-            }
-            ODS_SetGraphicAnnotations(1);
-            GSA_Reset(graph.name);
-            if (settings.spores.conidia)
-                GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Conidia", 0, kRed, 0);
-            if (settings.spores.ascospores) {
-                GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Ascospore Light", 0, kGreen, 1);
-                GSA_Text(graph.name, kAxisMinimum, kAxisMinimum, " Ascospore Night", 0, kBlue, 2);
-            }
-        } else {
-            ODS_SetColumnColour(0, kTeal);
-        }
-        ODS_WriteFile(graph.name);
-        ODM_WriteRecord(stem, graph.name, 0, 0, 100, 100);
+    std::vector<orchard::Legend> legends;
+    if (settings.spores.conidia)
+        legends.push_back({" Conidia", 0});
+    if (settings.spores.ascospores) {
+        legends.push_back({" Ascospore Light", 1});
+        legends.push_back({" Ascospore Night", 2});
     }
+    orchard::setUpHourlyGraphs(stem, {settings.startMinutes, settings.endMinutes}, kGraphs, legends, files);
 }
 
 void writeSummary(const char* stem, const RunSettings& settings, const ScabModel& model) {
@@ -159,17 +116,7 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
         input.blocks.push_back(in);
     }
     const SummaryTable table = buildSummary(input, model.records(), settings.spores);
-    orchard::TextFile file;
-    file.create("SCABTAB.ODD");
-    for (const std::string& line : table.lines)
-        file.line(line);
-    file.close();
-    ODS_Open(stem);
-    ODS_SetGraphTitle("Scab Summary Table");
-    ODS_SetNumSets(4);
-    ODS_SetNumPoints(table.rowCount);
-    ODS_WriteFile("SCABTAB");
-    ODM_WriteRecord(stem, "SCABTAB", 0, 0, 100, 100);
+    orchard::writeSummaryTable(stem, "SCABTAB", table.lines, 4, table.rowCount, "Scab Summary Table");
 }
 
 } // namespace

@@ -8,8 +8,6 @@ namespace tilma::scab {
 
 namespace {
 
-constexpr int kStepsPerDay = 480;
-constexpr int kStepsPerHour = 20;
 constexpr double kWetLeaf = 0.5;
 
 } // namespace
@@ -45,21 +43,12 @@ GraphLines HourlyGraphs::hour(const ScabModel& model, const StepWeather& weather
 
 ScabSeason::ScabSeason(ScabModel& model, SporeSelection selection, LineSink sink)
     : model_(model), graphs_(selection), sink_(std::move(sink)),
-      buffer_([this](const orchard::WeatherBuffer& buffer, int day) { stepDay(buffer, day); }) {}
-
-void ScabSeason::stepDay(const orchard::WeatherBuffer& buffer, int day) {
-    for (int i = 0; i < kStepsPerDay; ++i) {
-        const double t = day + i * 3 * orchard::kMinuteStep;
-        orchard::Sample sample;
-        if (!buffer.sample(t, sample)) {
-            missing_ = true;
-            continue;
-        }
-        model_.step(t, sample);
-        if (i % kStepsPerHour == 0)
-            sink_(missing_ ? HourlyGraphs::missing() : graphs_.hour(model_, sample));
-        missing_ = false;
-    }
-}
+      buffer_([this](const orchard::WeatherBuffer& buffer, int day) {
+          steps_.run(
+              buffer, day, [this](double t, const orchard::Sample& sample) { model_.step(t, sample); },
+              [this](const orchard::Sample& sample, bool afterMissing) {
+                  sink_(afterMissing ? HourlyGraphs::missing() : graphs_.hour(model_, sample));
+              });
+      }) {}
 
 } // namespace tilma::scab

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scab_model.h"
+#include "tilma/orchard/hourly_graphs.h"
 #include "tilma/orchard/weather_buffer.h"
 
 #include <array>
@@ -53,13 +54,11 @@ public:
     void finish() { buffer_.finish(); }
 
 private:
-    void stepDay(const orchard::WeatherBuffer& buffer, int day);
-
     ScabModel& model_;
     HourlyGraphs graphs_;
     LineSink sink_;
+    orchard::DaySteps steps_;
     orchard::WeatherBuffer buffer_;
-    bool missing_ = false; // the sample three minutes earlier failed
 };
 
 } // namespace tilma::scab

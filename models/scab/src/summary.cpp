@@ -136,15 +136,12 @@ std::vector<ForecastRow> fruitRows(const InfectionRecords& records, double janua
 }
 
 std::string rowLine(const ForecastRow& row, int januaryFirstMinutes, double now) {
-    // The landing time to the nearest hour.
-    const int minutes = static_cast<int>(((row.landing - 1) * 1440 + 30) / 60) * 60;
-    const std::string date = orchard::dateTextOf(januaryFirstMinutes + minutes);
     const double since = now - row.infection;
     const double days = std::trunc(since);
     const int hours = static_cast<int>(24 * (since - days));
-    return formattedDate(date) + date.substr(10, 6) + ",131," + format("%8d", static_cast<int>(days)) +
-           " Days " + format("%2d", hours) + " Hours,131," + format("%8.2f", row.forecast) + ",131," +
-           format("%8.2f", row.accumulated) + ",131,";
+    return orchard::hourText(row.landing, januaryFirstMinutes) + ",131," +
+           format("%8d", static_cast<int>(days)) + " Days " + format("%2d", hours) + " Hours,131," +
+           format("%8.2f", row.forecast) + ",131," + format("%8.2f", row.accumulated) + ",131,";
 }
 
 SummaryTable buildSummary(const SummaryInput& input, const InfectionRecords& records,

@@ -4,6 +4,7 @@
 // (levels on the straight line between records, rain since the previous read), the one-minute weather
 // buffer with its samples, the model's steps and the summary table; it gives these files line for line.
 // The temperature and wetness lines also follow from the readings by hand.
+#include "family_exports.h"
 #include "season_fixture.h"
 
 #include "MODSVC32.h"
@@ -11,7 +12,6 @@
 #include "TILMAMOD.h"
 #include "tilma/host/batch_run.h"
 #include "tilma/host/model_run.h"
-#include "tilma/platform/dynamic_library.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
-namespace fs = std::filesystem;
 using tilma::host::test::fileBytes;
 using tilma::host::test::fileLines;
 using tilma::test::doubleAt;
@@ -30,23 +28,9 @@ using tilma::test::int32At;
 
 namespace {
 
-// Header offsets of an output data set file (the version word comes first).
-constexpr std::size_t kPoints = 4 + 1064, kXStyle = 4 + 1084, kStart = 4 + 1120, kInterval = 4 + 1124,
-                      kYStyle = 4 + 1128, kYMax = 4 + 1136, kFlags = 4 + 1168, kSets = 4 + 1172,
-                      kAttach = 4 + 1176, kSetRecords = 1188;
+using namespace tilma::host::test::ods;
 
-class ScabRun : public tilma::scab::test::ScabSeason {
-protected:
-    // Files the run leaves in Sites, apart from the archive and the model's working folder.
-    std::vector<std::string> outputFiles() {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(sites()))
-            if (entry.is_regular_file() && entry.path().filename() != "21.SMF")
-                names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
+using ScabRun = tilma::scab::test::ScabSeason;
 
 // Days and hours from an infection time to today's noon, as the summary writes them.
 std::string sinceText(double infection) {
@@ -79,48 +63,14 @@ TEST_F(ScabRun, CancelledConfigurationDialogStopsTheRunBeforeAnythingIsWritten) 
 }
 
 TEST_F(ScabRun, DescribesItselfAndRegistersItsMenu) {
-    const auto plugin = tilma::platform::DynamicLibrary::load(SCAB_MODEL_FILE);
-    ASSERT_TRUE(plugin);
-    char group[30] = "", name[30] = "";
-    plugin.function<ModelDescribeFn>("Describe")(group, name);
-    EXPECT_STREQ(group, "Fruit");
-    EXPECT_STREQ(name, "Scab");
-    EXPECT_EQ(plugin.function<ModelTotalColumnsFn>("TotalColumns")(), 4);
-    const char* columns[] = {"Air Temp", "Humidity", "Leaf wet", "Rainfall"};
-    for (int i = 0; i < 4; ++i) {
-        char column[30] = "";
-        EXPECT_EQ(plugin.function<ModelColumnsFn>("Columns")(column, i), i);
-        EXPECT_STREQ(column, columns[i]);
-        int guarded = -1, gap = 0, kind = -1;
-        char text[100] = "x";
-        EXPECT_EQ(plugin.function<ModelRulesFn>("Rules")(i, &guarded, &gap, &kind, text), i);
-        EXPECT_EQ(guarded, i);
-        EXPECT_EQ(gap, 720);
-        EXPECT_EQ(kind, MODEL_RULE_INTERPOLATE);
-        EXPECT_STREQ(text, "");
-    }
-    const tilma::host::test::ExpectedOutput outputs[] = {{"ORVA Leaf Scab", 0, 1, 0, 60},
-                                                         {"Temperature", 0, 1, 60, 25},
-                                                         {"Wetness", 8, 1, 85, 15},
-                                                         {"Scab Summary Table", 100, 2, 0, 100},
-                                                         {"Phenology Report", 100, 1, 0, 100},
-                                                         {"Severe Weather Report", 100, 1, 0, 100}};
-    tilma::host::test::expectOutputs(plugin, outputs);
-
-    const auto process = plugin.function<ModelProcessFn>("Process");
-    ModelMenuRecord record{};
-    char stem[] = "1";
-    EXPECT_EQ(process(0, stem, &record, nullptr), 1);
-    EXPECT_EQ(record.flags, 0);
-    EXPECT_STREQ(record.title, "ORVA");
-    EXPECT_EQ(record.items[0].kind, '@');
-    EXPECT_STREQ(record.items[0].text, "Configure...");
-    EXPECT_STREQ(record.items[8].text, "Report");
-    EXPECT_EQ(record.items[9].kind, 0);
+    const tilma::orchard::test::ExpectedOutput outputs[] = {{"ORVA Leaf Scab", 0, 1, 0, 60},
+                                                            {"Temperature", 0, 1, 60, 25},
+                                                            {"Wetness", 8, 1, 85, 15},
+                                                            {"Scab Summary Table", 100, 2, 0, 100},
+                                                            {"Phenology Report", 100, 1, 0, 100},
+                                                            {"Severe Weather Report", 100, 1, 0, 100}};
+    tilma::orchard::test::expectFamilyExports(SCAB_MODEL_FILE, "Scab", outputs);
     EXPECT_EQ(sql("SELECT ITEM FROM [_ScabSpore] ORDER BY ITEM"), "Ascospore\nBoth\nConidia\n");
-    for (int mode : {5, 8, 11, 99, -1})
-        EXPECT_EQ(process(mode, stem, nullptr, nullptr), 0) << mode;
-    EXPECT_EQ(plugin.function<ModelAddEventFn>("AddEvent")(3, "2005/04/01 00:00:00"), 0);
 }
 
 TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {

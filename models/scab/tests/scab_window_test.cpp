@@ -2,30 +2,22 @@
 // picked, the questions answered in the model's own dialogs, and a run with the progress window that
 // ends in the report.
 #include "grid_input.h"
-#include "gui_test_support.h"
+#include "orchard_window.h"
 #include "season_fixture.h"
 
-#include "tilma/host/host_state.h"
 #include "tilma/host/reports.h"
 #include "tilma/host/ui/commands.h"
-#include "tilma/host/ui/host_session.h"
-#include "tilma/host/ui/main_window.h"
 #include "tilma/host/ui/progress_window.h"
 
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
 
-#include "tilma/platform/settings_file.h"
-
 #include <gtest/gtest.h>
 
-#include <QMenu>
-#include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 
 using namespace tilma::host;
 using namespace tilma::host::ui;
@@ -67,41 +59,20 @@ int noteClose() {
     return CloseGauge();
 }
 
-class ScabWindow : public tilma::scab::test::ScabSeason {
+class ScabWindow : public tilma::orchard::test::OrchardWindow<tilma::scab::test::ScabSeason> {
 protected:
-    void SetUp() override {
-        ScabSeason::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
-        tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
-        // A second field, so that picking the season's field is a choice.
-        addFarmAndField("Orchard Farm", "South Block", "SCABMOD");
+    void afterStart() override {
         writeVarietyTable();
-        session_ = std::make_unique<HostSession>();
-        ASSERT_FALSE(session_->start(""));
-        window_ = session_->window();
         gauge = GaugeNotes{};
         TRH_RegisterGauge(noteShow, noteClose, noteUpdate, ResetGauge);
     }
-    void TearDown() override {
-        session_.reset();
-        ScabSeason::TearDown();
-    }
-
-    std::unique_ptr<HostSession> session_;
-    MainWindow* window_ = nullptr;
 };
 
 } // namespace
 
 TEST_F(ScabWindow, ChooseScabPickAFieldConfigureAndRun) {
     test::installCompilerAndViewer();
-    test::pickField("North Block");
-    ASSERT_NO_FATAL_FAILURE(test::chooseModel(window_, "Scab"));
-    EXPECT_EQ(hostState().selection.fieldKey, field_);
-    QMenu* run = window_->menus().runMenu();
-    EXPECT_EQ(run->title(), "ORVA");
-    QAction* configure = test::menuEntry(run, "Configure...");
-    QAction* orchard = test::menuEntry(run, "Orchard...");
+    const auto [configure, orchard] = chooseModel("Scab");
     ASSERT_TRUE(configure && orchard);
 
     // The configuration: the archive's range as the date questions' hint, each answer typed or

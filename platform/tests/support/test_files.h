@@ -10,8 +10,8 @@
 #include <vector>
 
 // Files in the tests of every part of the suite: a fresh folder below the test program's scratch
-// area, whole files as bytes, and the little-endian fields of binary records, read back independently
-// of the code that wrote them.
+// area, plug-ins and programs put in place, whole files as bytes, and the little-endian fields of binary
+// records, read back independently of the code that wrote them.
 namespace tilma::test {
 
 // An empty folder <scratch area>/scratch/<name>, whatever it held before. The scratch area is
@@ -22,6 +22,15 @@ inline std::string freshScratchFolder(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+// Copies `from` to `to` under a temporary name beside it, then renames that over `to`. A file the
+// process (or a program still running) maps, such as a plug-in that another test loaded, keeps its
+// pages: the new copy is a new file and the old one is never written into while it is mapped.
+inline void installFile(const std::string& from, const std::string& to) {
+    const std::string temporary = to + ".installing";
+    std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(temporary, to);
 }
 
 // The whole file; empty when it cannot be read.

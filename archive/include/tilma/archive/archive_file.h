@@ -90,6 +90,8 @@ public:
         return values_[record * names_.size() + static_cast<std::size_t>(column)];
     }
 
+    // True when a record has this stamp.
+    bool contains(const Stamp& stamp) const;
     // Index of the column named exactly `name`, or -1.
     int findColumn(std::string_view name) const;
     // Appends a column holding kMissingValue in every record; returns its index, or -1 when the

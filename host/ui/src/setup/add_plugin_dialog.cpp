@@ -23,7 +23,6 @@ AddPluginDialog::AddPluginDialog(QWidget* owner, PluginSetup& setup, const QStri
     setObjectName("addPluginDialog");
     setWindowTitle(title);
     folder_->setObjectName("folder");
-    folder_->setReadOnly(true);
     folder_->setMinimumWidth(280);
     available_->setObjectName("available");
     note_->setObjectName("note");
@@ -45,14 +44,24 @@ AddPluginDialog::AddPluginDialog(QWidget* owner, PluginSetup& setup, const QStri
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Help, this);
     QPushButton* installButton = buttons->addButton(tr("&Install"), QDialogButtonBox::ActionRole);
     installButton->setObjectName("install");
-    QPushButton* done = buttons->addButton(tr("&Done"), QDialogButtonBox::AcceptRole);
+    // Done is no accepting button of the box, which would make it the default: Enter in the folder
+    // line lists that folder and must not close the dialog as well.
+    QPushButton* done = buttons->addButton(tr("&Done"), QDialogButtonBox::ActionRole);
     done->setObjectName("done");
+    for (QAbstractButton* button : buttons->buttons())
+        if (auto* push = qobject_cast<QPushButton*>(button))
+            push->setAutoDefault(false);
     layout->addWidget(buttons, 5, 0);
 
     connect(browse, &QPushButton::clicked, this, &AddPluginDialog::browse);
+    connect(folder_, &QLineEdit::editingFinished, this, [this] {
+        // Leaving the line also ends its editing: list again only what was changed.
+        if (folder_->text() != shownFolder_)
+            chooseFolder(folder_->text());
+    });
     connect(installButton, &QPushButton::clicked, this, &AddPluginDialog::install);
     connect(available_, &QListWidget::itemDoubleClicked, this, &AddPluginDialog::install);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::helpRequested, this,
             [this, helpTopic] { openHelp(this, kHelpFile, helpTopic); });
 }
@@ -65,14 +74,15 @@ void AddPluginDialog::browse() {
 }
 
 void AddPluginDialog::chooseFolder(const QString& folder) {
-    auto found = setup_.available(folder.toStdString());
+    folder_->setText(folder);
+    shownFolder_ = folder;
+    auto found = setup_.available(QFile::encodeName(folder).toStdString());
     if (!found) {
         note_->setText(tr("No %1 folder in %2").arg(setup_.diskFolder(), folder));
         return;
     }
     note_->clear();
     plugins_ = std::move(*found);
-    folder_->setText(QString::fromStdString(plugins_.folder));
     available_->clear();
     for (const AvailablePlugin& plugin : plugins_.plugins)
         available_->addItem(platform::fromCp1252(plugin.name.c_str()));

@@ -15,23 +15,23 @@
 namespace tilma::host::ui {
 
 SelectArchiveDialog::SelectArchiveDialog(QWidget* owner)
-    : QDialog(owner), archives_(new QListWidget(this)), source_(new QLineEdit(this)) {
+    : QDialog(owner), archives_(new QListWidget(this)), dataSource_(new QLineEdit(this)) {
     setObjectName("selectArchiveDialog");
     setWindowTitle(tr("Select Met Data Archive"));
     archives_->setObjectName("archives");
-    source_->setObjectName("source");
-    source_->setReadOnly(true);
+    dataSource_->setObjectName("dataSource");
+    dataSource_->setReadOnly(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(tr("Met Data Archive:"), this));
     layout->addWidget(archives_);
     auto* form = new QFormLayout;
-    form->addRow(tr("Data Source:"), source_);
+    form->addRow(tr("Data Source:"), dataSource_);
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
 
-    connect(archives_, &QListWidget::currentRowChanged, this, &SelectArchiveDialog::showSource);
+    connect(archives_, &QListWidget::currentRowChanged, this, &SelectArchiveDialog::showDataSource);
     connect(archives_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -48,7 +48,7 @@ bool SelectArchiveDialog::load() {
         archives_->addItem(platform::fromCp1252(archive.name.c_str()));
     }
     archives_->setCurrentRow(archives_->count() > 0 ? current : -1);
-    showSource();
+    showDataSource();
     return true;
 }
 
@@ -57,12 +57,12 @@ std::string SelectArchiveDialog::chosenKey() const {
     return entry < 0 ? std::string() : lists_.entries()[static_cast<std::size_t>(entry)].key;
 }
 
-void SelectArchiveDialog::showSource() {
+void SelectArchiveDialog::showDataSource() {
     const int entry = currentEntry(archives_, lists_.shown());
     const int link = entry < 0 ? kNoLink : lists_.link(entry);
-    source_->setText(link < 0
-                         ? QString()
-                         : platform::fromCp1252(lists_.links()[static_cast<std::size_t>(link)][1].c_str()));
+    dataSource_->setText(
+        link < 0 ? QString()
+                 : platform::fromCp1252(lists_.links()[static_cast<std::size_t>(link)][1].c_str()));
 }
 
 std::optional<std::string> selectArchive(QWidget* owner) {

@@ -15,21 +15,22 @@ namespace listing {
 inline constexpr int kFarms = 1;
 inline constexpr int kArchives = 7;
 inline constexpr int kDataSources = 8;
-inline constexpr int kModels = 9;   // outside class "System"
-inline constexpr int kClasses = 10; // ID twice, classes other than "System"
+inline constexpr int kInstalledModels = 9; // every model but the system's
+inline constexpr int kClasses = 10;        // ID twice, classes other than "System"
 // listAllTable: three values.
 inline constexpr int kFields = 2;     // ID, name, farm ID
 inline constexpr int kHelpFiles = 14; // file, display name, file
 // listConstrained: two values of the rows that match the key.
 inline constexpr int kFieldsOfFarm = 1;
 inline constexpr int kFieldsOfArchive = 2;
-inline constexpr int kArchivesOfSource = 3;
+inline constexpr int kArchivesOfDataSource = 3;
 inline constexpr int kModelsOfClass = 4; // of the class or of class "All"
 inline constexpr int kModelByName = 5;
 inline constexpr int kFarmOfField = 6;
 inline constexpr int kArchiveById = 7;
 inline constexpr int kFieldById = 11;
 inline constexpr int kModelById = 12;
+inline constexpr int kArchiveByName = 13;
 } // namespace listing
 
 // Listing `code` of the database library (ID and name per row); nullopt when the listing fails.

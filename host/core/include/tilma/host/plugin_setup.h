@@ -31,9 +31,10 @@ public:
     // sub-folder.
     std::optional<AvailablePlugins> available(const std::string& chosenFolder) const;
 
-    // Installs `plugin` of the disk folder `from` under the key made from its file name: a new entry
-    // (flag kInstalled), or a deleted entry taken back, or, after the user agreed to overwrite, an
-    // entry already listed. Copies the files; false when the user declined to overwrite.
+    // Installs `plugin` of the disk folder `from` under the key made from its file name (upper case,
+    // without its last four characters): a new entry (flag kInstalled), or a deleted entry taken back,
+    // or, after the user agreed to overwrite, an entry already listed. Copies the files first; false,
+    // with the list unchanged, when the user declined to overwrite or the plug-in was not copied.
     bool install(const std::string& from, const AvailablePlugin& plugin);
 
     // Removes the files of the entries installed since the last commit.
@@ -52,7 +53,9 @@ private:
     virtual const char* overwriteQuestion() const = 0;
     // The display name of the plug-in at `path`, and its crop class position into `link`.
     virtual std::string describe(const std::string& path, int& link) const = 0;
-    virtual void copyFiles(const std::string& from, const std::string& file) = 0;
+    // Copies the plug-in `file` of the disk folder `from`, installed under `key`, with what goes with
+    // it; false when the plug-in itself was not copied.
+    virtual bool copyFiles(const std::string& from, const std::string& file, const std::string& key) = 0;
 };
 
 // Data sources: an entry's key is its plug-in's file stem in the Loggers folder. A data source that
@@ -73,7 +76,7 @@ public:
 private:
     const char* overwriteQuestion() const override { return "Do you want to overwrite the existing driver"; }
     std::string describe(const std::string& path, int& link) const override;
-    void copyFiles(const std::string& from, const std::string& file) override;
+    bool copyFiles(const std::string& from, const std::string& file, const std::string& key) override;
 };
 
 // Models outside class "System", each linked to its crop class. A committed delete removes the
@@ -94,7 +97,7 @@ public:
 private:
     const char* overwriteQuestion() const override { return "Do you want to overwrite the existing model?"; }
     std::string describe(const std::string& path, int& link) const override;
-    void copyFiles(const std::string& from, const std::string& file) override;
+    bool copyFiles(const std::string& from, const std::string& file, const std::string& key) override;
 };
 
 } // namespace tilma::host

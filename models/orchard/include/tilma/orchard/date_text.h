@@ -13,6 +13,9 @@ int minutesOf(std::string_view dateText);
 std::string formattedDate(std::string_view dateText);
 // The date text of a minute count.
 std::string dateTextOf(int minutes);
+// A time on the model axis (below) to the nearest hour, as the summary tables write it:
+// "10 Apr 2005 08:00". `januaryFirstMinutes` is the minute count of 1 January of the axis' start year.
+std::string hourText(double time, int januaryFirstMinutes);
 
 // The orchard models count time in days from midnight at the start of 31 December before the start
 // year: 1 January 00:00 is 1.0, 2 January 12:00 is 2.5.
@@ -21,6 +24,8 @@ struct ModelAxis {
     int originMinutes = 0; // minute count of that midnight
 
     static ModelAxis forYear(int year);
+    // The axis of the year a minute count falls in.
+    static ModelAxis forMinutes(int minutes);
     double time(int minutes) const { return (minutes - originMinutes) / 1440.0; }
 };
 

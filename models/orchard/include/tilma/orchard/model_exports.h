@@ -26,6 +26,14 @@ int describeRule(int index, int* column, int* maxGapMinutes, int* kind, char* te
 // Outputs: models::describeOutput over the model's table.
 using models::describeOutput;
 
+// Which of the frame's Run menu entries a model keeps. The entries it does not keep stay in their
+// places (and mode numbers), greyed; their modes return 0.
+enum class FrameMenu {
+    Full,                       // the orchard dialog, the variety editor, both diaries and their reports
+    OrchardAndPhenologyDialogs, // the orchard dialog, the variety editor and the phenology diary's
+                                // dialog; no reports and no severe-weather diary, nor its events
+};
+
 // What an orchard model's exports answer that is its own.
 struct OrchardModel {
     const char* name; // the model's name in the Models menu
@@ -35,15 +43,18 @@ struct OrchardModel {
     void (*registerConfiguration)();                            // mode 0: the questions of the field
     int (*configure)(TRH_MetDataCallback callback);             // mode 2: the configuration dialog
     int (*run)(const char* stem, TRH_MetDataCallback callback); // mode 1
+    FrameMenu menu = FrameMenu::Full;
 };
 
 // Process: mode 0 fills the registration block (the flag 0 for a model that needs an archive, the
-// title "ORVA", slot 1 "@Configure..." and the frame's slots) and registers the questions; 1 runs; 2
-// configures; 3 to 10 are the frame's menu modes; others return 0, as does a run that failed.
+// title "ORVA", slot 1 "@Configure..." and the frame's slots, greyed where the model does not keep
+// them) and registers the questions; 1 runs; 2 configures; 3 to 10 are the frame's menu modes, as far
+// as the model keeps them; others return 0, as does a run that failed.
 int processOrchardModel(const OrchardModel& model, int mode, char* stem, void* param,
                         TRH_MetDataCallback callback);
-// AddEvent: the phenology and severe-weather diaries; 0 for a failure.
-int addOrchardEvent(int type, const char* answers);
+// AddEvent: the phenology and (where the model keeps it) severe-weather diaries; 0 for a failure or
+// a type the model does not keep.
+int addOrchardEvent(const OrchardModel& model, int type, const char* answers);
 
 } // namespace tilma::orchard
 
@@ -80,6 +91,6 @@ int addOrchardEvent(int type, const char* answers);
         return tilma::orchard::processOrchardModel((model), mode, outputStem, param, callback);              \
     }                                                                                                        \
     int AddEvent(int type, const char* answers) {                                                            \
-        return tilma::orchard::addOrchardEvent(type, answers);                                               \
+        return tilma::orchard::addOrchardEvent((model), type, answers);                                      \
     }                                                                                                        \
     }

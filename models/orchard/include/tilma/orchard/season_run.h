@@ -7,10 +7,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // What the runs of the orchard models share around their disease arithmetic: the configuration
-// questions of the field and their dialog, the season's dates from the answers, and the walk through
-// the season that reads the four weather columns every 12 minutes.
+// questions of the field and their dialog, the season's dates from the answers, the walk through the
+// season that reads the four weather columns every 12 minutes, and the data set of a summary table.
 namespace tilma::orchard {
 
 // A question of the field: its key, caption, answer type, help text and, for a list, its choices
@@ -55,14 +56,26 @@ struct SeasonDates {
 std::optional<SeasonDates> seasonDates(const std::string& startAnswer, const std::string& finishAnswer,
                                        const std::string& autoFinishAnswer, TRH_MetDataCallback callback);
 
-// Steps a reading time from the season's start in steps of 12 minutes through midnight at the start of
-// the day after the finish date, reads the four columns at each time and hands each reading that came
-// back to `store` with its minute count (the reading's time is left for `store` to set on the model's
-// own axis). The progress gauge follows the share of the season done.
+// How far a walk through the season reads: up to midnight at the start of the day after the finish
+// date, that reading included; or on through that day as well, up to the first reading after the
+// midnight that ends it.
+enum class SeasonWalk { ToEndMidnight, ThroughNextDay };
+
+// Steps a reading time from the season's start in steps of 12 minutes as far as `walk` says, reads the
+// four columns at each time and hands each reading that came back to `store` with its minute count
+// (the reading's time is left for `store` to set on the model's own axis). The progress gauge follows
+// the share of the walk done: from the season's start to its end, or, reading on, from the start's
+// midnight to the walk's last midnight.
 void readSeason(const SeasonDates& season, TRH_MetDataCallback callback,
-                const std::function<void(int minutes, Reading& reading)>& store);
+                const std::function<void(int minutes, Reading& reading)>& store,
+                SeasonWalk walk = SeasonWalk::ToEndMidnight);
 
 // One answer of the register (TDB_QuickInfo of kind 1-3, at most 50 characters); empty when none.
 std::string quickInfo(int kind, const char* key);
+
+// Writes a summary table: its lines into <name>.ODD in the current folder, then its data set (titled
+// `title`, `columns` sets of `rows` points) and its output record.
+void writeSummaryTable(const char* stem, const char* name, const std::vector<std::string>& lines, int columns,
+                       int rows, const char* title = "Summary Table");
 
 } // namespace tilma::orchard

@@ -17,6 +17,7 @@ inline constexpr int kArchiveMissing = 13; // also Setup Fields
 inline constexpr int kFieldSelection = 14;
 inline constexpr int kSetupFarms = 15;
 inline constexpr int kNoArchiveData = 16;
+inline constexpr int kMatchColumns = 16; // the same page tells how to match columns
 inline constexpr int kDataTransfer = 22; // also Setup Met Data Archives
 inline constexpr int kAddModel = 23;
 inline constexpr int kAddDataSource = 24;

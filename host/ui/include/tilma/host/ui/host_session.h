@@ -38,7 +38,8 @@ private:
     bool started_ = false;
 };
 
-// The program: installs the message boxes, starts, runs the message loop, finishes.
+// The program: installs the message boxes and the column-matching dialog, starts, runs the message
+// loop, finishes.
 int runHostProgram(const std::string& commandLine);
 
 } // namespace tilma::host::ui

@@ -19,10 +19,11 @@ public:
     AddPluginDialog(QWidget* owner, PluginSetup& setup, const QString& title, const QString& listLabel,
                     int helpTopic, std::function<void()> installed);
 
+    QLineEdit* folder() const { return folder_; }
     QListWidget* available() const { return available_; }
 
     // Lists the plug-ins of the chosen folder; a folder without the plug-in sub-folder leaves the list
-    // as it was (and says so under it). The Browse button calls this with the folder picked.
+    // as it was (and says so under it). Browse and a folder typed into the line call this.
     void chooseFolder(const QString& folder);
     // Installs the selected plug-in.
     void install();
@@ -35,6 +36,7 @@ private:
     QLineEdit* folder_;
     QListWidget* available_;
     QLabel* note_;
+    QString shownFolder_;
     AvailablePlugins plugins_;
 };
 

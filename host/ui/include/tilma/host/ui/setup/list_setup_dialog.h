@@ -42,7 +42,8 @@ public:
     QListWidget* list() const { return list_; }
     QComboBox* combo() const { return combo_; }
 
-    void addEntry();
+    // New: a name entry (forms may offer another way of adding entries).
+    virtual void addEntry();
     void renameEntry();
     void deleteEntry();
     // Commits; stays open with everything read again when the commit failed.

@@ -21,16 +21,16 @@ public:
     bool load();
 
     QListWidget* archives() const { return archives_; }
-    QLineEdit* source() const { return source_; }
+    QLineEdit* dataSource() const { return dataSource_; }
     // The selected archive's key; empty when none is selected.
     std::string chosenKey() const;
 
 private:
-    void showSource();
+    void showDataSource();
 
     ArchiveSetup lists_;
     QListWidget* archives_;
-    QLineEdit* source_;
+    QLineEdit* dataSource_;
 };
 
 // The key of the archive the user chooses, or nothing when cancelled. The host's current archive is

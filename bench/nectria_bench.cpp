@@ -1,0 +1,73 @@
+// The nectria canker model over a season of weather: the same year of 10-minute records as the scab
+// benchmark is the field's archive in a register of its own, and NECTMOD runs through the host core as
+// TILMA32 --run does. Runs over a season, half a year and a whole year show how the cost grows with the
+// length of the run; the model-only benchmark feeds the same readings to the model and its minute
+// buffer without the host, archive and database around it.
+
+#include "MODSVC32.h"
+#include "TILMADB32.h"
+#include "nectria_season.h"
+#include "orchard_bench_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The register with the nectria model's answers for the field (one block of Cox with its full bloom
+// and leaf fall), once per process.
+std::string nectriaField() {
+    static const std::string field = [] {
+        const std::string id = tilma::bench::prepareRegister(NECT_MODEL_FILE, "NECTMOD");
+        tilma::bench::sql("INSERT INTO [Field Blocks] (FIELD_ID, NAME) VALUES (" + id + ", 'A')");
+        TDB_RegisterInfo("1", id.c_str(), "NECTMOD");
+        TDB_GetNumberOfBlocks();
+        TDB_SetActiveBlock(0);
+        TDB_SetInfo(3, "AppleVariety", "Cox");
+        const struct {
+            const char* date;
+            const char* stage;
+            int index;
+        } events[] = {{"2013/04/20 00:00:00", "Full Bloom", 5},
+                      {"2013/09/20 00:00:00", "10% Leaf Fall", 9},
+                      {"2013/10/01 00:00:00", "50% Leaf Fall", 10},
+                      {"2013/10/10 00:00:00", "90% Leaf Fall", 11}};
+        for (const auto& event : events)
+            TDB_AddEvent(2, 0, event.date, "ORVA", (std::string(event.stage) + " - Cox").c_str(), event.index,
+                         "Cox");
+        TDB_SetInfo(2, "AutoFinishDate", "0");
+        return id;
+    }();
+    return field;
+}
+
+void BM_NectriaRun(benchmark::State& state) {
+    tilma::bench::runSpan(state, "NECTMOD", nectriaField());
+}
+BENCHMARK(BM_NectriaRun)->DenseRange(0, tilma::bench::kSpans - 1)->Unit(benchmark::kMillisecond);
+
+void BM_NectriaModelOnly(benchmark::State& state) {
+    // On the model's axis of 2013: 1 January 00:00 is 1.0.
+    const std::vector<tilma::orchard::Reading> input = tilma::bench::seasonReadings(
+        static_cast<int>(state.range(0)), [](int minutes) { return 1 + minutes / 1440.0; });
+    using namespace tilma::nectria;
+    for (auto _ : state) {
+        NectriaModel model;
+        std::size_t lines = 0;
+        NectriaSeason season(model, [&lines](const GraphLines& l) { lines += l.infection.size(); });
+        for (const tilma::orchard::Reading& r : input)
+            season.store(r);
+        season.finish();
+        model.close();
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_NectriaModelOnly)->Arg(182)->Arg(364)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return tilma::bench::runBenchmarksInPrivateHome(argc, argv);
+}

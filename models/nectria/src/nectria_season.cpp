@@ -1,0 +1,41 @@
+#include "nectria_season.h"
+
+#include "tilma/orchard/text_file.h"
+
+namespace tilma::nectria {
+
+GraphLines HourlyGraphs::missing() {
+    return {"-99,-99", "-99", "-99"};
+}
+
+GraphLines HourlyGraphs::hour(const NectriaModel& model, const orchard::Sample& weather) {
+    GraphLines lines;
+    // Before the first period there is no infection yet.
+    std::array<double, 2> values{};
+    if (model.anyPeriod())
+        values = {model.rots().read(model.rots().count()).current,
+                  model.cankers().read(model.cankers().count()).current};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        double value = values[i];
+        if (value != 0 && value < previous_[i])
+            value = previous_[i];
+        if (value < previous_[i])
+            value = kFallenValue;
+        previous_[i] = value;
+        lines.infection += orchard::format(i == 0 ? "%8.2f" : ",%8.2f", value);
+    }
+    lines.temperature = orchard::scientific(weather.temperature, 23, 14, 4);
+    lines.wetness = weather.leafWetness != 0 ? "1" : "0";
+    return lines;
+}
+
+NectriaSeason::NectriaSeason(NectriaModel& model, LineSink sink)
+    : model_(model), sink_(std::move(sink)), buffer_([this](const orchard::WeatherBuffer& buffer, int day) {
+          steps_.run(
+              buffer, day, [this](double t, const orchard::Sample& sample) { model_.step(t, sample); },
+              [this](const orchard::Sample& sample, bool afterMissing) {
+                  sink_(afterMissing ? HourlyGraphs::missing() : graphs_.hour(model_, sample));
+              });
+      }) {}
+
+} // namespace tilma::nectria
