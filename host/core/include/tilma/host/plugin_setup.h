@@ -64,14 +64,12 @@ class DataSourceSetup : public PluginSetup {
 public:
     SetupLoad load() override;
     bool commit() override;
+    const char* diskFolder() const override { return "Loggers32"; }
 
 protected:
     bool mayDelete(const SetupRecord& entry) override;
     int lookUpLink(const SetupRecord&) override { return kNoLink; }
     void removeFiles(const std::string& key) override;
-
-public:
-    const char* diskFolder() const override { return "Loggers32"; }
 
 private:
     const char* overwriteQuestion() const override { return "Do you want to overwrite the existing driver"; }
@@ -79,20 +77,18 @@ private:
     bool copyFiles(const std::string& from, const std::string& file, const std::string& key) override;
 };
 
-// Models outside class "System", each linked to its crop class. A committed delete removes the
-// model's rows, its ".DLL" and ".DAT" files and its working folder in Sites.
+// Models outside class "System" (or of no class yet), each linked to its crop class. A committed delete
+// removes the model's rows, its ".DLL" and ".DAT" files and its working folder in Sites.
 class ModelSetup : public PluginSetup {
 public:
     SetupLoad load() override;
     bool commit() override;
+    const char* diskFolder() const override { return "Models32"; }
 
 protected:
     bool mayDelete(const SetupRecord&) override { return true; }
     int lookUpLink(const SetupRecord& entry) override;
     void removeFiles(const std::string& key) override;
-
-public:
-    const char* diskFolder() const override { return "Models32"; }
 
 private:
     const char* overwriteQuestion() const override { return "Do you want to overwrite the existing model?"; }
