@@ -44,7 +44,10 @@ const std::map<int, const char*>& simpleLists() {
          "Data Archives].[NAME];"},
         {8, "SELECT [Data Sources].[ID], [Data Sources].[NAME] FROM [Data Sources] ORDER BY [Data "
             "Sources].[NAME];"},
-        {9, "SELECT Models.ID, Models.NAME FROM Models WHERE (Models.CLASS<>'System') ORDER BY Models.NAME;"},
+        // A model with no class yet is the user's too: without the IS NULL it would vanish from Setup
+        // Models, and could be neither given a class nor deleted there.
+        {9, "SELECT Models.ID, Models.NAME FROM Models WHERE ((Models.CLASS<>'System') OR (Models.CLASS IS "
+            "NULL)) ORDER BY Models.NAME;"},
         {10, "SELECT [Model Classes].ID, [Model Classes].ID FROM [Model Classes] WHERE (([Model "
              "Classes].ID<>'System')) ORDER BY [Model Classes].ID;"},
         {12, "SELECT [Models].[ID], [Models].[NAME] FROM [Models] ORDER BY [Models].[NAME];"},
@@ -58,8 +61,8 @@ const std::map<int, const char*>& fullLists() {
     static const std::map<int, const char*> statements = {
         {2,
          "SELECT [Fields].[ID], [Fields].[NAME], [Fields].[FARM_ID] FROM [Fields] ORDER BY [Fields].[NAME];"},
-        {9, "SELECT Models.ID, Models.NAME, Models.CLASS FROM Models WHERE (Models.CLASS<>'System') ORDER BY "
-            "Models.NAME;"},
+        {9, "SELECT Models.ID, Models.NAME, Models.CLASS FROM Models WHERE ((Models.CLASS<>'System') OR "
+            "(Models.CLASS IS NULL)) ORDER BY Models.NAME;"},
         {12, "SELECT Models.ID, Models.NAME, Models.CLASS FROM Models ORDER BY Models.NAME;"},
         {14, "SELECT FileName, Name, FileName FROM HelpFiles ORDER BY Name;"},
     };

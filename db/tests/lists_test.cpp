@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace tilma::db::test;
 
 using Lists = RegisterTest;
@@ -40,6 +42,14 @@ TEST_F(Lists, SeededModelsClassesAndSources) {
     EXPECT_EQ(TDB_ListAllTable(9, out, &count), 1);
     EXPECT_EQ(count, 6);
     EXPECT_EQ(TDB_ListTable(12, out, &count), 1);
+    EXPECT_EQ(count, 7);
+
+    // A model installed without a class is still one of the user's models.
+    EXPECT_EQ(TDB_AddModel("NOCLASS", "Aaa No Class"), 1);
+    EXPECT_EQ(TDB_ListTable(9, out, &count), 1);
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(std::string(out).substr(0, 21), "NOCLASS\tAaa No Class\t");
+    EXPECT_EQ(TDB_ListAllTable(9, out, &count), 1);
     EXPECT_EQ(count, 7);
 }
 

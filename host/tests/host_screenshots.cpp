@@ -5,14 +5,17 @@
 //
 // Run it through scripts/host-screenshots, which gives it a scratch Home and settings folder and a
 // display. The pictures: host-bar.png, host-picture-pane.png, setup-fields.png, select-field.png,
-// match-columns.png.
+// setup-archives.png, setup-models.png, add-model.png, match-columns.png.
 #include "host_test_support.h"
 
 #include "tilma/host/host_state.h"
+#include "tilma/host/plugin_setup.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_session.h"
 #include "tilma/host/ui/match_columns_dialog.h"
+#include "tilma/host/ui/setup/add_plugin_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
+#include "tilma/host/ui/setup/list_setup_dialog.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
@@ -73,6 +76,37 @@ void clickEntry(QListWidget* list, const char* text) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entryPoint(list, text, x));
 }
 
+// Setup Met Data Archives, Setup Models with Scab selected, and Add New Model over a disk folder
+// holding two models.
+void saveSetupDialogs(QWidget* owner) {
+    {
+        ArchiveSetup setup;
+        ListSetupDialog archives(owner, setup, archivesForm());
+        archives.load();
+        archives.show();
+        save(archives, "setup-archives.png");
+    }
+    {
+        ModelSetup setup;
+        ListSetupDialog models(owner, setup, modelsForm());
+        models.load();
+        const auto found = models.list()->findItems("Scab", Qt::MatchExactly);
+        if (!found.isEmpty())
+            models.list()->setCurrentItem(found.front());
+        models.show();
+        save(models, "setup-models.png");
+
+        const std::string disk = test::dir(TRH_DIR_HOME) + "/disk";
+        test::copyTestPlugin("PESTX", disk + "/Models32/Pestx.dll");
+        test::copyTestPlugin("EXOTIC", disk + "/Models32/Exotic.dll");
+        const ListSetupForm form = modelsForm();
+        AddPluginDialog add(&models, setup, form.newTitle, form.newLabel, form.newHelpTopic, {});
+        add.chooseFolder(QString::fromStdString(disk));
+        add.show();
+        save(add, "add-model.png");
+    }
+}
+
 // The column matching of a text file's columns with the station's archive: one pair made, the
 // link drawn from the next data-source column towards the archive column it is meant for.
 void saveMatchColumns(QWidget* owner) {
@@ -115,6 +149,7 @@ void demoRegister() {
         firstLine(tilma::db::test::query(r.database, "SELECT ID FROM Farms WHERE NAME='Valley Farm'"));
     TDB_AddArchive("ORCHARD", "Orchard Station");
     TDB_AddArchive("VALLEY", "Valley Station");
+    TDB_AttachLoggerToArchive("ORCHARD", "TEXTLOG32");
     fs::create_directories(test::dir(TRH_DIR_SITES));
     test::writeArchive(test::dir(TRH_DIR_SITES) + "/ORCHARD.SMF");
     for (const char* field : {"North Block", "South Block", "Cider Block"}) {
@@ -192,6 +227,7 @@ int main(int argc, char** argv) {
         select.show();
         save(select, "select-field.png");
     }
+    saveSetupDialogs(window);
     saveMatchColumns(window);
     for (const std::string& text : boxes.texts())
         std::fprintf(stderr, "message: %s\n", text.c_str());

@@ -9,6 +9,7 @@
 #include "tilma/archive/archive_file.h"
 #include "tilma/models/model_plugin.h"
 #include "tilma/platform/settings_file.h"
+#include "tilma/platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,22 @@ void installPlugins() {
         return true;
     }();
     (void)installed;
+}
+
+void copyTestPlugin(const char* plugin, const std::string& path) {
+    fs::create_directories(fs::path(path).parent_path());
+    tilma::test::installFile(std::string(HOST_TEST_PLUGINS) + "/" + plugin + ".DLL", path);
+}
+
+void removeInstalled(std::initializer_list<std::string_view> stems) {
+    std::vector<fs::path> installed;
+    for (const int folder : {TRH_DIR_MODELS, TRH_DIR_LOGGERS})
+        for (const auto& file : fs::directory_iterator(dir(folder)))
+            for (const std::string_view stem : stems)
+                if (platform::equalsNoCase(file.path().stem().string(), stem))
+                    installed.push_back(file.path());
+    for (const fs::path& path : installed)
+        fs::remove_all(path);
 }
 
 void expectOutputs(const platform::DynamicLibrary& plugin, std::span<const ExpectedOutput> outputs,

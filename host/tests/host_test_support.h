@@ -6,9 +6,11 @@
 #include "tilma/platform/dynamic_library.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <source_location>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the host's tests share: the test plug-ins in the Home's Models and Loggers folders, weather
@@ -25,6 +27,13 @@ void installModel(const std::string& file, const std::string& stem);
 // Copies TESTMOD.DLL and the host's test plug-ins into the Models folder, the test data sources
 // (AUTOLOG, FILELOG, STATLOG) into Loggers.
 void installPlugins();
+
+// Copies the built test plug-in `plugin` (its target name) to `path`, as onto a disk to install from.
+void copyTestPlugin(const char* plugin, const std::string& path);
+
+// Removes what a setup test installed: every file or folder of the Models and Loggers folders whose
+// stem is one of `stems` (in any case).
+void removeInstalled(std::initializer_list<std::string_view> stems);
 
 // One output as a model's Outputs export describes it; every model of the suite places its outputs
 // at the left edge, 100 wide, and shows them by default.

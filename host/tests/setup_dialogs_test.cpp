@@ -2,17 +2,29 @@
 #include "host_test_support.h"
 
 #include "tilma/host/host_state.h"
+#include "tilma/host/plugin_setup.h"
 #include "tilma/host/site_setup.h"
+#include "tilma/host/ui/commands.h"
+#include "tilma/host/ui/host_session.h"
+#include "tilma/host/ui/main_window.h"
+#include "tilma/host/ui/setup/add_plugin_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
+#include "tilma/host/ui/setup/select_archive_dialog.h"
 
+#include "MODSVC32.h"
 #include "TILMADB32.h"
+
+#include "tilma/platform/message_box.h"
+#include "tilma/platform/settings_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QTest>
+
+#include <filesystem>
 
 using namespace tilma::host;
 using namespace tilma::host::ui;
@@ -21,6 +33,25 @@ namespace {
 
 class SetupDialogsTest : public test::HostTest {
 protected:
+    void TearDown() override {
+        test::removeInstalled({"PESTX", "NEWLOG"});
+        HostTest::TearDown();
+    }
+    // Starts the host with the models of the crop "Fruit" in its Models menu.
+    static void startForFruit(HostSession& session, MainWindow*& window) {
+        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
+        tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
+        ASSERT_FALSE(session.start(""));
+        window = session.window();
+        ASSERT_NE(window, nullptr);
+    }
+    // A disk folder to install plug-ins from, holding `plugin` at `path`.
+    static QString diskWith(const char* plugin, const std::string& path) {
+        const std::string disk = test::dir(TRH_DIR_HOME) + "/disk";
+        std::filesystem::remove_all(disk);
+        test::copyTestPlugin(plugin, disk + "/" + path);
+        return QString::fromStdString(disk);
+    }
     static QPushButton* button(QWidget* dialog, const char* name) {
         return dialog->findChild<QPushButton*>(name);
     }
@@ -129,4 +160,110 @@ TEST_F(SetupDialogsTest, SelectFieldTakesOneFieldOrFillsTheRunListWithSeveral) {
     EXPECT_EQ(one.result(), kOneFieldSelected);
     EXPECT_EQ(hostState().selection.fieldName, "North Block");
     EXPECT_EQ(hostState().selection.archiveName, "North Archive");
+}
+
+TEST_F(SetupDialogsTest, ArchivesAreAddedWithTheirDataSourceAndChosenByName) {
+    ASSERT_EQ(TDB_AddArchive("SOUTH", "South Station"), 1);
+    ArchiveSetup archives;
+    ListSetupDialog dialog(nullptr, archives, archivesForm());
+    ASSERT_TRUE(dialog.load());
+    EXPECT_EQ(dialog.windowTitle(), "Setup Met Data Archives");
+    EXPECT_EQ(dialog.combo()->currentIndex(), 0); // "(none)"
+    test::answerName("nameEntryDialog", "North Farm: 1998");
+    button(&dialog, "new")->click();
+    ASSERT_NO_FATAL_FAILURE(test::pickInCombo(dialog.combo(), "Text Files"));
+    ok(&dialog)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(sql("SELECT ID || ':' || IFNULL(LOGGER, '') FROM [Met Data Archives] ORDER BY ID"),
+              "NORTHFARM1998:TEXTLOG32\nSOUTH:\n");
+
+    hostState().selection.archiveKey = "NORTHFARM1998";
+    SelectArchiveDialog select(nullptr);
+    ASSERT_TRUE(select.load());
+    EXPECT_EQ(items(select.archives()), (QStringList{"North Farm: 1998", "South Station"}));
+    EXPECT_EQ(select.chosenKey(), "NORTHFARM1998");
+    EXPECT_EQ(select.dataSource()->text(), "Text Files");
+    select.archives()->setCurrentRow(1);
+    EXPECT_EQ(select.dataSource()->text(), "");
+    EXPECT_EQ(select.chosenKey(), "SOUTH");
+}
+
+TEST_F(SetupDialogsTest, ViewWithoutACurrentArchiveAsksForOneAndOffersHelpWhenItHoldsNoData) {
+    ASSERT_EQ(TDB_AddArchive("NORTH", "North Station"), 1);
+    ASSERT_EQ(TDB_AddArchive("SOUTH", "South Station"), 1);
+    HostSession session;
+    MainWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startForFruit(session, window));
+
+    test::onModal("selectArchiveDialog", [](QDialog* dialog) {
+        dialog->findChild<QListWidget*>("archives")->setCurrentRow(1);
+        test::clickOk(dialog);
+    });
+    boxes_.answerNext(tilma::platform::IDNO);
+    window->command(command::kViewData);
+    EXPECT_EQ(boxes_.texts(), std::vector<std::string>{
+                                  "No data in archive 'South Station' to view.  Do you want more help?"});
+    EXPECT_EQ(boxes_.shown()[0].type, tilma::platform::MB_YESNO | tilma::platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(hostState().selection.archiveKey, ""); // chosen for this view only
+}
+
+TEST_F(SetupDialogsTest, SetupDataSourcesInstallsFromAChosenFolderAndCancelTakesTheFileAway) {
+    const QString disk = diskWith("FILELOG", "Loggers32/NewLog.dll");
+    DataSourceSetup sources;
+    ListSetupDialog dialog(nullptr, sources, dataSourcesForm());
+    ASSERT_TRUE(dialog.load());
+    EXPECT_EQ(dialog.windowTitle(), "Setup Data Sources");
+    EXPECT_TRUE(dialog.combo()->isHidden());
+    EXPECT_TRUE(button(&dialog, "rename")->isHidden());
+    EXPECT_EQ(items(dialog.list()), QStringList{"Text Files"});
+
+    test::onModal("addPluginDialog", [disk](QDialog* dialog) {
+        auto* add = static_cast<AddPluginDialog*>(dialog);
+        EXPECT_EQ(add->windowTitle(), "Add Data Source");
+        add->chooseFolder(disk + "/Loggers32"); // no Loggers32 inside: nothing to list
+        EXPECT_EQ(add->available()->count(), 0);
+        EXPECT_TRUE(add->findChild<QLabel*>("note")->text().startsWith("No Loggers32 folder"));
+        add->folder()->setText(disk); // typed, then Enter
+        QTest::keyClick(add->folder(), Qt::Key_Return);
+        EXPECT_TRUE(add->isVisible()); // Enter lists the folder and nothing more
+        EXPECT_EQ(items(add->available()), QStringList{"Station Files"});
+        test::clickNamed(add, "install");
+        test::clickNamed(add, "done");
+    });
+    button(&dialog, "new")->click();
+    EXPECT_EQ(items(dialog.list()), (QStringList{"Text Files", "Station Files"}));
+    const std::string installed = test::dir(TRH_DIR_LOGGERS) + "/NEWLOG.DLL";
+    EXPECT_TRUE(std::filesystem::exists(installed));
+
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_FALSE(std::filesystem::exists(installed));
+    EXPECT_EQ(sql("SELECT ID FROM [Data Sources]"), "TEXTLOG32\n");
+}
+
+TEST_F(SetupDialogsTest, SetupModelsInstallsAModelThatTheModelsMenuThenOffers) {
+    const QString disk = diskWith("PESTX", "MODELS32/Pestx.dll");
+    HostSession session;
+    MainWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startForFruit(session, window));
+
+    test::onModal("listSetupDialog", [disk](QDialog* setup) {
+        EXPECT_EQ(setup->windowTitle(), "Setup Models");
+        EXPECT_TRUE(setup->findChild<QPushButton*>("rename")->isHidden());
+        test::onModal("addPluginDialog", [disk](QDialog* dialog) {
+            auto* add = static_cast<AddPluginDialog*>(dialog);
+            EXPECT_EQ(add->windowTitle(), "Add New Model");
+            add->chooseFolder(disk);
+            test::clickNamed(add, "install");
+            test::clickNamed(add, "done");
+        });
+        test::clickNamed(setup, "new");
+        auto* list = setup->findChild<QListWidget*>("list");
+        ASSERT_EQ(list->item(list->count() - 1)->text(), "Pest X"); // added at the end
+        list->setCurrentRow(list->count() - 1);
+        EXPECT_EQ(setup->findChild<QComboBox*>("links")->currentText(), "Fruit");
+        test::clickOk(setup);
+    });
+    ASSERT_NO_FATAL_FAILURE(test::choose(window, command::kSetupModels));
+    EXPECT_EQ(sql("SELECT NAME || ':' || CLASS FROM Models WHERE ID='PESTX'"), "Pest X:Fruit\n");
+    EXPECT_NE(test::menuEntry(window->menus().modelsMenu(), "Pest X"), nullptr);
 }

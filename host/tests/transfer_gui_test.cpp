@@ -124,10 +124,10 @@ TEST_F(TransferFromTheWindowTest, ADataSourceIsInstalledFromAMedium) {
     fs::copy_file(std::string(TILMA_STAGE_DIR) + "/LOGGERS/TOA5LOG.DLL", medium + "/Loggers32/TOA5LOG.DLL");
     fs::remove(test::dir(TRH_DIR_LOGGERS) + "/TOA5LOG.DLL");
 
-    test::onModal("dataSourceSetupDialog", [&medium](QDialog* dialog) {
+    test::onModal("listSetupDialog", [&medium](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Setup Data Sources");
         EXPECT_FALSE(dialog->findChild<QPushButton*>("rename")->isVisible());
-        test::onModal("addDataSourceDialog", [&medium](QDialog* add) {
+        test::onModal("addPluginDialog", [&medium](QDialog* add) {
             auto* folder = add->findChild<QLineEdit*>("folder");
             folder->setText(QString::fromStdString(medium));
             emit folder->editingFinished();

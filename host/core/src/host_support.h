@@ -9,6 +9,10 @@
 // that the register gives for files.
 namespace tilma::host {
 
+// "Model Directory Could not be found in Sites folder", captioned "Model Deletion": what deleting an
+// archive's or a model's files says when the Sites folder or the model's folder in it is missing.
+void sitesFolderMissing();
+
 // The wait cursor on (true) or off, through the window's hook when there is one.
 void showWaitCursor(bool busy);
 

@@ -41,8 +41,7 @@ void deleteArchiveFiles(const std::string& key) {
     std::error_code error;
     fs::directory_iterator files(sites, error);
     if (error) {
-        platform::messageBox(TRH_GetMainWindow(), "Model Directory Could not be found in Sites folder",
-                             "Model Deletion", platform::MB_ICONHAND);
+        sitesFolderMissing();
         return;
     }
     const std::string prefix = key + ".";
@@ -59,6 +58,11 @@ bool keyCharacter(char c) {
 }
 
 } // namespace
+
+void sitesFolderMissing() {
+    platform::messageBox(TRH_GetMainWindow(), "Model Directory Could not be found in Sites folder",
+                         "Model Deletion", platform::MB_ICONHAND);
+}
 
 std::vector<int> ListSetup::shown() const {
     std::vector<int> indexes;
@@ -113,15 +117,22 @@ void ListSetup::setEntries(const std::vector<ListRow>& rows) {
         entries_.push_back({row[0], row[1], kLinkNotLookedUp, -1, 0});
 }
 
-SetupLoad FarmSetup::load() {
-    const auto farms = listTable(listing::kFarms);
-    if (!farms) {
+SetupLoad ListSetup::loadListings(int code, int linksCode) {
+    const auto rows = listTable(code);
+    std::optional<std::vector<ListRow>> links;
+    if (rows)
+        links = linksCode == 0 ? std::vector<ListRow>() : listTable(linksCode);
+    if (!links) {
         hostMessage(kDatabaseErrorMessage, platform::MB_ICONHAND);
         return SetupLoad::Failed;
     }
-    setEntries(*farms);
-    links_.clear();
+    setEntries(*rows);
+    links_ = std::move(*links);
     return SetupLoad::Ready;
+}
+
+SetupLoad FarmSetup::load() {
+    return loadListings(listing::kFarms, 0);
 }
 
 bool FarmSetup::mayDelete(const SetupRecord& entry) {
@@ -183,15 +194,7 @@ std::vector<std::string> archiveKeyVariants(std::string key) {
 }
 
 SetupLoad ArchiveSetup::load() {
-    const auto archives = listTable(listing::kArchives);
-    const auto sources = archives ? listTable(listing::kDataSources) : std::nullopt;
-    if (!sources) {
-        hostMessage(kDatabaseErrorMessage, platform::MB_ICONHAND);
-        return SetupLoad::Failed;
-    }
-    setEntries(*archives);
-    links_ = *sources;
-    return SetupLoad::Ready;
+    return loadListings(listing::kArchives, listing::kDataSources);
 }
 
 bool ArchiveSetup::mayDelete(const SetupRecord& entry) {

@@ -6,6 +6,7 @@
 #include "tilma/host/host_state.h"
 #include "tilma/host/launch.h"
 #include "tilma/host/model_run.h"
+#include "tilma/host/models_menu.h"
 #include "tilma/host/register_lists.h"
 #include "tilma/host/report_compiler.h"
 #include "tilma/host/reports.h"
@@ -15,10 +16,9 @@
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/report_media_dialog.h"
-#include "tilma/host/ui/setup/data_source_dialogs.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
-#include "tilma/host/ui/transfer_dialogs.h"
+#include "tilma/host/ui/setup/select_archive_dialog.h"
 #include "tilma/host/weather_transfer.h"
 #include "tilma/models/model_plugin.h"
 
@@ -85,6 +85,15 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
             {kSetupDataSources, kSetupDataSources,
              [](W& w, int) {
                  setupDataSources(&w);
+             }},
+            // After Setup Models the Models menu shows what is installed now.
+            {kSetupModels, kSetupModels,
+             [](W& w, int) {
+                 const std::optional<bool> deleted = setupModels(&w);
+                 if (deleted)
+                     if (const auto models = modelsMenuFor(hostState().launchArgument))
+                         w.menus_->setModelsMenu(*models);
+                 w.afterSetup(deleted.value_or(false));
              }},
             {kDatabase, kDatabase,
              [](W&, int) {
@@ -165,7 +174,6 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
         };
         later({kNewRunFile, kOpenRunFile, kSaveRunFile, kSaveRunFileAs, kEditRunFile, kRunFileStart},
               [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
-        later({kSetupModels}, [](W& w, int) { w.notAvailable(tr("Model setup")); });
         later({kSchedule, kAddToSchedule}, [](W& w, int) { w.notAvailable(tr("The scheduler")); });
         later({kModelConfiguration, kWeatherConfiguration},
               [](W& w, int) { w.notAvailable(tr("Model configuration")); });

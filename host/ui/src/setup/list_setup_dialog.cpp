@@ -1,10 +1,12 @@
-// The shared setup window for farms and weather archives.
+// The shared setup window for farms, weather archives, data sources and models.
 
 #include "tilma/host/ui/setup/list_setup_dialog.h"
 
 #include "setup_widgets.h"
 #include "tilma/host/host_services.h"
+#include "tilma/host/plugin_setup.h"
 #include "tilma/host/ui/host_help.h"
+#include "tilma/host/ui/setup/add_plugin_dialog.h"
 #include "tilma/host/ui/setup/name_dialogs.h"
 
 #include "tilma/platform/qt_bridge.h"
@@ -12,6 +14,8 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tilma::host::ui {
 
@@ -41,6 +45,32 @@ ListSetupForm archivesForm() {
         topic::kDataTransfer};
 }
 
+ListSetupForm dataSourcesForm() {
+    return {QObject::tr("Setup Data Sources"),
+            QObject::tr("Data Sources:"),
+            {},
+            QObject::tr("To add a new data source, click 'New' and insert disk\nTo remove a data source, "
+                        "select the data source and click 'Delete'"),
+            QObject::tr("Add Data Source"),
+            QObject::tr("Available Data Sources:"),
+            {},
+            topic::kSetupDataSources,
+            topic::kAddDataSource};
+}
+
+ListSetupForm modelsForm() {
+    return {QObject::tr("Setup Models"),
+            QObject::tr("Models:"),
+            QObject::tr("Crop:"),
+            QObject::tr("To add a new model, click 'New' and insert disk\nTo remove a model, select the "
+                        "model and click 'Delete'"),
+            QObject::tr("Add New Model"),
+            QObject::tr("Models:"),
+            {},
+            topic::kSetupModels,
+            topic::kAddModel};
+}
+
 ListSetupDialog::ListSetupDialog(QWidget* owner, ListSetup& setup, ListSetupForm form)
     : QDialog(owner), setup_(setup), form_(std::move(form)), list_(new QListWidget(this)),
       combo_(new QComboBox(this)) {
@@ -59,6 +89,7 @@ ListSetupDialog::ListSetupDialog(QWidget* owner, ListSetup& setup, ListSetupForm
           std::tuple{tr("&Rename"), "rename", &ListSetupDialog::renameEntry}}) {
         QPushButton* button = addSetupButton(this, buttons, text, name);
         connect(button, &QPushButton::clicked, this, slot);
+        button->setVisible(slot != &ListSetupDialog::renameEntry || !form_.renameTitle.isEmpty());
     }
     buttons->addStretch(1);
     layout->addLayout(buttons, 1, 1);
@@ -84,12 +115,16 @@ bool ListSetupDialog::load() {
     if (setup_.load() != SetupLoad::Ready)
         return false;
     fillLinkCombo(combo_, setup_.links());
+    fillList(0);
+    return true;
+}
+
+void ListSetupDialog::fillList(int row) {
     list_->clear();
     for (const int entry : setup_.shown())
         list_->addItem(platform::fromCp1252(setup_.entries()[static_cast<std::size_t>(entry)].name.c_str()));
-    list_->setCurrentRow(list_->count() > 0 ? 0 : -1);
+    list_->setCurrentRow(list_->count() > 0 ? std::clamp(row, 0, list_->count() - 1) : -1);
     showLink();
-    return true;
 }
 
 int ListSetupDialog::currentEntry() const {
@@ -103,6 +138,12 @@ void ListSetupDialog::showLink() {
 }
 
 void ListSetupDialog::addEntry() {
+    if (auto* plugins = dynamic_cast<PluginSetup*>(&setup_)) {
+        AddPluginDialog dialog(this, *plugins, form_.newTitle, form_.newLabel, form_.newHelpTopic,
+                               [this] { fillList(list_->currentRow()); });
+        dialog.exec();
+        return;
+    }
     const auto name = askNewName(this, form_.newTitle, form_.newLabel);
     if (!name)
         return;
@@ -135,12 +176,18 @@ void ListSetupDialog::commit() {
     finishCommit(this, setup_.commit(), [this] { return load(); });
 }
 
+void ListSetupDialog::reject() {
+    setup_.cancel();
+    QDialog::reject();
+}
+
 namespace {
 
-bool runListSetup(QWidget* owner, ListSetup& setup, const ListSetupForm& form) {
+// Nothing when the dialog was cancelled or could not open, else whether something was deleted.
+std::optional<bool> runListSetup(QWidget* owner, ListSetup& setup, const ListSetupForm& form) {
     ListSetupDialog dialog(owner, setup, form);
     if (!dialog.load() || dialog.exec() != QDialog::Accepted)
-        return false;
+        return std::nullopt;
     return setup.anyDeleted();
 }
 
@@ -148,12 +195,22 @@ bool runListSetup(QWidget* owner, ListSetup& setup, const ListSetupForm& form) {
 
 bool setupFarms(QWidget* owner) {
     FarmSetup setup;
-    return runListSetup(owner, setup, farmsForm());
+    return runListSetup(owner, setup, farmsForm()).value_or(false);
 }
 
 bool setupArchives(QWidget* owner) {
     ArchiveSetup setup;
-    return runListSetup(owner, setup, archivesForm());
+    return runListSetup(owner, setup, archivesForm()).value_or(false);
+}
+
+void setupDataSources(QWidget* owner) {
+    DataSourceSetup setup;
+    runListSetup(owner, setup, dataSourcesForm());
+}
+
+std::optional<bool> setupModels(QWidget* owner) {
+    ModelSetup setup;
+    return runListSetup(owner, setup, modelsForm());
 }
 
 } // namespace tilma::host::ui

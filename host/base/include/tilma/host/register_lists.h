@@ -16,6 +16,7 @@ inline constexpr int kFarms = 1;
 inline constexpr int kArchives = 7;
 inline constexpr int kDataSources = 8;
 inline constexpr int kInstalledModels = 9; // every model but the system's
+inline constexpr int kClasses = 10;        // ID twice, classes other than "System"
 // listAllTable: three values.
 inline constexpr int kFields = 2;     // ID, name, farm ID
 inline constexpr int kHelpFiles = 14; // file, display name, file

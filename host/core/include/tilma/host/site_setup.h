@@ -64,12 +64,17 @@ public:
 
     // Writes the changes. False when something failed; the dialog then loads again.
     virtual bool commit() = 0;
+    // Undoes what the list did outside the register before OK (plug-in files copied in).
+    virtual void cancel() {}
 
 protected:
     virtual bool mayDelete(const SetupRecord& entry) = 0;
     virtual int lookUpLink(const SetupRecord& entry) = 0;
     // Entries for the rows of a listing.
     void setEntries(const std::vector<ListRow>& rows);
+    // Reads the entries from listing `code` and the second list from listing `linksCode` (0: none).
+    // Failed after the database error message.
+    SetupLoad loadListings(int code, int linksCode);
 
     std::vector<SetupRecord> entries_;
     std::vector<ListRow> links_;

@@ -8,8 +8,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
-// The setup window shared by farms and weather archives: a list of entries, for archives a combo
-// box with each entry's link, New, Delete, Rename, OK, Cancel and Help. Nothing is written before OK.
+#include <optional>
+
+// The setup window shared by farms, weather archives, data sources and models: a list of entries, for
+// archives and models a combo box with each entry's link, New, Delete, Rename, OK, Cancel and Help.
+// Nothing is written before OK; Cancel also removes the plug-in files installed meanwhile.
 namespace tilma::host::ui {
 
 struct ListSetupForm {
@@ -17,14 +20,17 @@ struct ListSetupForm {
     QString listLabel;
     QString comboLabel; // empty: no combo box
     QString instruction;
-    QString newTitle;
-    QString newLabel;
-    QString renameTitle;
+    QString newTitle;    // plug-in lists: the title of the dialog that installs from a disk
+    QString newLabel;    // plug-in lists: the label of its list
+    QString renameTitle; // empty: no Rename button
     int helpTopic = 0;
+    int newHelpTopic = 0; // plug-in lists: the install dialog's help
 };
 
 ListSetupForm farmsForm();
 ListSetupForm archivesForm();
+ListSetupForm dataSourcesForm();
+ListSetupForm modelsForm();
 
 class ListSetupDialog : public QDialog {
 public:
@@ -42,9 +48,12 @@ public:
     void deleteEntry();
     // Commits; stays open with everything read again when the commit failed.
     void commit();
+    // Closes without writing, taking the installed plug-in files away again.
+    void reject() override;
 
 private:
     int currentEntry() const;
+    void fillList(int row);
     void showLink();
 
     ListSetup& setup_;
@@ -56,5 +65,8 @@ private:
 // The setup windows of the File > Setup menu. True when a committed change deleted something.
 bool setupFarms(QWidget* owner);
 bool setupArchives(QWidget* owner);
+void setupDataSources(QWidget* owner);
+// Setup Models: nothing when cancelled, else whether a model was deleted.
+std::optional<bool> setupModels(QWidget* owner);
 
 } // namespace tilma::host::ui
