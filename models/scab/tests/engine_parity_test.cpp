@@ -67,6 +67,8 @@ std::map<std::string, std::string> runOn(Engine engine, const std::string& name)
     fs::create_directories(home + "/MODELS");
     fs::create_directories(sites);
     fs::copy_file(SCAB_MODEL_FILE, home + "/MODELS/SCABMOD.DLL");
+    // The run waits for its report compiler; this one only says it is done.
+    tilma::host::test::installAcknowledgingCompiler(home + "/OUTPUTS");
     tilma::archive::Archive weather;
     std::string error;
     EXPECT_TRUE(tilma::archive::readCsv(tilma::test::fileBytes(SCAB_SEASON_CSV), {}, weather, error))
