@@ -231,6 +231,23 @@ TEST_F(HostWindowTest, TheWindowBarCommandSwitchesModesAndClosingRemembersThem) 
     EXPECT_EQ(readProfileInt(kIni, "Position", "Width", -1), 500); // not written while maximised
 }
 
+TEST_F(HostWindowTest, TheDatabaseCommandStartsTheTableBrowserOfTheHomeFolder) {
+    writeProfileString(kIni, "Defaults", "Crop", "Fruit");
+    std::vector<std::string> started;
+    hostState().hooks.startProgram = [&started](const std::string& commandLine, const std::string&) {
+        started.push_back(commandLine);
+        return 33;
+    };
+    MainWindow* window = start("");
+    ASSERT_NE(window, nullptr);
+    window->command(command::kDatabase);
+    char home[260] = {};
+    EXPECT_EQ(started,
+              std::vector<std::string>{std::string(TRH_GetTILMADir(TRH_DIR_HOME, home, sizeof home)) +
+                                       "/TABLEBROWSE32.EXE"});
+    hostState().hooks.startProgram = nullptr;
+}
+
 TEST_F(HostWindowTest, ShutdownDeletesTheRunFilesAndRemembersTheFarm) {
     writeProfileString(kIni, "Defaults", "Crop", "Fruit");
     writeProfileString(kIni, "Defaults", "Farm", "7");

@@ -14,9 +14,10 @@ namespace tilma::tools {
 
 namespace {
 
-constexpr const char* kUsage = "usage: DOCSHELF REFERENCE DOCUMENT\n"
-                               "Opens DOCUMENT, a file of the Home folder's DOCS shelf, with the desktop's\n"
-                               "opener. REFERENCE is the four characters of the report link before the name.\n";
+constexpr const char* kUsage =
+    "usage: DOCSHELF REFERENCE DOCUMENT\n"
+    "Opens DOCUMENT, a file of the Home folder's DOCS shelf, with the desktop's\n"
+    "opener. REFERENCE is the four characters of the report link before the name.\n";
 constexpr int kRefused = 1;
 constexpr int kNotOpened = 3;
 
@@ -49,13 +50,13 @@ std::string shelfDocument(const std::string& shelf, const std::string& name, std
     return path;
 }
 
-int runDocShelf(const std::vector<std::string>& arguments, const std::string& home, const DocumentOpener& open,
-                std::ostream& out, std::ostream& err) {
+int runDocShelf(const std::vector<std::string>& arguments, const std::string& home,
+                const DocumentOpener& open, std::ostream& out, std::ostream& err) {
     std::vector<std::string> words = arguments;
     // The viewer always passes the reference and the name: they are taken as they come, even when a
     // reference starts with '-'.
-    const bool fromLink = words.size() == 2 && words[0] != "--help" && words[0] != "-h" && words[1] != "--help" &&
-                          words[1] != "-h";
+    const bool fromLink = words.size() == 2 && words[0] != "--help" && words[0] != "-h" &&
+                          words[1] != "--help" && words[1] != "-h";
     if (!fromLink) {
         int exitCode = 0;
         const auto parsed = parseToolArguments(arguments, kUsage, 2, 2, out, err, exitCode);

@@ -26,7 +26,7 @@ using DocumentOpener = std::function<bool(const std::string& path)>;
 
 // The program: `arguments` are its command-line arguments after the program name. Exit codes: 0
 // opened (or --help), 1 refused or not found, 2 wrong arguments, 3 the desktop could not open it.
-int runDocShelf(const std::vector<std::string>& arguments, const std::string& home, const DocumentOpener& open,
-                std::ostream& out, std::ostream& err);
+int runDocShelf(const std::vector<std::string>& arguments, const std::string& home,
+                const DocumentOpener& open, std::ostream& out, std::ostream& err);
 
 } // namespace tilma::tools

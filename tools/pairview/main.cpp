@@ -21,8 +21,8 @@ constexpr const char* kUsage = "usage: PAIRVIEW FILE.MCH\n"
 
 int main(int argc, char** argv) {
     int exitCode = 0;
-    const auto arguments = tilma::tools::parseToolArguments(std::vector<std::string>(argv + 1, argv + argc), kUsage,
-                                                            1, 1, std::cout, std::cerr, exitCode);
+    const auto arguments = tilma::tools::parseToolArguments(std::vector<std::string>(argv + 1, argv + argc),
+                                                            kUsage, 1, 1, std::cout, std::cerr, exitCode);
     if (!arguments)
         return exitCode;
     const std::string& path = arguments->positional[0];

@@ -56,7 +56,8 @@ PairWindow::PairWindow(const QString& path, const host::MatchTable& table, QWidg
             ++leftOut;
         }
         pairs_->setItem(i, 0, sourceItem);
-        pairs_->setItem(i, 1, new QTableWidgetItem(platform::fromCp1252(table.archiveNames[std::size_t(i)].c_str())));
+        pairs_->setItem(
+            i, 1, new QTableWidgetItem(platform::fromCp1252(table.archiveNames[std::size_t(i)].c_str())));
     }
 
     QString summary = table.count == 1 ? tr("1 pair") : tr("%1 pairs").arg(table.count);

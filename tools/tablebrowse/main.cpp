@@ -15,16 +15,17 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: TABLEBROWSE32 [TABLE]\n"
-                               "Shows the tables of the register (data source \"TILMA32 Database\"), read-only,\n"
-                               "opening on TABLE when it is given.\n";
+constexpr const char* kUsage =
+    "usage: TABLEBROWSE32 [TABLE]\n"
+    "Shows the tables of the register (data source \"TILMA32 Database\"), read-only,\n"
+    "opening on TABLE when it is given.\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
     int exitCode = 0;
-    const auto arguments = tilma::tools::parseToolArguments(std::vector<std::string>(argv + 1, argv + argc), kUsage,
-                                                            0, 1, std::cout, std::cerr, exitCode);
+    const auto arguments = tilma::tools::parseToolArguments(std::vector<std::string>(argv + 1, argv + argc),
+                                                            kUsage, 0, 1, std::cout, std::cerr, exitCode);
     if (!arguments)
         return exitCode;
     QApplication application(argc, argv);
@@ -36,8 +37,9 @@ int main(int argc, char** argv) {
     }
     int result = 0;
     {
-        tilma::tools::TableBrowser browser(
-            arguments->positional.empty() ? QString() : QString::fromLocal8Bit(arguments->positional[0].c_str()));
+        tilma::tools::TableBrowser browser(arguments->positional.empty()
+                                               ? QString()
+                                               : QString::fromLocal8Bit(arguments->positional[0].c_str()));
         browser.show();
         result = QApplication::exec();
     }

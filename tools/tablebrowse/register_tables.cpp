@@ -33,8 +33,8 @@ bool connectToRegister() {
         return false;
     }
     // The browser never writes; drivers that can keep the connection read-only are told so.
-    SQLSetConnectAttr(db::odbc().connection, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY),
-                      0);
+    SQLSetConnectAttr(db::odbc().connection, SQL_ATTR_ACCESS_MODE,
+                      reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     return true;
 }
 

@@ -16,8 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
-#include <QStatusBar>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -38,8 +38,8 @@ QString rowsText(int count) {
 } // namespace
 
 TableBrowser::TableBrowser(const QString& table, QWidget* parent)
-    : QMainWindow(parent), tables_(new QComboBox), filter_(new QLineEdit), view_(new QTableView), count_(new QLabel),
-      rows_(new QStandardItemModel(this)), shown_(new QSortFilterProxyModel(this)) {
+    : QMainWindow(parent), tables_(new QComboBox), filter_(new QLineEdit), view_(new QTableView),
+      count_(new QLabel), rows_(new QStandardItemModel(this)), shown_(new QSortFilterProxyModel(this)) {
     setWindowTitle(tr("TILMA Database"));
     setObjectName("tableBrowser");
     tables_->setObjectName("tables");
@@ -103,7 +103,8 @@ TableBrowser::TableBrowser(const QString& table, QWidget* parent)
 bool TableBrowser::showTable(const QString& table) {
     const auto contents = readRegisterTable(platform::toCp1252(table).toStdString());
     if (!contents) {
-        tell(this, "The table '" + std::string(platform::toCp1252(table).constData()) + "' could not be read.");
+        tell(this,
+             "The table '" + std::string(platform::toCp1252(table).constData()) + "' could not be read.");
         return false;
     }
     tables_->setCurrentIndex(tables_->findText(table, Qt::MatchFixedString));

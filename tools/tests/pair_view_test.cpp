@@ -17,7 +17,8 @@ const std::string kFixture = std::string(TEST_DATA_DIR) + "/SEATTLE2013.mch";
 std::vector<std::pair<std::string, std::string>> rowsOf(const QTableWidget* pairs) {
     std::vector<std::pair<std::string, std::string>> rows;
     for (int row = 0; row < pairs->rowCount(); ++row)
-        rows.emplace_back(pairs->item(row, 0)->text().toStdString(), pairs->item(row, 1)->text().toStdString());
+        rows.emplace_back(pairs->item(row, 0)->text().toStdString(),
+                          pairs->item(row, 1)->text().toStdString());
     return rows;
 }
 
