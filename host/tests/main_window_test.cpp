@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace tilma::host;
 using namespace tilma::host::ui;
@@ -102,6 +103,14 @@ TEST_F(HostWindowTest, TheRememberedCropListsItsModelsWithoutAskingForAField) {
     EXPECT_TRUE(fs::exists(std::string(std::getenv("XDG_DATA_HOME")) + "/mime/packages/tilma.xml"));
     EXPECT_TRUE(
         fs::exists(std::string(std::getenv("XDG_DATA_HOME")) + "/applications/tilma-weather.desktop"));
+    // The types are the ones the package installs, reports included.
+    const auto text = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(text(std::string(std::getenv("XDG_DATA_HOME")) + "/mime/packages/tilma.xml"),
+              text(TILMA_SOURCE_DIR "/package/desktop/tilma.xml"));
+    EXPECT_TRUE(fs::exists(std::string(std::getenv("XDG_DATA_HOME")) + "/applications/tilma-report.desktop"));
 }
 
 TEST_F(HostWindowTest, ACropOnTheCommandLineIsRememberedAndItsFirstModelChosen) {
