@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace tilma::host;
 using namespace tilma::host::ui;
@@ -102,6 +103,14 @@ TEST_F(HostWindowTest, TheRememberedCropListsItsModelsWithoutAskingForAField) {
     EXPECT_TRUE(fs::exists(std::string(std::getenv("XDG_DATA_HOME")) + "/mime/packages/tilma.xml"));
     EXPECT_TRUE(
         fs::exists(std::string(std::getenv("XDG_DATA_HOME")) + "/applications/tilma-weather.desktop"));
+    // The types are the ones the package installs, reports included.
+    const auto text = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(text(std::string(std::getenv("XDG_DATA_HOME")) + "/mime/packages/tilma.xml"),
+              text(TILMA_SOURCE_DIR "/package/desktop/tilma.xml"));
+    EXPECT_TRUE(fs::exists(std::string(std::getenv("XDG_DATA_HOME")) + "/applications/tilma-report.desktop"));
 }
 
 TEST_F(HostWindowTest, ACropOnTheCommandLineIsRememberedAndItsFirstModelChosen) {
@@ -229,6 +238,23 @@ TEST_F(HostWindowTest, TheWindowBarCommandSwitchesModesAndClosingRemembersThem) 
     EXPECT_EQ(readProfileInt(kIni, "Position", "WindowBar", -1), 0);
     EXPECT_EQ(readProfileInt(kIni, "Position", "State", -1), 1);
     EXPECT_EQ(readProfileInt(kIni, "Position", "Width", -1), 500); // not written while maximised
+}
+
+TEST_F(HostWindowTest, TheDatabaseCommandStartsTheTableBrowserOfTheHomeFolder) {
+    writeProfileString(kIni, "Defaults", "Crop", "Fruit");
+    std::vector<std::string> started;
+    hostState().hooks.startProgram = [&started](const std::string& commandLine, const std::string&) {
+        started.push_back(commandLine);
+        return 33;
+    };
+    MainWindow* window = start("");
+    ASSERT_NE(window, nullptr);
+    window->command(command::kDatabase);
+    char home[260] = {};
+    EXPECT_EQ(started,
+              std::vector<std::string>{std::string(TRH_GetTILMADir(TRH_DIR_HOME, home, sizeof home)) +
+                                       "/TABLEBROWSE32.EXE"});
+    hostState().hooks.startProgram = nullptr;
 }
 
 TEST_F(HostWindowTest, ShutdownDeletesTheRunFilesAndRemembersTheFarm) {

@@ -2,6 +2,8 @@
 
 #include "tilma/host/file_types.h"
 
+#include "mime_types.h"
+
 #include "tilma/platform/locations.h"
 #include "tilma/platform/program_start.h"
 
@@ -9,24 +11,25 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace tilma::host {
 
 namespace {
 
+// The types themselves (descriptions, file name patterns) are defined in kMimeTypesXml; the desktop
+// finds each type's icon by the type's name.
 struct FileType {
     const char* mimeType;
     const char* description;
-    const char* pattern;
     const char* program; // in the Home folder
     const char* desktopFile;
 };
 
 constexpr FileType kFileTypes[] = {
-    {"application/x-tilma-script", "TILMA Script File", "*.mrp", "TILMA32", "tilma-script.desktop"},
-    {"application/x-tilma-weather", "TILMA Weather Data", "*.smf", "SMFSHOW", "tilma-weather.desktop"},
-    {"application/x-tilma-match", "TILMA Logger Config Data", "*.mch", "PAIRVIEW", "tilma-match.desktop"},
+    {"application/x-tilma-script", "TILMA Script File", "TILMA32", "tilma-script.desktop"},
+    {"application/x-tilma-weather", "TILMA Weather Data", "SMFSHOW", "tilma-weather.desktop"},
+    {"application/x-tilma-match", "TILMA Logger Config Data", "PAIRVIEW", "tilma-match.desktop"},
+    {"application/x-tilma-report", "TILMA Report", "OUTVIEW32", "tilma-report.desktop"},
 };
 
 std::string fileText(const std::string& path) {
@@ -52,19 +55,6 @@ bool writeWhenDifferent(const std::string& path, const std::string& text, bool& 
     return true;
 }
 
-std::string mimePackage() {
-    std::ostringstream xml;
-    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
-    for (const FileType& type : kFileTypes)
-        xml << "  <mime-type type=\"" << type.mimeType << "\">\n"
-            << "    <comment>" << type.description << "</comment>\n"
-            << "    <glob pattern=\"" << type.pattern << "\"/>\n"
-            << "  </mime-type>\n";
-    xml << "</mime-info>\n";
-    return xml.str();
-}
-
 // A desktop entry's Exec path: quoted, with the characters the entry format escapes inside quotes.
 std::string execPath(const std::string& path) {
     std::string quoted = "\"";
@@ -77,9 +67,11 @@ std::string execPath(const std::string& path) {
 }
 
 std::string desktopEntry(const FileType& type, const std::string& home) {
+    std::string icon = type.mimeType;
+    icon[icon.find('/')] = '-';
     return std::string("[Desktop Entry]\nType=Application\nName=") + type.description +
-           "\nExec=" + execPath(platform::joinPath(home, type.program)) + " %f\nMimeType=" + type.mimeType +
-           ";\nNoDisplay=true\n";
+           "\nExec=" + execPath(platform::joinPath(home, type.program)) + " %f\nIcon=" + icon +
+           "\nMimeType=" + type.mimeType + ";\nNoDisplay=true\n";
 }
 
 } // namespace
@@ -98,7 +90,7 @@ bool registerFileTypes(const std::string& home, const std::string& dataFolder) {
     if (!platform::makeDirectories(packages) || !platform::makeDirectories(applications))
         return false;
     bool changed = false;
-    bool ok = writeWhenDifferent(platform::joinPath(packages, "tilma.xml"), mimePackage(), changed);
+    bool ok = writeWhenDifferent(platform::joinPath(packages, "tilma.xml"), kMimeTypesXml, changed);
     for (const FileType& type : kFileTypes)
         ok = writeWhenDifferent(platform::joinPath(applications, type.desktopFile), desktopEntry(type, home),
                                 changed) &&

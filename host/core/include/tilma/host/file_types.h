@@ -3,7 +3,7 @@
 #include <string>
 
 // The suite's file types on the desktop: multiple-run files (.MRP) open in the host, weather archives
-// (.SMF) in SMFSHOW, match files (.MCH) in PAIRVIEW.
+// (.SMF) in SMFSHOW, match files (.MCH) in PAIRVIEW, reports (.MPR) in OUTVIEW32.
 namespace tilma::host {
 
 // The folder the desktop's MIME types and applications live under: $XDG_DATA_HOME, else
