@@ -13,6 +13,7 @@
 #include "tilma/host/ui/about_box.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_help.h"
+#include "tilma/host/ui/model_config_dialog.h"
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/report_media_dialog.h"
 #include "tilma/host/ui/setup/data_source_dialogs.h"
@@ -152,6 +153,16 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
              [](W& w, int) {
                  TransferWeather(&w, "", true, true);
              }},
+            // Model Configuration (and its toolbar button) shows the outputs, Weather Configuration
+            // the missing-data rules.
+            {kModelConfiguration, kModelConfiguration,
+             [](W& w, int) {
+                 OpenModelConfiguration(&w, ModelConfigDialog::kOutputPage);
+             }},
+            {kWeatherConfiguration, kWeatherConfiguration,
+             [](W& w, int) {
+                 OpenModelConfiguration(&w, ModelConfigDialog::kMissingDataPage);
+             }},
             {kAllReports, kAllReports,
              [](W& w, int) {
                  if (!openAllReports())
@@ -167,8 +178,6 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
               [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
         later({kSetupModels}, [](W& w, int) { w.notAvailable(tr("Model setup")); });
         later({kSchedule, kAddToSchedule}, [](W& w, int) { w.notAvailable(tr("The scheduler")); });
-        later({kModelConfiguration, kWeatherConfiguration},
-              [](W& w, int) { w.notAvailable(tr("Model configuration")); });
         return table;
     }();
     return bindings;
