@@ -35,11 +35,14 @@ enum RuleColumn { kColumnLabel, kTolerance, kUnits, kAction, kInfo, kRuleColumns
 constexpr const char* kOutputHeaders = "Output\tShow\tType\tPage\tX\tY\tW\tH";
 constexpr const char* kRuleHeaders = "Column Label\tTolerance\tUnits\tAction\tInfo";
 
-// Bounds of the whole-number cells: places in percent of the viewer's page; what the file holds.
+// Bounds of the whole-number cells besides the places in percent: a page number as large as the file
+// holds, a tolerance of up to 10000 of its unit.
 constexpr int kLargestStored = 65535;
 constexpr int kLargestTolerance = 10000;
 constexpr int kOutputNameLength = MODEL_OUTPUT_NAME_BUFFER - 1;
 constexpr int kRuleInfoLength = MODEL_RULE_TEXT_BUFFER - 1;
+// The Type cell also keeps the output's family, which the dialog never changes.
+constexpr int kFamilyRole = Qt::UserRole;
 
 QStringList listOf(std::span<const char* const> texts) {
     QStringList list;
@@ -146,7 +149,7 @@ void ModelConfigDialog::fill() {
         outputs_->setItem(row, kOutputName, textCell(text(output.name), kOutputNameLength));
         outputs_->setItem(row, kShow, checkCell(output.show != 0));
         QTableWidgetItem* type = listCell(listOf(outputTypeNames(family)), output.type % kOutputFamilySize);
-        type->setData(Qt::UserRole, family); // the family is fixed: only the index is edited
+        type->setData(kFamilyRole, family);
         outputs_->setItem(row, kType, type);
         outputs_->setItem(row, kPage, wholeCell(output.page, 1, kLargestStored));
         outputs_->setItem(row, kX, wholeCell(output.x, 0, 100));
@@ -202,7 +205,7 @@ ModelConfig ModelConfigDialog::edited() const {
         const QTableWidgetItem* type = outputs_->item(row, kType);
         config.outputs.push_back({cp1252(cellText(outputs_->item(row, kOutputName))),
                                   cellChecked(outputs_->item(row, kShow)) ? 1 : 0,
-                                  cellIndex(type) + kOutputFamilySize * type->data(Qt::UserRole).toInt(),
+                                  cellIndex(type) + kOutputFamilySize * type->data(kFamilyRole).toInt(),
                                   cellNumber(outputs_->item(row, kPage)), cellNumber(outputs_->item(row, kX)),
                                   cellNumber(outputs_->item(row, kY)),
                                   cellNumber(outputs_->item(row, kWidth)),
