@@ -9,6 +9,8 @@
 #include <QSpinBox>
 #include <QTableWidgetItem>
 
+#include <algorithm>
+
 namespace tilma::host::ui {
 
 namespace {
@@ -166,6 +168,21 @@ void ConfigCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     style->drawComplexControl(QStyle::CC_ComboBox, &box, painter, option.widget);
     style->drawControl(QStyle::CE_ComboBoxLabel, &box, painter, option.widget);
+}
+
+QSize ConfigCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (kindOf(index) != CellKind::List)
+        return size;
+    int widest = 0;
+    for (const QString& entry : index.data(kItemsRole).toStringList())
+        widest = std::max(widest, option.fontMetrics.horizontalAdvance(entry));
+    QStyleOptionComboBox box;
+    box.fontMetrics = option.fontMetrics;
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    const QSize boxSize = style->sizeFromContents(QStyle::CT_ComboBox, &box,
+                                                  QSize(widest, option.fontMetrics.height()), option.widget);
+    return size.expandedTo(boxSize + QSize(2 * kCellMargin, 2 * kCellMargin));
 }
 
 } // namespace tilma::host::ui

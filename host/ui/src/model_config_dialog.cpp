@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace tilma::host::ui {
@@ -74,6 +75,17 @@ QFrame* framed(QWidget* parent, const QString& label, QTableWidget* table) {
     layout->addWidget(caption);
     layout->addWidget(table);
     return frame;
+}
+
+// How wide the dialog must be to show every column of `table` whole, row numbers and frames included.
+int neededWidth(const QTableWidget* table) {
+    constexpr int kFramesAndMargins = 48;
+    int width = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth() + kFramesAndMargins;
+    const QAbstractItemView* view = table; // the cells' own widths, also of a column that stretches
+    for (int column = 0; column < table->columnCount(); ++column)
+        width +=
+            std::max(view->sizeHintForColumn(column), table->horizontalHeader()->sectionSizeHint(column));
+    return width;
 }
 
 // A grid's open editor writes into its cell before the cells are read.
@@ -137,7 +149,8 @@ ModelConfigDialog::ModelConfigDialog(QWidget* owner, int page, std::string model
     layout->addLayout(row);
 
     fill();
-    resize(outputPage ? QSize(720, 320) : QSize(640, 340));
+    QTableWidget* shown = outputPage ? outputs_ : rules_;
+    resize(std::max(outputPage ? 720 : 640, neededWidth(shown)), outputPage ? 320 : 340);
 }
 
 void ModelConfigDialog::fill() {
