@@ -2,10 +2,12 @@
 
 #include "tilma/archive/archive_file.h"
 #include "tilma/archive/csv.h"
+#include "tilma/platform/command_line.h"
 #include "tilma/platform/cp1252.h"
 
 #include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 namespace tilma::archive {
 namespace {
 
+constexpr char kProgram[] = "SMFTOOL";
 constexpr char kUsage[] =
     "Usage:\n"
     "  SMFTOOL header ARCHIVE.SMF\n"
@@ -115,8 +118,7 @@ int importText(const std::vector<std::string>& args, std::ostream& err) {
             columns.push_back(
                 {spec.substr(0, eq), eq == std::string::npos ? std::string() : spec.substr(eq + 1)});
         } else {
-            err << kUsage;
-            return 2;
+            return platform::unknownOption(kProgram, args[i], kUsage, err);
         }
     }
     if (sameFile(args[1], args[2]))
@@ -166,18 +168,21 @@ int importText(const std::vector<std::string>& args, std::ostream& err) {
 
 int runSmfTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string command = args.empty() ? std::string() : args[0];
+    if (platform::asksForHelp(args) || command == "help" || command == "-h")
+        return platform::printUsage(kUsage, out);
+    // Only import has options, after its two files; an option is never taken for a file name.
+    const std::size_t optionsFrom = command == "import" ? 3 : args.size();
+    for (std::size_t i = 0; i < std::min(optionsFrom, args.size()); ++i)
+        if (platform::isOptionWord(args[i]))
+            return platform::unknownOption(kProgram, args[i], kUsage, err);
     if (command == "header" && args.size() == 2)
         return printHeader(args[1], out, err);
     if (command == "export" && (args.size() == 2 || args.size() == 3))
         return exportArchive(args, out, err);
     if (command == "import" && args.size() >= 3)
         return importText(args, err);
-    if (command == "help" || command == "--help" || command == "-h") {
-        out << kUsage;
-        return 0;
-    }
-    err << kUsage;
-    return 2;
+    return platform::usageError(
+        kProgram, command.empty() ? "no command given" : "wrong command line: " + command, kUsage, err);
 }
 
 } // namespace tilma::archive

@@ -1,27 +1,24 @@
 // TILMA32: the host program.
 
-#include "tilma/host/batch_run.h"
+#include "tilma/host/host_command_line.h"
 #include "tilma/host/ui/host_session.h"
 
 #include <QApplication>
 
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    // TILMA32 --run MODEL FIELDKEY: one model run for one field, without a window.
-    if (argc >= 2 && std::strcmp(argv[1], "--run") == 0) {
-        if (argc == 4)
-            return tilma::host::runModelInBatch(argv[2], argv[3], std::cerr);
-        std::cerr << "usage: TILMA32 --run MODEL FIELDKEY\n";
-        return tilma::host::kBatchRunNoDatabase;
-    }
+    // --help, --run and unknown options are answered before any window opens.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto exitCode = tilma::host::runWithoutWindow(arguments, std::cout, std::cerr))
+        return *exitCode;
     QApplication app(argc, argv);
     // The rest of the command line, as one text: a crop class, "group", a model plug-in or a
     // multiple-run file.
     std::string commandLine;
-    for (int i = 1; i < argc; ++i)
-        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        commandLine += (i > 0 ? " " : "") + arguments[i];
     return tilma::host::ui::runHostProgram(commandLine);
 }

@@ -5,20 +5,24 @@
 //
 // Run it through scripts/host-screenshots, which gives it a scratch Home and settings folder and a
 // display. The pictures: host-bar.png, host-picture-pane.png, setup-fields.png, select-field.png,
-// setup-archives.png, setup-models.png, add-model.png, match-columns.png.
+// setup-archives.png, setup-models.png, add-model.png, match-columns.png, model-configuration-outputs.png
+// and model-configuration-rules.png.
 #include "host_test_support.h"
 
 #include "tilma/host/host_state.h"
+#include "tilma/host/model_config.h"
 #include "tilma/host/plugin_setup.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_session.h"
 #include "tilma/host/ui/match_columns_dialog.h"
+#include "tilma/host/ui/model_config_dialog.h"
 #include "tilma/host/ui/setup/add_plugin_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
+#include "TILMAMOD.h"
 
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/settings_file.h"
@@ -130,6 +134,27 @@ void saveMatchColumns(QWidget* owner) {
     save(match, "match-columns.png");
 }
 
+// Both pages of the scab model's configuration: its outputs as the plug-in places them, and its
+// missing-data rules with a long gap of the air temperature filled from the mean data.
+void saveModelConfiguration(QWidget* owner) {
+    test::installModel(SCABMOD_FILE, "SCABMOD");
+    ModelConfig config;
+    if (queryModelConfig("SCABMOD", config) != 1) {
+        std::fprintf(stderr, "the scab model describes no configuration\n");
+        failed = true;
+        return;
+    }
+    config.addRule(0, 2880, MODEL_RULE_USE_MEAN_DATA, "Long gaps from the backup archive");
+    config.addRule(1, 90, MODEL_RULE_INTERPOLATE, "Logger restarts");
+    for (const auto& [page, name] :
+         {std::pair{ModelConfigDialog::kOutputPage, "model-configuration-outputs.png"},
+          std::pair{ModelConfigDialog::kMissingDataPage, "model-configuration-rules.png"}}) {
+        ModelConfigDialog dialog(owner, page, "SCABMOD", "Scab", config);
+        dialog.show();
+        save(dialog, name);
+    }
+}
+
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
@@ -229,6 +254,7 @@ int main(int argc, char** argv) {
     }
     saveSetupDialogs(window);
     saveMatchColumns(window);
+    saveModelConfiguration(window);
     for (const std::string& text : boxes.texts())
         std::fprintf(stderr, "message: %s\n", text.c_str());
     window->close();

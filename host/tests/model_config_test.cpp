@@ -1,5 +1,6 @@
 #include "host_test_support.h"
 #include "tilma/host/model_config.h"
+#include "tilma/host/model_config_rows.h"
 
 #include "TILMAMOD.h"
 
@@ -172,4 +173,58 @@ TEST_F(ModelConfigTest, MissingExportsAndNegativeCountsAreReported) {
     EXPECT_EQ(boxes_.shown()[3].caption, "NEGCOUNT.DLL Model Configuration");
     EXPECT_EQ(boxes_.shown()[3].type, tilma::platform::MB_ICONHAND);
     EXPECT_EQ(boxes_.shown()[3].owner, nullptr);
+}
+
+TEST(ModelConfigRows, TolerancesShowInTheirLargestExactUnit) {
+    const struct {
+        int minutes;
+        Tolerance shown;
+    } cases[] = {
+        {2880, {2, kToleranceDays}}, {90, {90, kToleranceMinutes}}, {120, {2, kToleranceHours}},
+        {1440, {1, kToleranceDays}}, {60, {1, kToleranceHours}},    {1500, {25, kToleranceHours}},
+        {1, {1, kToleranceMinutes}}, {4320, {3, kToleranceDays}},   {14400000, {10000, kToleranceDays}},
+    };
+    for (const auto& c : cases) {
+        const Tolerance shown = toleranceInLargestUnit(c.minutes);
+        EXPECT_EQ(shown.value, c.shown.value) << c.minutes;
+        EXPECT_EQ(shown.unit, c.shown.unit) << c.minutes;
+        EXPECT_EQ(toleranceMinutes(shown), c.minutes);
+    }
+}
+
+// Rule i is row i; each chain runs from the longest tolerance down, rules of equal tolerance in the
+// order the chain had them (the later row first), and a row for no listed column guards nothing.
+TEST(ModelConfigRows, SavedRowsFormChainsFromTheLongestTolerance) {
+    ModelConfig config;
+    config.columns = {{"Air Temp", 0}, {"Rainfall", -1}};
+    const std::vector<RuleRow> rows = {
+        {0, {1, kToleranceHours}, MODEL_RULE_INTERPOLATE, "a"},
+        {1, {30, kToleranceMinutes}, 0, "b"},
+        {0, {1, kToleranceDays}, MODEL_RULE_USE_MEAN_DATA, "c"},
+        {0, {60, kToleranceMinutes}, 0, "d"},
+        {5, {1, kToleranceMinutes}, 0, "e"},
+        {0, {2, kToleranceHours}, 0, "f"},
+    };
+    setRuleRows(config, rows);
+    ASSERT_EQ(config.rules.size(), 6u);
+    EXPECT_EQ(config.ruleInfo, (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
+    std::vector<int> chain;
+    for (int i = config.columns[0].firstRule; i >= 0; i = config.rules[std::size_t(i)].next)
+        chain.push_back(i);
+    EXPECT_EQ(chain, (std::vector<int>{2, 5, 3, 0}));
+    EXPECT_EQ(config.columns[1].firstRule, 1);
+    EXPECT_EQ(config.rules[1].next, -1);
+    EXPECT_EQ(config.rules[4].next, -1);
+
+    // Shown again, the rows come column by column along the chains; the unlisted column's row is gone.
+    const std::vector<RuleRow> shown = ruleRows(config);
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0], (RuleRow{0, {1, kToleranceDays}, MODEL_RULE_USE_MEAN_DATA, "c"}));
+    EXPECT_EQ(shown[1], (RuleRow{0, {2, kToleranceHours}, 0, "f"}));
+    EXPECT_EQ(shown[4], (RuleRow{1, {30, kToleranceMinutes}, 0, "b"}));
+
+    setRuleRows(config, {});
+    EXPECT_TRUE(config.rules.empty());
+    EXPECT_EQ(config.columns[0].firstRule, -1);
+    EXPECT_EQ(config.columns[1].firstRule, -1);
 }

@@ -2,9 +2,12 @@
 
 #include "command_line.h"
 
+#include "tilma/platform/command_line.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <string_view>
 
 namespace tilma::outview::app {
 
@@ -22,12 +25,32 @@ int switchValue(const std::string& argument) {
     return int(value);
 }
 
+// "-x", "-y", "-w" or "-h" directly followed by a digit.
+bool isPositionSwitch(const std::string& argument) {
+    return argument.size() > 2 && argument[0] == '-' && digit(argument[2]) &&
+           std::string_view("xywh").find(argument[1]) != std::string_view::npos;
+}
+
 } // namespace
+
+const char* const kViewerUsage =
+    "usage: OUTVIEW32 [-x<left> -y<top> -w<width> -h<height>] [\"REPORT.MPR[ P<n>| B]\"]\n"
+    "       OUTVIEW32 --help\n"
+    "Opens the report in the viewer already running, or in a new one. With all four placement switches\n"
+    "the window takes that place instead of filling the screen. \" P<n>\" at the end of the file\n"
+    "argument prints page n and exits; \" B\" writes a picture of every page and exits.\n";
+
+std::string firstUnknownOption(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments)
+        if (platform::isOptionWord(argument) && argument != "--help" && !isPositionSwitch(argument))
+            return argument;
+    return {};
+}
 
 ViewerCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     ViewerCommandLine line;
     for (const std::string& argument : arguments) {
-        if (argument.size() > 2 && argument[0] == '-' && digit(argument[2])) {
+        if (isPositionSwitch(argument)) {
             switch (argument[1]) {
             case 'x':
                 line.left = switchValue(argument);

@@ -19,6 +19,13 @@ struct ViewerCommandLine {
     bool placed() const { return left >= 0 && top >= 0 && width >= 0 && height >= 0; }
 };
 
+// What "OUTVIEW32 --help" prints, and what an unknown option shows on the error output.
+extern const char* const kViewerUsage;
+
+// The first argument written as an option ("-" and more) that is neither a position switch nor
+// "--help"; empty when there is none.
+std::string firstUnknownOption(const std::vector<std::string>& arguments);
+
 // Reads the arguments after the program name. A position switch is "-x", "-y", "-w" or "-h" directly
 // followed by decimal digits ("-x120"); the first argument that is no switch names the file, and
 // later plain arguments are ignored.

@@ -1,6 +1,7 @@
 // OUTVIEW32: the report viewer.
 //
 //   OUTVIEW32 [-x<left> -y<top> -w<width> -h<height>] ["REPORT.MPR[ P<n>| B]"]
+//   OUTVIEW32 --help
 //
 // A viewer already running takes the file over and this one ends. " P<n>" prints page n and exits;
 // " B" writes a picture of every page without tables to the Sites folder and exits.
@@ -9,17 +10,25 @@
 #include "instance_channel.h"
 #include "viewer_app.h"
 
+#include "tilma/platform/command_line.h"
 #include "tilma/platform/qt_bridge.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
+#include <iostream>
+
 int main(int argc, char** argv) {
     using namespace tilma::outview::app;
+    // --help and unknown options are answered before any window or running viewer is involved.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (tilma::platform::asksForHelp(arguments))
+        return tilma::platform::printUsage(kViewerUsage, std::cout);
+    if (const std::string option = firstUnknownOption(arguments); !option.empty())
+        return tilma::platform::unknownOption("OUTVIEW32", option, kViewerUsage, std::cerr);
+
     QApplication application(argc, argv);
     QApplication::setApplicationName("OUTVIEW32");
-
-    std::vector<std::string> arguments(argv + 1, argv + argc);
     ViewerCommandLine line = parseCommandLine(arguments);
 
     // Another viewer runs: it gets the file (with its suffix, the path made absolute for it) and this

@@ -1,30 +1,34 @@
 // MPRRENDER: draws a page of a report file to a PNG, SVG or PDF file, without a window.
 //
-//   MPRRENDER FILE.MPR --out PAGE.png|.svg|.pdf [--page N] [--size WxH] [--font 0-4]
-//             [--grid lines|ticks] [--axis box|axis]
-//
-// Pages count from 1, as the viewer's page tabs do. Exit codes: 0 written, 1 wrong arguments,
-// 2 report not readable, 3 page not written.
+// Pages count from 1, as the viewer's page tabs do. Exit codes: 0 written, 1 report not readable,
+// 2 wrong command line (the usage follows the reason on the error output), 3 page not written.
 
 #include "tilma/outview/page_export.h"
 #include "tilma/outview/report_document.h"
+
+#include "tilma/platform/command_line.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
-int usage(const char* why) {
-    std::fprintf(stderr,
-                 "MPRRENDER: %s\n"
-                 "usage: MPRRENDER FILE.MPR --out PAGE.png|.svg|.pdf [--page N] [--size WxH] [--font 0-4]\n"
-                 "                 [--grid lines|ticks] [--axis box|axis]\n",
-                 why);
-    return 1;
+constexpr int kReportNotReadable = 1;
+constexpr int kPageNotWritten = 3;
+
+constexpr const char* kUsage =
+    "usage: MPRRENDER FILE.MPR --out PAGE.png|.svg|.pdf [--page N] [--size WxH] [--font 0-4]\n"
+    "                 [--grid lines|ticks] [--axis box|axis]\n"
+    "       MPRRENDER --help\n";
+
+int usage(const std::string& why) {
+    return tilma::platform::usageError("MPRRENDER", why, kUsage, std::cerr);
 }
 
 bool number(const char* text, int low, int high, int& value) {
@@ -39,21 +43,20 @@ bool number(const char* text, int low, int high, int& value) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Drawing needs fonts but never a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (tilma::platform::asksForHelp(arguments))
+        return tilma::platform::printUsage(kUsage, std::cout);
 
     std::string input, output;
     int page = 1;
     tilma::outview::PageExportOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        const char* value = i + 1 < arguments.size() ? arguments[i + 1].c_str() : nullptr;
         const bool takesValue = arg == "--out" || arg == "--page" || arg == "--size" || arg == "--font" ||
                                 arg == "--grid" || arg == "--axis";
         if (takesValue && !value)
-            return usage((arg + " needs a value").c_str());
+            return usage(arg + " needs a value");
         if (arg == "--out")
             output = value;
         else if (arg == "--page") {
@@ -76,27 +79,34 @@ int main(int argc, char** argv) {
             if (std::strcmp(value, "box") != 0 && std::strcmp(value, "axis") != 0)
                 return usage("--axis takes box or axis");
             options.settings.axisStyle = std::strcmp(value, "box") == 0 ? 0 : 1;
-        } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
+        } else if (tilma::platform::isOptionWord(arg)) {
+            return tilma::platform::unknownOption("MPRRENDER", arg, kUsage, std::cerr);
+        } else if (input.empty()) {
             input = arg;
             continue;
         } else
-            return usage(("unknown argument " + arg).c_str());
+            return usage("one report file at a time: " + arg);
         ++i;
     }
     if (input.empty() || output.empty())
         return usage("a report file and --out are needed");
+
+    // Drawing needs fonts but never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
 
     tilma::outview::CViewerDoc document;
     if (!document.open(input) || document.exitRequested()) {
         std::fprintf(stderr, "MPRRENDER: %s: %s\n", input.c_str(),
                      document.exitRequested() ? "the report's first output is damaged"
                                               : "the report cannot be read");
-        return 2;
+        return kReportNotReadable;
     }
     std::string error;
     if (!tilma::outview::writePage(document, page - 1, output, options, &error)) {
         std::fprintf(stderr, "MPRRENDER: %s\n", error.c_str());
-        return 3;
+        return kPageNotWritten;
     }
     return 0;
 }

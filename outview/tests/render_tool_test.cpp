@@ -68,13 +68,14 @@ TEST(PageRenderer, ReportsWhatItCannotDo) {
     const std::string dir = freshScratchFolder("render-errors");
     const std::string report = dir + "/R.MPR";
     ASSERT_TRUE(demoReport().save(report));
-    EXPECT_EQ(runRenderer(""), 1);
-    EXPECT_EQ(runRenderer(report), 1);
-    EXPECT_EQ(runRenderer(report + " --out x.png --page 0"), 1);
-    EXPECT_EQ(runRenderer(report + " --out x.png --size 10x10"), 1);
-    EXPECT_EQ(runRenderer(dir + "/missing.MPR --out " + dir + "/x.png"), 2);
+    // A wrong command line: 2, as every program of the suite answers one.
+    EXPECT_EQ(runRenderer(""), 2);
+    EXPECT_EQ(runRenderer(report), 2);
+    EXPECT_EQ(runRenderer(report + " --out x.png --page 0"), 2);
+    EXPECT_EQ(runRenderer(report + " --out x.png --size 10x10"), 2);
+    EXPECT_EQ(runRenderer(dir + "/missing.MPR --out " + dir + "/x.png"), 1);
     std::ofstream(dir + "/damaged.MPR") << "\x01";
-    EXPECT_EQ(runRenderer(dir + "/damaged.MPR --out " + dir + "/x.png"), 2);
+    EXPECT_EQ(runRenderer(dir + "/damaged.MPR --out " + dir + "/x.png"), 1);
     EXPECT_EQ(runRenderer(report + " --page 3 --out " + dir + "/x.png"), 3);
     EXPECT_EQ(runRenderer(report + " --out " + dir + "/x.gif"), 3);
     EXPECT_EQ(runRenderer(report + " --out " + dir + "/no/such/folder/x.png"), 3);

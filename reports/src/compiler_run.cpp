@@ -15,10 +15,12 @@
 #include "MODSVC32.h"
 #include "TILMADB32.h"
 
+#include "tilma/platform/command_line.h"
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/settings_file.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -35,6 +37,11 @@ constexpr int kClassCapacity = 50;
 
 const char* programName(CompilerKind kind) {
     return kind == CompilerKind::Html ? "WEBREPORT32" : "CHARTBOOK32";
+}
+
+// The one option a compiler knows besides --help: WEBREPORT32's --index.
+bool knownOption(CompilerKind kind, const std::string& argument) {
+    return kind == CompilerKind::Html && argument == "--index";
 }
 
 // The register for the length of a run.
@@ -160,10 +167,9 @@ int compile(CompilerKind kind, const std::vector<std::string>& arguments, std::o
         return code == kCompiled ? code : fail(errors, kind, code, reason);
     }
     if (arguments.size() != 2)
-        return fail(errors, kind, kBadArguments,
-                    std::string("usage: ") + programName(kind) +
-                        " <run output file .ODM or .ODS> <model .DAT file>" +
-                        (kind == CompilerKind::Html ? "\n       WEBREPORT32 --index" : ""));
+        return platform::usageError(programName(kind),
+                                    "a run output file and a model configuration are needed",
+                                    compilerUsage(kind), errors);
 
     RunOutputs run;
     std::string error;
@@ -220,11 +226,33 @@ bool CompilerHandshake::finish(int code) noexcept {
     }
 }
 
+const char* compilerUsage(CompilerKind kind) {
+    return kind == CompilerKind::Html
+               ? "usage: WEBREPORT32 <run output file .ODM or .ODS> <model .DAT file>\n"
+                 "       WEBREPORT32 --index\n"
+                 "       WEBREPORT32 --help\n"
+               : "usage: CHARTBOOK32 <run output file .ODM or .ODS> <model .DAT file>\n"
+                 "       CHARTBOOK32 --help\n";
+}
+
+int runReportCompilerProgram(CompilerKind kind, const std::vector<std::string>& arguments, std::ostream& out,
+                             std::ostream& errors) {
+    if (platform::asksForHelp(arguments))
+        return platform::printUsage(compilerUsage(kind), out);
+    return runReportCompiler(kind, arguments, errors);
+}
+
 int runReportCompiler(CompilerKind kind, const std::vector<std::string>& arguments, std::ostream& errors) {
     CompilerHandshake handshake;
     int code = kUnexpectedFailure;
     try {
-        code = compile(kind, arguments, errors);
+        const auto option =
+            std::find_if(arguments.begin(), arguments.end(), [kind](const std::string& argument) {
+                return platform::isOptionWord(argument) && !knownOption(kind, argument);
+            });
+        code = option != arguments.end()
+                   ? platform::unknownOption(programName(kind), *option, compilerUsage(kind), errors)
+                   : compile(kind, arguments, errors);
     } catch (const std::exception& e) {
         code = fail(errors, kind, kUnexpectedFailure, std::string("unexpected failure: ") + e.what());
     } catch (...) {

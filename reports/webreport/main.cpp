@@ -2,18 +2,25 @@
 //
 //   WEBREPORT32 <Sites>/<field key>.ODM <Models>/<model stem>.DAT
 //   WEBREPORT32 --index
+//   WEBREPORT32 --help
 
 #include "tilma/reports/compiler_run.h"
+
+#include "tilma/platform/command_line.h"
 
 #include <QGuiApplication>
 
 #include <iostream>
+#include <optional>
 
 int main(int argc, char** argv) {
-    // Graphs are drawn with fonts, never on a screen.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Graphs are drawn with fonts, never on a screen; the usage needs neither.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    return tilma::reports::runReportCompiler(tilma::reports::CompilerKind::Html,
-                                             std::vector<std::string>(argv + 1, argv + argc), std::cerr);
+    std::optional<QGuiApplication> application;
+    if (!tilma::platform::asksForHelp(arguments))
+        application.emplace(argc, argv);
+    return tilma::reports::runReportCompilerProgram(tilma::reports::CompilerKind::Html, arguments, std::cout,
+                                                    std::cerr);
 }

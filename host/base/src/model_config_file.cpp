@@ -10,13 +10,17 @@
 #include "tilma/platform/little_endian.h"
 #include "tilma/platform/locations.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
+
+#include <unistd.h>
 
 namespace tilma::host {
 
@@ -143,6 +147,26 @@ void dropBrokenRuleLinks(ModelConfig& config) {
     }
 }
 
+void sortRuleChains(ModelConfig& config) {
+    const auto count = static_cast<int>(config.rules.size());
+    for (ModelColumn& column : config.columns) {
+        std::vector<int> chain;
+        for (int i = column.firstRule; i >= 0 && i < count && chain.size() < config.rules.size();
+             i = config.rules[static_cast<std::size_t>(i)].next)
+            chain.push_back(i);
+        std::stable_sort(chain.begin(), chain.end(), [&config](int a, int b) {
+            return config.rules[static_cast<std::size_t>(a)].tolerance >
+                   config.rules[static_cast<std::size_t>(b)].tolerance;
+        });
+        int next = -1;
+        for (auto i = chain.rbegin(); i != chain.rend(); ++i) {
+            config.rules[static_cast<std::size_t>(*i)].next = next;
+            next = *i;
+        }
+        column.firstRule = next;
+    }
+}
+
 bool parseModelConfigFile(std::string_view bytes, ModelConfig& config) {
     config.clear();
     FieldReader in(bytes);
@@ -193,6 +217,17 @@ bool writeModelConfigFile(const std::string& path, const std::string& modelName,
     for (std::size_t count : {config.outputs.size(), config.columns.size(), config.rules.size()})
         if (count > kLargestCount)
             return fail(EOVERFLOW);
+    // The new file replaces the old one by renaming, which a file's own permissions do not stop: a
+    // file that may not be written (read-only for everyone, or for this user) stays as it is.
+    std::error_code unknown;
+    const auto status = std::filesystem::status(path, unknown);
+    if (std::filesystem::exists(status)) {
+        constexpr auto writable = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                  std::filesystem::perms::others_write;
+        if ((status.permissions() & writable) == std::filesystem::perms::none ||
+            ::access(path.c_str(), W_OK) != 0)
+            return fail(EACCES);
+    }
     const std::string bytes = serializeModelConfigFile(modelName, config);
     const std::string temporary = path + ".tmp";
     {

@@ -14,6 +14,7 @@
 #include "tilma/host/ui/about_box.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_help.h"
+#include "tilma/host/ui/model_config_dialog.h"
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/report_media_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
@@ -161,6 +162,16 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
              [](W& w, int) {
                  TransferWeather(&w, "", true, true);
              }},
+            // Model Configuration (and its toolbar button) shows the outputs, Weather Configuration
+            // the missing-data rules.
+            {kModelConfiguration, kModelConfiguration,
+             [](W& w, int) {
+                 OpenModelConfiguration(&w, ModelConfigDialog::kOutputPage);
+             }},
+            {kWeatherConfiguration, kWeatherConfiguration,
+             [](W& w, int) {
+                 OpenModelConfiguration(&w, ModelConfigDialog::kMissingDataPage);
+             }},
             {kAllReports, kAllReports,
              [](W& w, int) {
                  if (!openAllReports())
@@ -175,8 +186,6 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
         later({kNewRunFile, kOpenRunFile, kSaveRunFile, kSaveRunFileAs, kEditRunFile, kRunFileStart},
               [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
         later({kSchedule, kAddToSchedule}, [](W& w, int) { w.notAvailable(tr("The scheduler")); });
-        later({kModelConfiguration, kWeatherConfiguration},
-              [](W& w, int) { w.notAvailable(tr("Model configuration")); });
         return table;
     }();
     return bindings;

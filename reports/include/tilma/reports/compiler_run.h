@@ -29,8 +29,17 @@ inline constexpr int kReportNotWritten = 5;
 inline constexpr int kUnexpectedFailure = 6;
 
 // Runs a compiler on its arguments (the program name left out); notes on what was read with a loss go
-// to `errors` as well. Returns the code it wrote into [TILMA] Compiler.
+// to `errors` as well. An unknown option ends it with kBadArguments and the usage. Returns the code it
+// wrote into [TILMA] Compiler.
 int runReportCompiler(CompilerKind kind, const std::vector<std::string>& arguments, std::ostream& errors);
+
+// The compiler's usage, printed for --help and with a wrong command line.
+const char* compilerUsage(CompilerKind kind);
+
+// The compiler program: "--help" prints the usage to `out` and ends with 0, leaving [TILMA] Compiler
+// alone (nothing was compiled and no host waits for it); anything else is runReportCompiler.
+int runReportCompilerProgram(CompilerKind kind, const std::vector<std::string>& arguments, std::ostream& out,
+                             std::ostream& errors);
 
 // The [TILMA] Compiler hand-shake of one compiler run: writes `code` when it ends, whatever way the
 // run leaves, unless `finish` wrote it before.

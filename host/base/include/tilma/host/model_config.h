@@ -53,6 +53,11 @@ struct ModelConfig {
 // to a rule it already passed, so that following a chain always ends.
 void dropBrokenRuleLinks(ModelConfig& config);
 
+// Sorts every column's chain so that tolerances never increase along it, as the archive library
+// expects: the rule with the longest tolerance first. Rules of equal tolerance keep their order. Only
+// the links change; every rule keeps its index and its info text.
+void sortRuleChains(ModelConfig& config);
+
 // The configuration file's bytes. parse returns false, leaving `config` empty, when the bytes end
 // before the counts say or go on after them.
 bool parseModelConfigFile(std::string_view bytes, ModelConfig& config);
@@ -62,7 +67,7 @@ std::string serializeModelConfigFile(const std::string& modelName, const ModelCo
 std::string modelConfigPath(const std::string& modelStem);
 
 // Writes the file through a temporary file renamed over the old one. False with the system's text in
-// `error` when it cannot be written (the old file is then unchanged).
+// `error` when it cannot be written, also when the old file is read-only (it is then unchanged).
 bool writeModelConfigFile(const std::string& path, const std::string& modelName, const ModelConfig& config,
                           std::string* error = nullptr);
 

@@ -1,0 +1,44 @@
+// TILMA32's options that need no window.
+
+#include "tilma/host/host_command_line.h"
+
+#include "tilma/host/batch_run.h"
+
+#include "tilma/platform/command_line.h"
+
+#include <algorithm>
+
+namespace tilma::host {
+
+const char* const kHostUsage =
+    "usage: TILMA32 [CROP | group | MODEL.DLL | LIST.MRP]\n"
+    "       TILMA32 --run MODEL FIELDKEY\n"
+    "       TILMA32 --help\n"
+    "Without options the main window opens: with the models of a crop class (the last one used when\n"
+    "none is given), every model plug-in by its group, one model plug-in, or a multiple-run file that\n"
+    "is run and then ends the program. --run runs one model for one field without a window.\n";
+
+namespace {
+
+constexpr const char* kProgram = "TILMA32";
+
+} // namespace
+
+std::optional<int> runWithoutWindow(const std::vector<std::string>& arguments, std::ostream& out,
+                                    std::ostream& err) {
+    if (platform::asksForHelp(arguments))
+        return platform::printUsage(kHostUsage, out);
+    if (!arguments.empty() && arguments[0] == "--run") {
+        if (arguments.size() != 3)
+            return platform::usageError(kProgram, "--run takes a model and a field key", kHostUsage, err);
+        return runModelInBatch(arguments[1], arguments[2], err);
+    }
+    const auto option = std::find_if(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return platform::isOptionWord(argument);
+    });
+    if (option != arguments.end())
+        return platform::unknownOption(kProgram, *option, kHostUsage, err);
+    return std::nullopt;
+}
+
+} // namespace tilma::host
