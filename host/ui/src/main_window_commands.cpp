@@ -15,6 +15,7 @@
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/report_media_dialog.h"
+#include "tilma/host/ui/run_file_commands.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
 #include "tilma/models/model_plugin.h"
@@ -138,8 +139,23 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
             for (int id : ids)
                 table.push_back({id, id, handle});
         };
-        later({kNewRunFile, kOpenRunFile, kSaveRunFile, kSaveRunFileAs, kEditRunFile, kRunFileStart},
-              [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
+        later({kEditRunFile}, [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
+        // The multiple-run file commands.
+        table.push_back({kNewRunFile, kNewRunFile, [](W& w, int) {
+                             newRunFile(w);
+                         }});
+        table.push_back({kOpenRunFile, kOpenRunFile, [](W& w, int) {
+                             openRunFile(w);
+                         }});
+        table.push_back({kSaveRunFile, kSaveRunFile, [](W& w, int) {
+                             saveRunFile(w);
+                         }});
+        table.push_back({kSaveRunFileAs, kSaveRunFileAs, [](W& w, int) {
+                             saveRunFileAs(w);
+                         }});
+        table.push_back({kRunFileStart, kRunFileStart, [](W& w, int) {
+                             runRunFileAndExit(w);
+                         }});
         later({kSetupModels}, [](W& w, int) { w.notAvailable(tr("Model setup")); });
         later({kSetupDataSources}, [](W& w, int) { w.notAvailable(tr("Data source setup")); });
         later({kSchedule, kAddToSchedule}, [](W& w, int) { w.notAvailable(tr("The scheduler")); });
@@ -183,8 +199,13 @@ void MainWindow::chooseModel(int id) {
         selectModel(chosen);
     } else if (result == kFieldsForRunList) {
         // The run list goes through the fields with the model chosen here.
-        host.runList.modelName =
-            isDirectModelArgument(host.launchArgument) ? host.selection.modelName : chosen.name;
+        std::string stem = isDirectModelArgument(host.launchArgument) ? host.launchArgument.substr(1)
+                                                                      : registeredModelStem(chosen.name);
+        if (stem.empty())
+            stem = chosen.stem;
+        for (RunListEntry& entry : host.runList.entries)
+            entry.modelKey = stem;
+        runListFilled(*this);
     }
     setOutputAvailable(false);
     refreshStatus();
@@ -225,7 +246,7 @@ void MainWindow::selectModel(const ModelsMenuEntry& entry) {
 
 void MainWindow::runModel() {
     if (!hostState().runList.fileName.empty()) {
-        notAvailable(tr("Multiple-run files"));
+        runRunFileList(*this, RunListPacing::system());
         return;
     }
     host::runModel(MODEL_MODE_RUN, nullptr);
@@ -234,8 +255,11 @@ void MainWindow::runModel() {
 
 void MainWindow::selectNewField() {
     const CurrentSelection& selection = hostState().selection;
-    if (selectFields(this) == kOneFieldSelected)
+    const int result = selectFields(this);
+    if (result == kOneFieldSelected)
         TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
+    else if (result == kFieldsForRunList)
+        runListFilled(*this); // with the model that was current
     setOutputAvailable(false);
     refreshStatus();
 }
