@@ -173,7 +173,7 @@ TEST_F(SiteSetupTest, OneChosenFieldBecomesCurrentAndSeveralFillTheRunList) {
     EXPECT_EQ(chooseFields(lists, {shownEntry(lists, "North Block"), south}, 2), kFieldsForRunList);
     const RunList& runs = hostState().runList;
     EXPECT_EQ(runs.entries, (std::vector<RunListEntry>{{north, "TESTMOD"}, {southKey, "TESTMOD"}}));
-    EXPECT_EQ(runs.fileName, dir(TRH_DIR_HOME) + "/NEW.MRP");
+    EXPECT_EQ(runs.fileName, test::dir(TRH_DIR_HOME) + "/NEW.MRP");
     EXPECT_TRUE(boxes_.texts().empty());
 
     // More fields than the dialog counted: the warning, and the extra field takes the first place.
