@@ -146,6 +146,7 @@ std::string jobProblem(const Job& job, const RunListEntry& entry) {
 // archives) stay behind. True when everything moved.
 bool moveTree(const std::string& from, const std::string& to, std::string& problem) {
     std::error_code failed;
+    fs::create_directories(to, failed);
     for (const fs::directory_entry& item : fs::directory_iterator(from, failed)) {
         const std::string target = platform::joinPath(to, item.path().filename().string());
         if (item.is_symlink()) {
