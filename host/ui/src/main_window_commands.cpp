@@ -37,6 +37,16 @@ namespace {
 
 constexpr int kArchiveNameCapacity = 50;
 
+// The plug-in a Models-menu entry stands for: the launch model in direct model mode, else the
+// register's model of that name, else (a plug-in the register does not know) the entry's own file.
+std::string modelStemOf(const ModelsMenuEntry& entry) {
+    const std::string& launch = hostState().launchArgument;
+    if (isDirectModelArgument(launch))
+        return launch.substr(1);
+    const std::string stem = registeredModelStem(entry.name);
+    return stem.empty() ? entry.stem : stem;
+}
+
 } // namespace
 
 // A command number, or a range of them, and what it does.
@@ -199,10 +209,7 @@ void MainWindow::chooseModel(int id) {
         selectModel(chosen);
     } else if (result == kFieldsForRunList) {
         // The run list goes through the fields with the model chosen here.
-        std::string stem = isDirectModelArgument(host.launchArgument) ? host.launchArgument.substr(1)
-                                                                      : registeredModelStem(chosen.name);
-        if (stem.empty())
-            stem = chosen.stem;
+        const std::string stem = modelStemOf(chosen);
         for (RunListEntry& entry : host.runList.entries)
             entry.modelKey = stem;
         runListFilled(*this);
@@ -213,17 +220,9 @@ void MainWindow::chooseModel(int id) {
 
 void MainWindow::selectModel(const ModelsMenuEntry& entry) {
     HostState& host = hostState();
-    std::string stem;
-    std::string name;
-    if (isDirectModelArgument(host.launchArgument)) {
-        stem = host.launchArgument.substr(1);
-        name = host.selection.modelName;
-    } else {
-        name = entry.name;
-        stem = registeredModelStem(name);
-        if (stem.empty())
-            stem = entry.stem; // a plug-in of the Models folder that the register does not know
-    }
+    const std::string stem = modelStemOf(entry);
+    const std::string name =
+        isDirectModelArgument(host.launchArgument) ? host.selection.modelName : entry.name;
 
     modelPicture_ = modelPicture(models::modelPluginPath(stem));
     pane_->setPicture(modelPicture_.isNull() ? hostPicture_ : modelPicture_);

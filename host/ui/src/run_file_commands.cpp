@@ -24,8 +24,9 @@ namespace {
 constexpr const char* kRunFileFilter = "Tilma (*.MRP *.mrp)";
 constexpr const char* kAllFilesFilter = "All Files (*)";
 
+// The whole path: a name cut to a fixed length would save the list into another file.
 void takeFileName(MainWindow& window, const std::string& path) {
-    hostState().runList.fileName = path.substr(0, kRunFileNameLength);
+    hostState().runList.fileName = path;
     window.refreshTitle();
 }
 

@@ -14,7 +14,6 @@ namespace tilma::host {
 inline constexpr std::size_t kRunListFieldKeyBytes = 10;
 inline constexpr std::size_t kRunListModelKeyBytes = 255;
 inline constexpr std::size_t kRunListEntryBytes = kRunListFieldKeyBytes + kRunListModelKeyBytes;
-inline constexpr std::size_t kRunFileNameLength = 199;    // the longest multiple-run file name kept
 inline constexpr const char* kNewRunFileName = "NEW.MRP"; // in the Home folder, after File > New
 
 struct RunListEntry {
