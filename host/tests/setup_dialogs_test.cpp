@@ -147,7 +147,7 @@ TEST_F(SetupDialogsTest, SelectFieldTakesOneFieldOrFillsTheRunListWithSeveral) {
     two.fields()->item(1)->setSelected(true);
     ok(&two)->click();
     EXPECT_EQ(two.result(), kFieldsForRunList);
-    EXPECT_EQ(hostState().runList.fieldKeys.size(), 2u);
+    EXPECT_EQ(hostState().runList.entries.size(), 2u);
 
     SelectFieldDialog one(nullptr);
     ASSERT_TRUE(one.load());

@@ -164,25 +164,31 @@ TEST_F(SiteSetupTest, FieldListsNeedAFarm) {
 TEST_F(SiteSetupTest, OneChosenFieldBecomesCurrentAndSeveralFillTheRunList) {
     const std::string north = addField(true); // "North Block" of "Orchard Farm" with archive 12
     ASSERT_EQ(TDB_AddField("South Block", farmId("Orchard Farm").c_str()), 1);
-    hostState().selection.modelName = "Test Model";
+    hostState().selection.modelStem = "TESTMOD";
     FieldLists lists;
     ASSERT_EQ(lists.load(farmId("Orchard Farm")), SetupLoad::Ready);
     const int south = shownEntry(lists, "South Block");
+    const std::string southKey = lists.entries()[static_cast<std::size_t>(south)].key;
 
-    EXPECT_EQ(chooseFields(lists, {shownEntry(lists, "North Block"), south}), kFieldsForRunList);
+    EXPECT_EQ(chooseFields(lists, {shownEntry(lists, "North Block"), south}, 2), kFieldsForRunList);
     const RunList& runs = hostState().runList;
-    EXPECT_EQ(runs.fieldKeys,
-              (std::vector<std::string>{north, lists.entries()[static_cast<std::size_t>(south)].key}));
-    EXPECT_EQ(runs.modelName, "Test Model");
+    EXPECT_EQ(runs.entries, (std::vector<RunListEntry>{{north, "TESTMOD"}, {southKey, "TESTMOD"}}));
+    EXPECT_EQ(runs.fileName, test::dir(TRH_DIR_HOME) + "/NEW.MRP");
+    EXPECT_TRUE(boxes_.texts().empty());
+
+    // More fields than the dialog counted: the warning, and the extra field takes the first place.
+    EXPECT_EQ(chooseFields(lists, {shownEntry(lists, "North Block"), south}, 1), kFieldsForRunList);
+    EXPECT_EQ(runs.entries, (std::vector<RunListEntry>{{southKey, "TESTMOD"}}));
+    EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"Warning: Multiple Select Failure"}));
 
     const CurrentSelection& s = hostState().selection;
-    EXPECT_EQ(chooseFields(lists, {shownEntry(lists, "North Block")}), kOneFieldSelected);
+    EXPECT_EQ(chooseFields(lists, {shownEntry(lists, "North Block")}, 1), kOneFieldSelected);
     EXPECT_EQ(s.farmName, "Orchard Farm");
     EXPECT_EQ(s.fieldKey, north);
     EXPECT_EQ(s.fieldName, "North Block");
     EXPECT_EQ(s.archiveKey, "12");
     EXPECT_EQ(s.archiveName, "North Archive");
-    EXPECT_EQ(chooseFields(lists, {south}), kOneFieldSelected);
+    EXPECT_EQ(chooseFields(lists, {south}, 1), kOneFieldSelected);
     EXPECT_EQ(s.archiveKey, "");
     EXPECT_EQ(s.archiveName, "");
 }

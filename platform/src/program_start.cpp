@@ -4,8 +4,10 @@
 #include "tilma/platform/locations.h"
 #include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -127,6 +129,56 @@ int startProgram(std::string_view commandLine, const std::string& workingDirecto
     if (program.path.empty())
         return program.failure;
     return spawnDetached(program.path, words, workingDirectory, processId);
+}
+
+int runProgramToEnd(std::vector<std::string> words,
+                    const std::vector<std::pair<std::string, std::string>>& environment,
+                    const std::string& outputFile) {
+    if (words.empty())
+        return -1;
+    words[0] = withoutExeSuffix(words[0]);
+    const Resolved program = resolveProgram(words[0], {});
+    if (program.path.empty() || ::access(program.path.c_str(), X_OK) != 0)
+        return -1;
+
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string_view text(*variable);
+        const std::string_view name = text.substr(0, text.find('='));
+        const bool replaced = std::any_of(environment.begin(), environment.end(),
+                                          [name](const auto& entry) { return entry.first == name; });
+        if (!replaced)
+            variables.emplace_back(text);
+    }
+    for (const auto& [name, value] : environment)
+        variables.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, program.path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int openWithDefaultApplication(const std::string& path, const std::string& workingDirectory) {

@@ -29,13 +29,23 @@ std::string registerProblem(const std::string& fieldKey) {
 } // namespace
 
 int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, std::ostream& errors) {
+    std::string problem;
+    const int code = runModelInBatch(modelStem, fieldKey, problem);
+    if (code == kBatchRunNoOutputs)
+        errors << "TILMA32: " << modelStem << " for field " << fieldKey << ": " << problem << "\n";
+    else if (code != kBatchRunOutputs)
+        errors << "TILMA32: " << problem << "\n";
+    return code;
+}
+
+int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, std::string& problem) {
     const int previousSilence = TRH_SilentMode();
     TRH_SetSilentMode(1);
     int code = kBatchRunNoDatabase;
     const bool connected = TDB_ConnectToDatabase() == 1;
     const std::string unreadable = connected ? registerProblem(fieldKey) : std::string();
     if (!unreadable.empty()) {
-        errors << "TILMA32: " << unreadable << "\n";
+        problem = unreadable;
     } else if (connected) {
         const int result = runModelForField(modelStem, fieldKey);
         code = result == MODEL_RESULT_OUTPUTS ? kBatchRunOutputs : kBatchRunNoOutputs;
@@ -52,11 +62,9 @@ int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, s
         if (!host.lastRunProblem.empty())
             code = kBatchRunNoOutputs;
         if (code != kBatchRunOutputs)
-            errors << "TILMA32: " << modelStem << " for field " << fieldKey << ": "
-                   << (hostState().lastRunProblem.empty() ? "no outputs" : hostState().lastRunProblem)
-                   << "\n";
+            problem = host.lastRunProblem.empty() ? "no outputs" : host.lastRunProblem;
     } else {
-        errors << "TILMA32: Can't open the TILMA database.  Check the ODBC connection.\n";
+        problem = "Can't open the TILMA database.  Check the ODBC connection.";
     }
     TDB_DisconnectFromDatabase();
     TRH_SetSilentMode(previousSilence);

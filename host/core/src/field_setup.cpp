@@ -4,6 +4,7 @@
 
 #include "host_support.h"
 #include "tilma/host/host_state.h"
+#include "tilma/host/launch.h"
 
 #include "TILMADB32.h"
 
@@ -214,7 +215,7 @@ bool FieldSetup::commit() {
     return ok;
 }
 
-int chooseFields(const FieldLists& lists, const std::vector<int>& entries) {
+int chooseFields(const FieldLists& lists, const std::vector<int>& entries, std::size_t counted) {
     HostState& host = hostState();
     CurrentSelection& selection = host.selection;
     const ListRow& farm = lists.farms().at(static_cast<std::size_t>(lists.farm()));
@@ -231,10 +232,15 @@ int chooseFields(const FieldLists& lists, const std::vector<int>& entries) {
                 : firstListedValue(listing::kArchiveById, selection.archiveKey, 1, kArchiveNameCapacity);
         return kOneFieldSelected;
     }
-    host.runList.fieldKeys.clear();
-    host.runList.modelName = selection.modelName;
+    std::vector<std::string> fieldKeys;
     for (const int entry : entries)
-        host.runList.fieldKeys.push_back(lists.entries().at(static_cast<std::size_t>(entry)).key);
+        fieldKeys.push_back(lists.entries().at(static_cast<std::size_t>(entry)).key);
+    host.runList.clear();
+    host.runList.fileName = newRunFileName();
+    // The launch model of direct model mode, else the current one (a Models-menu choice sets its own).
+    fillRunList(host.runList.entries, fieldKeys, counted,
+                isDirectModelArgument(host.launchArgument) ? host.launchArgument.substr(1)
+                                                           : selection.modelStem);
     return kFieldsForRunList;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tilma/host/host_command_line.h"
 
+#include "tilma/host/batch_list.h"
 #include "tilma/host/batch_run.h"
 
 #include "tilma/platform/command_line.h"
@@ -13,10 +14,12 @@ namespace tilma::host {
 const char* const kHostUsage =
     "usage: TILMA32 [CROP | group | MODEL.DLL | LIST.MRP]\n"
     "       TILMA32 --run MODEL FIELDKEY\n"
+    "       TILMA32 --batch FILE.MRP [--jobs N]\n"
     "       TILMA32 --help\n"
     "Without options the main window opens: with the models of a crop class (the last one used when\n"
     "none is given), every model plug-in by its group, one model plug-in, or a multiple-run file that\n"
-    "is run and then ends the program. --run runs one model for one field without a window.\n";
+    "is run and then ends the program. --run runs one model for one field without a window. --batch\n"
+    "runs a multiple-run file without a window, N entries at once (default 1), one line per entry.\n";
 
 namespace {
 
@@ -32,6 +35,13 @@ std::optional<int> runWithoutWindow(const std::vector<std::string>& arguments, s
         if (arguments.size() != 3)
             return platform::usageError(kProgram, "--run takes a model and a field key", kHostUsage, err);
         return runModelInBatch(arguments[1], arguments[2], err);
+    }
+    if (!arguments.empty() && arguments[0] == "--batch") {
+        const auto options = parseBatchListArguments({arguments.begin() + 1, arguments.end()});
+        if (!options)
+            return platform::usageError(kProgram, "--batch takes a multiple-run file and --jobs N",
+                                        kHostUsage, err);
+        return runBatchList(*options, out, err);
     }
     const auto option = std::find_if(arguments.begin(), arguments.end(), [](const std::string& argument) {
         return platform::isOptionWord(argument);

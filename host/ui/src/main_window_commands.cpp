@@ -17,6 +17,7 @@
 #include "tilma/host/ui/model_config_dialog.h"
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/report_media_dialog.h"
+#include "tilma/host/ui/run_file_commands.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
 #include "tilma/host/ui/setup/select_archive_dialog.h"
@@ -39,6 +40,16 @@ namespace tilma::host::ui {
 namespace {
 
 constexpr int kArchiveNameCapacity = 50;
+
+// The plug-in a Models-menu entry stands for: the launch model in direct model mode, else the
+// register's model of that name, else (a plug-in the register does not know) the entry's own file.
+std::string modelStemOf(const ModelsMenuEntry& entry) {
+    const std::string& launch = hostState().launchArgument;
+    if (isDirectModelArgument(launch))
+        return launch.substr(1);
+    const std::string stem = registeredModelStem(entry.name);
+    return stem.empty() ? entry.stem : stem;
+}
 
 } // namespace
 
@@ -183,8 +194,23 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
             for (int id : ids)
                 table.push_back({id, id, handle});
         };
-        later({kNewRunFile, kOpenRunFile, kSaveRunFile, kSaveRunFileAs, kEditRunFile, kRunFileStart},
-              [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
+        later({kEditRunFile}, [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
+        // The multiple-run file commands.
+        table.push_back({kNewRunFile, kNewRunFile, [](W& w, int) {
+                             newRunFile(w);
+                         }});
+        table.push_back({kOpenRunFile, kOpenRunFile, [](W& w, int) {
+                             openRunFile(w);
+                         }});
+        table.push_back({kSaveRunFile, kSaveRunFile, [](W& w, int) {
+                             saveRunFile(w);
+                         }});
+        table.push_back({kSaveRunFileAs, kSaveRunFileAs, [](W& w, int) {
+                             saveRunFileAs(w);
+                         }});
+        table.push_back({kRunFileStart, kRunFileStart, [](W& w, int) {
+                             runRunFileAndExit(w);
+                         }});
         later({kSchedule, kAddToSchedule}, [](W& w, int) { w.notAvailable(tr("The scheduler")); });
         return table;
     }();
@@ -222,8 +248,10 @@ void MainWindow::chooseModel(int id) {
         selectModel(chosen);
     } else if (result == kFieldsForRunList) {
         // The run list goes through the fields with the model chosen here.
-        host.runList.modelName =
-            isDirectModelArgument(host.launchArgument) ? host.selection.modelName : chosen.name;
+        const std::string stem = modelStemOf(chosen);
+        for (RunListEntry& entry : host.runList.entries)
+            entry.modelKey = stem;
+        runListFilled(*this);
     }
     setOutputAvailable(false);
     refreshStatus();
@@ -231,17 +259,9 @@ void MainWindow::chooseModel(int id) {
 
 void MainWindow::selectModel(const ModelsMenuEntry& entry) {
     HostState& host = hostState();
-    std::string stem;
-    std::string name;
-    if (isDirectModelArgument(host.launchArgument)) {
-        stem = host.launchArgument.substr(1);
-        name = host.selection.modelName;
-    } else {
-        name = entry.name;
-        stem = registeredModelStem(name);
-        if (stem.empty())
-            stem = entry.stem; // a plug-in of the Models folder that the register does not know
-    }
+    const std::string stem = modelStemOf(entry);
+    const std::string name =
+        isDirectModelArgument(host.launchArgument) ? host.selection.modelName : entry.name;
 
     modelPicture_ = modelPicture(models::modelPluginPath(stem));
     pane_->setPicture(modelPicture_.isNull() ? hostPicture_ : modelPicture_);
@@ -264,7 +284,7 @@ void MainWindow::selectModel(const ModelsMenuEntry& entry) {
 
 void MainWindow::runModel() {
     if (!hostState().runList.fileName.empty()) {
-        notAvailable(tr("Multiple-run files"));
+        runRunFileList(*this, RunListPacing::system());
         return;
     }
     host::runModel(MODEL_MODE_RUN, nullptr);
@@ -273,8 +293,11 @@ void MainWindow::runModel() {
 
 void MainWindow::selectNewField() {
     const CurrentSelection& selection = hostState().selection;
-    if (selectFields(this) == kOneFieldSelected)
+    const int result = selectFields(this);
+    if (result == kOneFieldSelected)
         TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
+    else if (result == kFieldsForRunList)
+        runListFilled(*this); // with the model that was current
     setOutputAvailable(false);
     refreshStatus();
 }

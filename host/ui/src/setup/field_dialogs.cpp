@@ -202,7 +202,7 @@ void SelectFieldDialog::choose() {
     for (int row = 0; row < fields_->count(); ++row)
         if (fields_->item(row)->isSelected())
             chosen.push_back(shown[static_cast<std::size_t>(row)]);
-    done(chooseFields(lists_, chosen));
+    done(chooseFields(lists_, chosen, static_cast<std::size_t>(fields_->selectedItems().size())));
 }
 
 bool setupFields(QWidget* owner) {

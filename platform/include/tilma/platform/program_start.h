@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Starting other programs of the suite (report compilers, viewers, browsers) and opening documents
@@ -32,6 +33,14 @@ TILMA_PLATFORM_API std::string commandLineWord(const std::string& word);
 // `workingDirectory` empty keeps the current folder. `processId` (when given) receives the child's id.
 TILMA_PLATFORM_API int startProgram(std::string_view commandLine, const std::string& workingDirectory = {},
                                     int* processId = nullptr);
+
+// Runs the program named by `words[0]` (found as startProgram finds it) with the other words as its
+// arguments and waits for it to end. `environment` adds or replaces variables of this process's
+// environment for the child; its output and error output go to `outputFile` (created or replaced)
+// unless that is empty. The exit status, or -1 when the program could not be started or was killed.
+TILMA_PLATFORM_API int runProgramToEnd(std::vector<std::string> words,
+                                       const std::vector<std::pair<std::string, std::string>>& environment,
+                                       const std::string& outputFile);
 
 // Opens a document with the desktop's default application (xdg-open).
 TILMA_PLATFORM_API int openWithDefaultApplication(const std::string& path,

@@ -15,5 +15,8 @@ inline constexpr int kBatchRunNoDatabase = 2; // the register database could not
 // the Sites folder. Writes one line to `errors` when the run produced no outputs or no report (the
 // compiler could not be started or failed). Returns a kBatchRun* code.
 int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, std::ostream& errors);
+// The same run, with the reason for a code other than kBatchRunOutputs in `problem` (the line's text
+// after "TILMA32: <model> for field <field key>: ", or the database's message).
+int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, std::string& problem);
 
 } // namespace tilma::host

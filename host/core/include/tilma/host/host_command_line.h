@@ -13,7 +13,8 @@ extern const char* const kHostUsage;
 
 // Carries out the arguments (after the program name) that need no window: "--help" prints the usage
 // (0); "--run MODEL FIELDKEY" runs the model for the field (a kBatchRun* code; the usage and 2 when
-// the words after --run are not two); any other option prints the usage to `err` (2). nullopt when
+// the words after --run are not two); "--batch FILE.MRP [--jobs N]" runs a multiple-run file (a
+// kBatchList* code); any other option prints the usage to `err` (2). nullopt when
 // the arguments are for the main window: a crop class, "group", a model plug-in or a multiple-run
 // file.
 std::optional<int> runWithoutWindow(const std::vector<std::string>& arguments, std::ostream& out,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tilma/host/run_list.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,15 +25,6 @@ struct CurrentSelection {
     std::string archiveName;
 
     void clear() { *this = CurrentSelection(); }
-};
-
-// The fields a multiple run goes through with one model, and the file they were loaded from.
-struct RunList {
-    std::string modelName;
-    std::vector<std::string> fieldKeys;
-    std::string fileName; // the multiple-run file; empty when none is loaded
-
-    void clear() { *this = RunList(); }
 };
 
 // The size of the screen's work area, in pixels.

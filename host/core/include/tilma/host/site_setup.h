@@ -179,7 +179,8 @@ inline constexpr int kOneFieldSelected = 1;
 inline constexpr int kFieldsForRunList = 2;
 
 // Makes the selected farm current and then the one chosen field (with its archive), or, for none or
-// several, fills the run list with the fields for the current model. The Select Field result.
-int chooseFields(const FieldLists& lists, const std::vector<int>& entries);
+// several, fills the run list with the fields for the current model and names it <Home>/NEW.MRP.
+// `counted` is how many fields the dialog counted as chosen (fillRunList). The Select Field result.
+int chooseFields(const FieldLists& lists, const std::vector<int>& entries, std::size_t counted);
 
 } // namespace tilma::host

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tilma/host/run_list.h"
+
+// The File menu's multiple-run commands and running the list from the main window. The list lives in
+// the host state; these keep the window's title and its Run menu and button in step with it.
+namespace tilma::host::ui {
+
+class MainWindow;
+
+// File > "&New": no selection, an empty list named <Home>/NEW.MRP, running enabled.
+void newRunFile(MainWindow& window);
+// File > "&Open...": "Open TILMA Multiple File" in the Home folder; the chosen file's list.
+void openRunFile(MainWindow& window);
+// File > "&Save": the list into its file. A failed write says why.
+void saveRunFile(MainWindow& window);
+// File > "Save &As...": "Save TILMA Multiple File"; ".MRP" is added to a name without a full stop.
+void saveRunFileAs(MainWindow& window);
+
+// Takes `path` as the list's file (with a clear selection and running enabled) and reads it; a file
+// that cannot be opened leaves the list as it was, a damaged one says why. True when it was read.
+bool loadRunFile(MainWindow& window, const std::string& path);
+// After a field selection that filled the list: running enabled and the title naming the list.
+void runListFilled(MainWindow& window);
+// Run while a list is in use: every entry for its field and model, five seconds apart.
+std::vector<RunListOutcome> runRunFileList(MainWindow& window, const RunListPacing& pacing);
+// The start-up with a multiple-run file: reads it, runs it, and ends the program.
+void runRunFileAndExit(MainWindow& window);
+
+} // namespace tilma::host::ui
