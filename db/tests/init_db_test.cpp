@@ -52,7 +52,7 @@ TEST(InitDb, CreatesTheWholeSchemaWithTheSeed) {
               "id,next run,last run,frequency,farmid,fieldid,cropid,modelid,action\n");
     EXPECT_EQ(query(r, "SELECT ID, CLASS FROM Models ORDER BY ID; SELECT ID FROM [Data Sources]"),
               "BEETSOW|Root\nFIREMOD|Fruit\nMILDMOD|Fruit\nNECTMOD|Fruit\nPSYLLID|Fruit\nSCABMOD|"
-              "Fruit\nTEXTLOG32\n");
+              "Fruit\n~TASK1|System\n~TASK2|System\n~TASK3|System\n~TASK4|System\nTEXTLOG32\n");
     EXPECT_NE(init.ini().find("[TILMA32 Database]\n"), std::string::npos);
     EXPECT_NE(init.ini().find("Database=" + r.database + "\n"), std::string::npos);
 }

@@ -18,10 +18,15 @@ int main(int argc, char** argv) {
         return tilma::host::kBatchRunNoDatabase;
     }
     QApplication app(argc, argv);
+    // TILMA32 --minimised ...: the window starts as an icon, scheduling (after its start delay).
+    int first = 1;
+    const bool minimised = argc >= 2 && std::strcmp(argv[1], "--minimised") == 0;
+    if (minimised)
+        ++first;
     // The rest of the command line, as one text: a crop class, "group", a model plug-in or a
     // multiple-run file.
     std::string commandLine;
-    for (int i = 1; i < argc; ++i)
-        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
-    return tilma::host::ui::runHostProgram(commandLine);
+    for (int i = first; i < argc; ++i)
+        commandLine += (i > first ? " " : "") + std::string(argv[i]);
+    return tilma::host::ui::runHostProgram(commandLine, minimised);
 }

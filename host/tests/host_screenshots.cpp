@@ -12,6 +12,7 @@
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_session.h"
 #include "tilma/host/ui/match_columns_dialog.h"
+#include "tilma/host/ui/scheduler_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 
 #include "MODSVC32.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 using namespace tilma::host;
@@ -94,6 +96,23 @@ void saveMatchColumns(QWidget* owner) {
     QListWidget* archives = match.archiveColumns();
     QTest::mouseMove(archives->viewport(), entryPoint(archives, "Rainfall", 1));
     save(match, "match-columns.png");
+}
+
+// The task scheduler with a daily run, a weekly print and an hourly weather transfer.
+void saveScheduler(QWidget* owner, const std::string& farm) {
+    char north[20] = "";
+    char south[20] = "";
+    TDB_GetFieldID("North Block", farm.c_str(), north, sizeof north);
+    TDB_GetFieldID("South Block", farm.c_str(), south, sizeof south);
+    TDB_AddToSchedule("2026/12/14 06:00:00", "1", farm.c_str(), north, "Fruit", "0", "SCABMOD");
+    TDB_AddToSchedule("2026/12/14 06:30:00", "2", farm.c_str(), south, "Fruit", "2", "TESTMOD");
+    TDB_AddToSchedule("2026/12/13 11:00:00", "0", farm.c_str(), north, "System", "0", "~TASK1");
+    TDB_ScheduleRun("1", "2026/12/14 06:00:00", "2026/12/13 06:00:12");
+    SchedulerDialog scheduler(owner, [] { return std::time(nullptr); });
+    scheduler.setWindowState(Qt::WindowNoState);
+    scheduler.resize(1100, 300);
+    scheduler.show();
+    save(scheduler, "scheduler.png");
 }
 
 std::string firstLine(const std::string& text) {
@@ -193,6 +212,7 @@ int main(int argc, char** argv) {
         save(select, "select-field.png");
     }
     saveMatchColumns(window);
+    saveScheduler(window, tilma::platform::readProfileString("TILMA.INI", "Defaults", "Farm", ""));
     for (const std::string& text : boxes.texts())
         std::fprintf(stderr, "message: %s\n", text.c_str());
     window->close();

@@ -15,6 +15,7 @@
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/report_media_dialog.h"
+#include "tilma/host/ui/scheduler_dialog.h"
 #include "tilma/host/ui/setup/data_source_dialogs.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
@@ -157,6 +158,16 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
                  if (!openAllReports())
                      w.status_->showNote(tr("The index of all reports could not be made"));
              }},
+            // The scheduler: its dialog, and the current selection as a daily run first.
+            {kSchedule, kSchedule,
+             [](W& w, int) {
+                 w.openScheduler();
+             }},
+            {kAddToSchedule, kAddToSchedule,
+             [](W& w, int) {
+                 addSelectionToSchedule(w.scheduler_.now());
+                 w.openScheduler();
+             }},
         };
         // Parts of the host that are not built yet say so in the status line.
         const auto later = [&table](std::initializer_list<int> ids, void (*handle)(W&, int)) {
@@ -166,7 +177,6 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
         later({kNewRunFile, kOpenRunFile, kSaveRunFile, kSaveRunFileAs, kEditRunFile, kRunFileStart},
               [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
         later({kSetupModels}, [](W& w, int) { w.notAvailable(tr("Model setup")); });
-        later({kSchedule, kAddToSchedule}, [](W& w, int) { w.notAvailable(tr("The scheduler")); });
         later({kModelConfiguration, kWeatherConfiguration},
               [](W& w, int) { w.notAvailable(tr("Model configuration")); });
         return table;
@@ -186,6 +196,11 @@ void MainWindow::command(int id) {
 
 void MainWindow::notAvailable(const QString& what) {
     status_->showNote(tr("%1: not available yet").arg(what));
+}
+
+void MainWindow::openScheduler() {
+    if (ui::openScheduler(this, [this] { return scheduler_.now(); }))
+        scheduler_.computeNextDue();
 }
 
 void MainWindow::afterSetup(bool anythingDeleted) {
