@@ -110,7 +110,7 @@ void saveScheduler(QWidget* owner, const std::string& farm) {
     TDB_ScheduleRun("1", "2026/12/14 06:00:00", "2026/12/13 06:00:12");
     SchedulerDialog scheduler(owner, [] { return std::time(nullptr); });
     scheduler.setWindowState(Qt::WindowNoState);
-    scheduler.resize(1100, 300);
+    scheduler.resize(1260, 300);
     scheduler.show();
     save(scheduler, "scheduler.png");
 }

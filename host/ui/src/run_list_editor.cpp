@@ -2,13 +2,11 @@
 
 #include "tilma/host/ui/run_list_editor.h"
 
-#include "tilma/host/host_services.h"
 #include "tilma/host/ui/host_help.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,28 +42,23 @@ bool editRunList(QWidget* parent, const QString& title, std::vector<RunListRow>&
         row.crop = valueOf(choices.models, entry.modelKey, kModelClass);
         grid->appendRow(row);
     }
-    grid->resizeColumnsToContents();
+    grid->fitColumns();
     grid->horizontalHeader()->setStretchLastSection(true);
 
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QObject::connect(addDialogButton(buttons, QObject::tr("&Add"), QDialogButtonBox::ActionRole, "add"),
-                     &QPushButton::clicked, grid,
-                     [grid] { grid->setCurrentCell(grid->appendRow({}), ScheduleGrid::Farm); });
-    QObject::connect(addDialogButton(buttons, QObject::tr("&Delete"), QDialogButtonBox::ActionRole, "delete"),
-                     &QPushButton::clicked, grid, [grid] {
-                         if (grid->currentRow() >= 0)
-                             grid->removeRow(grid->currentRow());
-                     });
-    addDialogButton(buttons, QObject::tr("&OK"), QDialogButtonBox::AcceptRole, "ok");
-    addDialogButton(buttons, QObject::tr("&Cancel"), QDialogButtonBox::RejectRole, "cancel");
-    QObject::connect(addDialogButton(buttons, QObject::tr("&Help"), QDialogButtonBox::HelpRole, "help"),
-                     &QPushButton::clicked, &dialog,
-                     [&dialog] { openHelp(&dialog, kHelpFile, topic::kRunListEditor); });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(grid, 1);
-    layout->addWidget(buttons);
+    QDialogButtonBox* buttons = addGridButtons(
+        &dialog, layout, topic::kRunListEditor,
+        [grid] {
+            grid->setCurrentCell(grid->appendRow({}), ScheduleGrid::Farm);
+            grid->fitColumns();
+        },
+        [grid] {
+            if (grid->currentRow() >= 0)
+                grid->removeRow(grid->currentRow());
+        });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.resize(640, 320);
 
     if (dialog.exec() != QDialog::Accepted)

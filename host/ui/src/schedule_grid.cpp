@@ -2,13 +2,19 @@
 
 #include "tilma/host/ui/schedule_grid.h"
 
+#include "tilma/host/host_services.h"
+#include "tilma/host/ui/host_help.h"
+
 #include "tilma/platform/qt_bridge.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTimeEdit>
+
+#include <algorithm>
 
 namespace tilma::host::ui {
 
@@ -18,6 +24,8 @@ constexpr int kFarmsListing = 1;
 constexpr int kFieldsListing = 2;
 constexpr int kCropsListing = 13;
 constexpr int kModelsListing = 12;
+constexpr int kListDecoration = 40; // the drop-down arrow and the margins of a list
+constexpr int kCellPadding = 8;
 constexpr const char* kAllCrops = "All"; // a model of this class is offered under every crop
 
 const char* const kHeaders[] = {"Next Date", "Next Time", "Frequency", "Farm",      "Field", "Crop",
@@ -193,12 +201,52 @@ void ScheduleGrid::showRunListColumns() {
         setColumnHidden(column, column != Farm && column != Field && column != Crop && column != Model);
 }
 
-QPushButton* addDialogButton(QDialogButtonBox* box, const QString& text, QDialogButtonBox::ButtonRole role,
-                             const char* name) {
-    QPushButton* button = box->addButton(text, role);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
+void ScheduleGrid::fitColumns() {
+    resizeColumnsToContents();
+    for (int column = 0; column < columnCount(); ++column) {
+        int width = columnWidth(column);
+        for (int row = 0; row < rowCount(); ++row) {
+            const QWidget* cell = cellWidget(row, column);
+            if (!cell)
+                continue;
+            // A list is as wide as its longest entry (its size hint may date from before it was filled).
+            int needed = cell->sizeHint().width();
+            if (const auto* list = qobject_cast<const QComboBox*>(cell))
+                for (int i = 0; i < list->count(); ++i)
+                    needed = std::max(needed, list->fontMetrics().horizontalAdvance(list->itemText(i)) +
+                                                  kListDecoration);
+            width = std::max(width, needed + kCellPadding);
+        }
+        setColumnWidth(column, width);
+    }
+}
+
+QDialogButtonBox* addGridButtons(QDialog* dialog, QBoxLayout* layout, int helpTopic,
+                                 std::function<void()> add, std::function<void()> remove) {
+    const auto button = [dialog](QDialogButtonBox* box, const QString& text,
+                                 QDialogButtonBox::ButtonRole role, const char* name) {
+        QPushButton* pushButton = box->addButton(text, role);
+        pushButton->setObjectName(name);
+        pushButton->setAutoDefault(false);
+        return pushButton;
+    };
+    auto* editing = new QDialogButtonBox(dialog);
+    QObject::connect(button(editing, QObject::tr("&Add"), QDialogButtonBox::ActionRole, "add"),
+                     &QPushButton::clicked, dialog, std::move(add));
+    QObject::connect(button(editing, QObject::tr("&Delete"), QDialogButtonBox::ActionRole, "delete"),
+                     &QPushButton::clicked, dialog, std::move(remove));
+    auto* closing = new QDialogButtonBox(dialog);
+    button(closing, QObject::tr("&OK"), QDialogButtonBox::AcceptRole, "ok");
+    button(closing, QObject::tr("&Cancel"), QDialogButtonBox::RejectRole, "cancel");
+    QObject::connect(button(closing, QObject::tr("&Help"), QDialogButtonBox::HelpRole, "help"),
+                     &QPushButton::clicked, dialog,
+                     [dialog, helpTopic] { openHelp(dialog, kHelpFile, helpTopic); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(editing);
+    row->addStretch(1);
+    row->addWidget(closing);
+    layout->addLayout(row);
+    return closing;
 }
 
 } // namespace tilma::host::ui

@@ -2,16 +2,13 @@
 
 #include "tilma/host/ui/scheduler_dialog.h"
 
-#include "tilma/host/host_services.h"
 #include "tilma/host/ui/host_help.h"
 
 #include "TILMADB32.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -58,28 +55,19 @@ SchedulerDialog::SchedulerDialog(QWidget* owner, SystemClock now)
     setWindowTitle(tr("TILMA Task Scheduler"));
     for (const ScheduleGridRow& row : readSchedule())
         grid_->appendRow(row);
-    grid_->resizeColumnsToContents();
+    grid_->fitColumns();
     grid_->horizontalHeader()->setStretchLastSection(true);
 
-    auto* buttons = new QDialogButtonBox(this);
-    connect(addDialogButton(buttons, tr("&Add"), QDialogButtonBox::ActionRole, "add"), &QPushButton::clicked,
-            this, &SchedulerDialog::addRow);
-    connect(addDialogButton(buttons, tr("&Delete"), QDialogButtonBox::ActionRole, "delete"),
-            &QPushButton::clicked, this, &SchedulerDialog::deleteActiveRow);
-    addDialogButton(buttons, tr("&OK"), QDialogButtonBox::AcceptRole, "ok");
-    addDialogButton(buttons, tr("&Cancel"), QDialogButtonBox::RejectRole, "cancel");
-    connect(addDialogButton(buttons, tr("&Help"), QDialogButtonBox::HelpRole, "help"), &QPushButton::clicked,
-            this, [this] { openHelp(this, kHelpFile, topic::kScheduler); });
+    // The grid fills the dialog; the buttons sit at the bottom.
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    QDialogButtonBox* buttons = addGridButtons(
+        this, layout, topic::kScheduler, [this] { addRow(); }, [this] { deleteActiveRow(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         save();
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    // The grid fills the dialog; the buttons sit at the bottom.
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grid_, 1);
-    layout->addWidget(buttons);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableGeometry().size() * 3 / 4);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -90,6 +78,7 @@ void SchedulerDialog::addRow() {
     const std::string now = clockDateText(now_());
     row.nextRun = QDateTime::fromString(QString::fromLatin1(now.c_str()), "yyyy/MM/dd HH:mm:ss");
     const int added = grid_->appendRow(row);
+    grid_->fitColumns();
     grid_->setCurrentCell(added, ScheduleGrid::Farm);
 }
 

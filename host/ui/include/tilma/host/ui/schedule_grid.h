@@ -2,10 +2,13 @@
 
 #include "tilma/host/register_lists.h"
 
+#include <QBoxLayout>
 #include <QDateTime>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QTableWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,8 @@ public:
     void showRunListColumns();
 
     QComboBox* combo(int row, Column column) const;
+    // Widens every column to show its header and the whole of every cell.
+    void fitColumns();
 
 private:
     void fillFields(int row);
@@ -63,8 +68,10 @@ private:
     RegisterChoices choices_;
 };
 
-// A push button named `name` added to a dialog's button box; Enter does not press it.
-QPushButton* addDialogButton(QDialogButtonBox* box, const QString& text, QDialogButtonBox::ButtonRole role,
-                             const char* name);
+// The buttons under a grid: "&Add" and "&Delete" on the left calling `add` and `remove`, "&OK",
+// "&Cancel" and "&Help" (topic `helpTopic`) on the right; each named after its action ("add", "ok" ...).
+// The box's accepted and rejected signals are the caller's to connect.
+QDialogButtonBox* addGridButtons(QDialog* dialog, QBoxLayout* layout, int helpTopic,
+                                 std::function<void()> add, std::function<void()> remove);
 
 } // namespace tilma::host::ui
