@@ -25,16 +25,6 @@ namespace {
 
 using Column = ScheduleGrid::Column;
 
-std::time_t at(int year, int month, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    return timegm(&t);
-}
-
 QStringList comboItems(const QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
@@ -47,8 +37,6 @@ QStringList comboItems(const QComboBox* combo) {
 class SchedulerGuiTest : public test::HostTest {
 protected:
     void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
         HostTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
         north_ = addFarmAndField("Orchard Farm", "North Block");
@@ -59,8 +47,6 @@ protected:
     void TearDown() override {
         session_.reset();
         HostTest::TearDown();
-        unsetenv("TZ");
-        tzset();
     }
 
     void add(const char* nextRun, const std::string& field, const char* crop, const char* model,
@@ -83,7 +69,8 @@ protected:
         openScheduler(nullptr, [this] { return now_; });
     }
 
-    std::time_t now_ = at(2026, 12, 13, 10, 0);
+    test::UtcTimeZone utc_;
+    std::time_t now_ = test::utcSeconds(2026, 12, 13, 10, 0);
     std::string north_, beet_, orchard_, beetFarm_;
     std::unique_ptr<HostSession> session_;
 };

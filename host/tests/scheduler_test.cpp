@@ -17,27 +17,13 @@ using namespace tilma::host;
 
 namespace {
 
-// System seconds of a UTC date and time (the tests run in UTC, so the host's clock reads the same).
-std::time_t at(int year, int month, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    return timegm(&t);
-}
+using test::utcSeconds;
 
 // A scheduler on a clock the test sets, over a register with a field whose archive the test model
 // reads; program starts are noted with the silent mode they came in, and answered as started.
 class SchedulerTest : public test::HostTest {
 protected:
     void SetUp() override {
-        const char* zone = std::getenv("TZ");
-        savedZone_ = zone ? zone : "";
-        hadZone_ = zone != nullptr;
-        setenv("TZ", "UTC", 1);
-        tzset();
         HostTest::SetUp();
         field_ = addField(true);
         farm_ = sql("SELECT FARM_ID FROM Fields WHERE ID=" + field_).substr(0, 1);
@@ -46,15 +32,6 @@ protected:
             return 42;
         };
     }
-    void TearDown() override {
-        HostTest::TearDown();
-        if (hadZone_)
-            setenv("TZ", savedZone_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
     void add(const char* nextRun, const char* frequency, const char* model, const char* action = kRunAction) {
         ASSERT_EQ(
             TDB_AddToSchedule(nextRun, frequency, farm_.c_str(), field_.c_str(), "Fruit", action, model), 1);
@@ -62,17 +39,14 @@ protected:
     std::string schedule() { return sql("SELECT ID, [Next Run], [Last Run] FROM Schedule ORDER BY ID"); }
     bool modelRan() const { return !test::fileLines(sites() + "/TESTMOD.TXT").empty(); }
 
-    std::time_t now_ = at(2026, 12, 13, 10, 0);
+    test::UtcTimeZone utc_;
+    std::time_t now_ = utcSeconds(2026, 12, 13, 10, 0);
     Scheduler scheduler_{[this] {
         return now_;
     }};
     std::string field_;
     std::string farm_;
     std::vector<std::string> started_;
-
-private:
-    std::string savedZone_;
-    bool hadZone_ = false;
 };
 
 } // namespace
@@ -101,7 +75,7 @@ TEST_F(SchedulerTest, AnOverdueDailyRunRunsOnceAndMovesToItsNextTime) {
     add("2026/12/12 06:00:00", kDaily, "TESTMOD");
     add("2026/12/12 07:00:00", kHourly, "TESTMOD", "2");
     scheduler_.computeNextDue();
-    EXPECT_EQ(scheduler_.nextDue(), at(2026, 12, 12, 6, 0));
+    EXPECT_EQ(scheduler_.nextDue(), utcSeconds(2026, 12, 12, 6, 0));
 
     ASSERT_TRUE(scheduler_.poll());
     EXPECT_TRUE(modelRan());
@@ -109,13 +83,13 @@ TEST_F(SchedulerTest, AnOverdueDailyRunRunsOnceAndMovesToItsNextTime) {
     EXPECT_EQ(started_[0].substr(0, 2), "1 ") << "the report compiler starts in silent mode";
     EXPECT_EQ(TRH_SilentMode(), 0);
     EXPECT_EQ(schedule(), "1|2026-12-14 06:00:00|2026-12-13 10:00:00\n2|2026-12-12 07:00:00|\n");
-    EXPECT_EQ(scheduler_.nextDue(), at(2026, 12, 12, 7, 0));
+    EXPECT_EQ(scheduler_.nextDue(), utcSeconds(2026, 12, 12, 7, 0));
 
     ASSERT_TRUE(scheduler_.poll());
     EXPECT_EQ(schedule(),
               "1|2026-12-14 06:00:00|2026-12-13 10:00:00\n2|2026-12-13 11:00:00|2026-12-13 10:00:00\n");
     EXPECT_FALSE(scheduler_.poll()) << "nothing else is due";
-    EXPECT_EQ(scheduler_.nextDue(), at(2026, 12, 13, 11, 0));
+    EXPECT_EQ(scheduler_.nextDue(), utcSeconds(2026, 12, 13, 11, 0));
 }
 
 // "Print Page 3" has the viewer print that page of the field's report instead of running the model.
@@ -195,7 +169,7 @@ TEST_F(SchedulerTest, AddingTheSelectionSchedulesADailyRunFromNow) {
     s.farmKey = farm_;
     s.fieldKey = field_;
     s.modelStem = "PESTX";
-    ASSERT_EQ(addSelectionToSchedule(at(2026, 12, 13, 10, 20) + 30), 1);
+    ASSERT_EQ(addSelectionToSchedule(utcSeconds(2026, 12, 13, 10, 20) + 30), 1);
     EXPECT_EQ(sql("SELECT [Next Run], Frequency, FarmID, FieldID, CropID, ModelID, Action FROM Schedule"),
               "2026-12-13 10:20:00|1|" + farm_ + "|" + field_ + "|Fruit|PESTX|0\n");
 }
