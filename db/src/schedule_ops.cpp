@@ -6,7 +6,6 @@
 
 #include "tilma/platform/text.h"
 
-#include <cstring>
 
 using namespace tilma::db;
 
