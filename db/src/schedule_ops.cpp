@@ -6,7 +6,6 @@
 
 #include "tilma/platform/text.h"
 
-
 using namespace tilma::db;
 
 namespace {
