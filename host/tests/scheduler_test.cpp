@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 using namespace tilma::host;
 
@@ -140,6 +140,7 @@ TEST_F(SchedulerTest, SystemActionsSwitchTheReportMediumEndTheProgramOrTransfer)
     // The field's archive is fed by a station whose columns match the archive's by default.
     const std::string loggers = test::dir(TRH_DIR_LOGGERS);
     test::writeBytes(loggers + "/STATION.HDR", "Air Temp\nRainfall\n");
+    std::filesystem::remove(loggers + "/TRANSFER.TXT"); // left by an earlier run of the test program
     ASSERT_EQ(TDB_AddLogger("STATLOG", "Station"), 1);
     ASSERT_EQ(TDB_AttachLoggerToArchive("12", "STATLOG"), 1);
     scheduler_.computeNextDue();
