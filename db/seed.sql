@@ -11,4 +11,12 @@ INSERT INTO [Models] ([ID], [NAME], [CLASS]) VALUES
     ('PSYLLID', 'Pear Psyllid', 'Fruit'),
     ('BEETSOW', 'SOWPLAN: Red-Beet', 'Root');
 
+-- The scheduler's system actions, offered under the hidden class: the sixth character of the ID
+-- names the action.
+INSERT INTO [Models] ([ID], [NAME], [CLASS]) VALUES
+    ('~TASK1', 'Transfer Weather Data', 'System'),
+    ('~TASK2', 'Exit TILMA', 'System'),
+    ('~TASK3', 'Report Medium: Standard Viewer', 'System'),
+    ('~TASK4', 'Report Medium: HTML', 'System');
+
 INSERT INTO [Data Sources] ([ID], [NAME]) VALUES ('TEXTLOG32', 'Text Files');

@@ -270,6 +270,38 @@ TILMADB_API int TDB_UserEvent(int eventType, const char* helpReference, int leve
                               const char* source, const char* caption, const char* dateQuestion, int valueKey,
                               int count, const char* keys);
 
+/* ---- Schedule: the host's unattended runs, prints and system actions ---------------------------- */
+
+/* Bytes a schedule row needs: nine values of at most 49 characters, eight tabs and the NUL. */
+#define TDB_SCHEDULE_ROW_CAPACITY 450
+
+/* Adds an entry. nextRun is a date text (YYYY/MM/DD HH:MM:SS or YYYY-MM-DD HH:MM:SS); frequency,
+ * farmID and fieldID must be whole numbers; cropID, action and modelID are stored as given. Note the
+ * order: action before modelID. 1, or 2 when the statement failed (also without a connection). */
+TILMADB_API int TDB_AddToSchedule(const char* nextRun, const char* frequency, const char* farmID,
+                                  const char* fieldID, const char* cropID, const char* action,
+                                  const char* modelID);
+/* Replaces every value of the entry entryID, with the arguments of TDB_AddToSchedule. 1 or 2. */
+TILMADB_API int TDB_UpDateSchedule(const char* entryID, const char* nextRun, const char* frequency,
+                                   const char* farmID, const char* fieldID, const char* cropID,
+                                   const char* action, const char* modelID);
+/* Notes a run of the entry: its next and last run as date texts. 1 or 2. */
+TILMADB_API int TDB_ScheduleRun(const char* entryID, const char* nextRun, const char* lastRun);
+/* Deletes the entry. 1 or 2. */
+TILMADB_API int TDB_DeleteSchedule(const char* entryID);
+/* Opens the schedule ordered by next run, then action, and reads its first row into out as
+ * TDB_NextScheduleItem does; closes the listing again when closeAfter is non-zero. That read's
+ * result, 2 when the statement failed, 3 without a connection. The listing shares the general
+ * statement slot with the report and event listings: one at a time. */
+TILMADB_API int TDB_ListSchedule(char* out, int closeAfter);
+/* Clears out, then reads the next row of the open schedule: next run, last run (dates as the
+ * database gives them, YYYY-MM-DD HH:MM:SS), frequency, farm ID, field ID, crop, model ID, action and
+ * entry ID joined with tabs, each at most 49 characters (out holds TDB_SCHEDULE_ROW_CAPACITY bytes;
+ * may be null). 1 with a row, 5 at the end, 3 without a connection. */
+TILMADB_API int TDB_NextScheduleItem(char* out);
+/* Closes the schedule listing. 1, 3 without a connection. */
+TILMADB_API int TDB_CloseSchedule(void);
+
 /* ---- Reports: one report number per field and model --------------------------------------------- */
 
 /* Bytes a report row needs: eight values of at most 49 characters, seven tabs and the NUL. */

@@ -50,9 +50,11 @@ TEST(InitDb, CreatesTheWholeSchemaWithTheSeed) {
     EXPECT_EQ(columnNames(r, "Events"), "id,date,farm,field,block,source,event,run id,value_key,comments\n");
     EXPECT_EQ(columnNames(r, "Schedule"),
               "id,next run,last run,frequency,farmid,fieldid,cropid,modelid,action\n");
-    EXPECT_EQ(query(r, "SELECT ID, CLASS FROM Models ORDER BY ID; SELECT ID FROM [Data Sources]"),
+    EXPECT_EQ(query(r, "SELECT ID, CLASS FROM Models WHERE CLASS<>'System' ORDER BY ID; SELECT COUNT(*) FROM "
+                       "Models WHERE CLASS='System' AND ID IN ('~TASK1', '~TASK2', '~TASK3', '~TASK4'); "
+                       "SELECT ID FROM [Data Sources]"),
               "BEETSOW|Root\nFIREMOD|Fruit\nMILDMOD|Fruit\nNECTMOD|Fruit\nPSYLLID|Fruit\nSCABMOD|"
-              "Fruit\nTEXTLOG32\n");
+              "Fruit\n4\nTEXTLOG32\n");
     EXPECT_NE(init.ini().find("[TILMA32 Database]\n"), std::string::npos);
     EXPECT_NE(init.ini().find("Database=" + r.database + "\n"), std::string::npos);
 }

@@ -34,15 +34,15 @@ TEST_F(Lists, SeededModelsClassesAndSources) {
     EXPECT_EQ(TDB_ListTable(8, out, &count), 1);
     EXPECT_STREQ(out, "TEXTLOG32\tText Files\t");
     EXPECT_EQ(TDB_ListAllTable(12, out, &count), 1);
-    EXPECT_EQ(count, 6);
-    EXPECT_EQ(std::string(out).substr(0, 25), "FIREMOD\tFireblight\tFruit\t");
+    EXPECT_EQ(count, 10) << "the six models and the scheduler's four system actions";
+    EXPECT_EQ(std::string(out).substr(0, 25), "~TASK2\tExit TILMA\tSystem\t");
 
     EXPECT_EQ(TDB_AddModel("HIDDEN", "Hidden"), 1);
     EXPECT_EQ(TDB_AttachClassToModel("HIDDEN", "System"), 1);
     EXPECT_EQ(TDB_ListAllTable(9, out, &count), 1);
     EXPECT_EQ(count, 6);
     EXPECT_EQ(TDB_ListTable(12, out, &count), 1);
-    EXPECT_EQ(count, 7);
+    EXPECT_EQ(count, 11);
 
     // A model installed without a class is still one of the user's models.
     EXPECT_EQ(TDB_AddModel("NOCLASS", "Aaa No Class"), 1);

@@ -201,7 +201,7 @@ TEST_F(Fields, ArgumentsCannotChangeWhichRowsAStatementTouches) {
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Farms; SELECT COUNT(*) FROM Fields; SELECT COUNT(*) FROM [Met Data "
                   "Archives] WHERE LOGGER IS NULL; SELECT COUNT(*) FROM [Data Sources]; SELECT COUNT(*) FROM "
                   "Models"),
-              "1\n3\n1\n1\n6\n");
+              "1\n3\n1\n1\n10\n");
 }
 
 class MatchFile : public RegisterTest {

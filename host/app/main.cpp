@@ -15,10 +15,13 @@ int main(int argc, char** argv) {
     if (const auto exitCode = tilma::host::runWithoutWindow(arguments, std::cout, std::cerr))
         return *exitCode;
     QApplication app(argc, argv);
+    // TILMA32 --minimised ...: the window starts as an icon, scheduling (after its start delay).
+    const bool minimised = !arguments.empty() && arguments[0] == tilma::host::kMinimisedOption;
+    const std::size_t first = minimised ? 1 : 0;
     // The rest of the command line, as one text: a crop class, "group", a model plug-in or a
     // multiple-run file.
     std::string commandLine;
-    for (std::size_t i = 0; i < arguments.size(); ++i)
-        commandLine += (i > 0 ? " " : "") + arguments[i];
-    return tilma::host::ui::runHostProgram(commandLine);
+    for (std::size_t i = first; i < arguments.size(); ++i)
+        commandLine += (i > first ? " " : "") + arguments[i];
+    return tilma::host::ui::runHostProgram(commandLine, minimised);
 }

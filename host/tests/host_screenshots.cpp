@@ -16,6 +16,7 @@
 #include "tilma/host/ui/host_session.h"
 #include "tilma/host/ui/match_columns_dialog.h"
 #include "tilma/host/ui/model_config_dialog.h"
+#include "tilma/host/ui/scheduler_dialog.h"
 #include "tilma/host/ui/setup/add_plugin_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
@@ -36,6 +37,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 using namespace tilma::host;
@@ -155,6 +157,23 @@ void saveModelConfiguration(QWidget* owner) {
     }
 }
 
+// The task scheduler with a daily run, a weekly print and an hourly weather transfer.
+void saveScheduler(QWidget* owner, const std::string& farm) {
+    char north[20] = "";
+    char south[20] = "";
+    TDB_GetFieldID("North Block", farm.c_str(), north, sizeof north);
+    TDB_GetFieldID("South Block", farm.c_str(), south, sizeof south);
+    TDB_AddToSchedule("2026/12/14 06:00:00", "1", farm.c_str(), north, "Fruit", "0", "SCABMOD");
+    TDB_AddToSchedule("2026/12/14 06:30:00", "2", farm.c_str(), south, "Fruit", "2", "TESTMOD");
+    TDB_AddToSchedule("2026/12/13 11:00:00", "0", farm.c_str(), north, "System", "0", "~TASK1");
+    TDB_ScheduleRun("1", "2026/12/14 06:00:00", "2026/12/13 06:00:12");
+    SchedulerDialog scheduler(owner, [] { return std::time(nullptr); });
+    scheduler.setWindowState(Qt::WindowNoState);
+    scheduler.resize(1260, 300);
+    scheduler.show();
+    save(scheduler, "scheduler.png");
+}
+
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
@@ -255,6 +274,7 @@ int main(int argc, char** argv) {
     saveSetupDialogs(window);
     saveMatchColumns(window);
     saveModelConfiguration(window);
+    saveScheduler(window, tilma::platform::readProfileString("TILMA.INI", "Defaults", "Farm", ""));
     for (const std::string& text : boxes.texts())
         std::fprintf(stderr, "message: %s\n", text.c_str());
     window->close();

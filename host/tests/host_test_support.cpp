@@ -151,6 +151,31 @@ std::vector<std::string> HostTest::outputFiles() const {
     return names;
 }
 
+std::time_t utcSeconds(int year, int month, int day, int hour, int minute) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    return timegm(&t);
+}
+
+UtcTimeZone::UtcTimeZone() {
+    if (const char* zone = std::getenv("TZ"))
+        saved_ = zone;
+    setenv("TZ", "UTC", 1);
+    tzset();
+}
+
+UtcTimeZone::~UtcTimeZone() {
+    if (saved_)
+        setenv("TZ", saved_->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
 std::string HostTest::addField(bool archive) {
     const std::string field = addFarmAndField("Orchard Farm", "North Block");
     if (archive) {

@@ -6,7 +6,9 @@
 #include "tilma/platform/dynamic_library.h"
 
 #include <cstddef>
+#include <ctime>
 #include <initializer_list>
+#include <optional>
 #include <source_location>
 #include <span>
 #include <string>
@@ -77,6 +79,22 @@ void installAcknowledgingCompiler(const std::string& outputsFolder, const std::s
 
 // A path as one word of a shell command line.
 std::string shellWord(const std::string& path);
+
+// System seconds of a date and time in UTC.
+std::time_t utcSeconds(int year, int month, int day, int hour, int minute);
+
+// The process keeps local time in UTC while the object lives, so that the host's clock reads the
+// dates a test writes.
+class UtcTimeZone {
+public:
+    UtcTimeZone();
+    ~UtcTimeZone();
+    UtcTimeZone(const UtcTimeZone&) = delete;
+    UtcTimeZone& operator=(const UtcTimeZone&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
 
 // A fresh register with the test model, a clean Sites folder, an acknowledging report compiler
 // CHARTBOOK32 and a host without selection or hooks.

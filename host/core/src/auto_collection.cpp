@@ -18,17 +18,17 @@ constexpr std::time_t kSeconds1970To1980 = 315532800;
 constexpr long long kDaylightSavingMinutes = 60;
 constexpr std::size_t kDataSourceKeyLength = 19;
 
-bool daylightSavingNow(std::time_t now) {
-    std::tm local{};
-    return localtime_r(&now, &local) && local.tm_isdst > 0;
-}
-
 // A setting as a whole number of minutes; what does not start with digits counts as 0.
 long long minutesSetting(const std::string& text) {
     return std::strtoll(text.c_str(), nullptr, 10);
 }
 
 } // namespace
+
+bool daylightSavingAt(std::time_t seconds) {
+    std::tm local{};
+    return localtime_r(&seconds, &local) && local.tm_isdst > 0;
+}
 
 long long clockMinutesAt(std::time_t seconds, bool daylightSaving) {
     return static_cast<long long>(seconds / 60) - kMinutes1970To1980 +
@@ -37,7 +37,7 @@ long long clockMinutesAt(std::time_t seconds, bool daylightSaving) {
 
 long long ClockMinutes() {
     const std::time_t now = std::time(nullptr);
-    return clockMinutesAt(now, daylightSavingNow(now));
+    return clockMinutesAt(now, daylightSavingAt(now));
 }
 
 std::time_t systemSecondsFor(long long minutes, bool daylightSaving) {

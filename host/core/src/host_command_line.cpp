@@ -12,14 +12,15 @@
 namespace tilma::host {
 
 const char* const kHostUsage =
-    "usage: TILMA32 [CROP | group | MODEL.DLL | LIST.MRP]\n"
+    "usage: TILMA32 [--minimised] [CROP | group | MODEL.DLL | LIST.MRP]\n"
     "       TILMA32 --run MODEL FIELDKEY\n"
     "       TILMA32 --batch FILE.MRP [--jobs N]\n"
     "       TILMA32 --help\n"
     "Without options the main window opens: with the models of a crop class (the last one used when\n"
     "none is given), every model plug-in by its group, one model plug-in, or a multiple-run file that\n"
-    "is run and then ends the program. --run runs one model for one field without a window. --batch\n"
-    "runs a multiple-run file without a window, N entries at once (default 1), one line per entry.\n";
+    "is run and then ends the program; --minimised starts it as an icon that carries out the\n"
+    "schedule. --run runs one model for one field without a window. --batch runs a multiple-run\n"
+    "file without a window, N entries at once (default 1), one line per entry.\n";
 
 namespace {
 
@@ -43,9 +44,10 @@ std::optional<int> runWithoutWindow(const std::vector<std::string>& arguments, s
                                         kHostUsage, err);
         return runBatchList(*options, out, err);
     }
-    const auto option = std::find_if(arguments.begin(), arguments.end(), [](const std::string& argument) {
-        return platform::isOptionWord(argument);
-    });
+    const bool minimised = !arguments.empty() && arguments[0] == kMinimisedOption;
+    const auto option =
+        std::find_if(arguments.begin() + (minimised ? 1 : 0), arguments.end(),
+                     [](const std::string& argument) { return platform::isOptionWord(argument); });
     if (option != arguments.end())
         return platform::unknownOption(kProgram, *option, kHostUsage, err);
     return std::nullopt;

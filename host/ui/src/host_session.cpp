@@ -48,7 +48,7 @@ HostSession::~HostSession() {
     finish();
 }
 
-std::optional<int> HostSession::start(const std::string& commandLine) {
+std::optional<int> HostSession::start(const std::string& commandLine, bool minimised) {
     HostState& host = hostState();
     const WindowPlacement placement = readWindowPlacement(screenWidth());
 
@@ -91,7 +91,10 @@ std::optional<int> HostSession::start(const std::string& commandLine) {
     platform::readProfileString(kSettingsFile, "Defaults", "Farm", "", farm, sizeof farm);
     host.selection.farmKey = farm;
     registerFileTypes(tilmaDirectory(TRH_DIR_HOME));
-    window_->showAsPlaced();
+    if (minimised)
+        window_->showMinimized();
+    else
+        window_->showAsPlaced();
     registerProgressWindow();
     // Weather transfer: its archive and file dialogs, and the data sources' automatic collection when
     // it is due.
@@ -106,6 +109,7 @@ std::optional<int> HostSession::start(const std::string& commandLine) {
     } else if (launch->selectFirstModel) {
         QTimer::singleShot(0, window, [window] { window->command(kFirstModelsCommand); });
     }
+    window->scheduler().startDelay(minimised ? kStartDelayMinutes : 0);
     return std::nullopt;
 }
 
@@ -126,11 +130,11 @@ int HostSession::finish() {
     return 0;
 }
 
-int runHostProgram(const std::string& commandLine) {
+int runHostProgram(const std::string& commandLine, bool minimised) {
     platform::installQtMessageBoxHandler();
     installMatchColumnsDialog();
     HostSession session;
-    if (const auto failed = session.start(commandLine))
+    if (const auto failed = session.start(commandLine, minimised))
         return *failed;
     QApplication::exec();
     return session.finish();

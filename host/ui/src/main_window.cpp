@@ -7,6 +7,7 @@
 #include "tilma/host/launch.h"
 #include "tilma/host/register_lists.h"
 #include "tilma/host/reports.h"
+#include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/pictures.h"
 
@@ -80,6 +81,8 @@ bool MainWindow::create() {
     if (const auto helpFiles = listAllTable(listing::kHelpFiles))
         menus_->setHelpFiles(*helpFiles);
     menus_->setWindowBarChecked(!picturePane_);
+    scheduler_.computeNextDue();
+    scheduler_.setEndProgram([this] { command(command::kExit); });
     timer1_.start(kSplashMilliseconds);
     return true;
 }
@@ -215,9 +218,13 @@ void MainWindow::showSplash(const QPixmap& picture) {
 void MainWindow::timer1Tick() {
     timer1_.stop();
     delete splash_.data();
-    // While the window is minimised the timer keeps polling for the scheduler.
-    if (isMinimized())
-        timer1_.start(kSchedulerMilliseconds);
+    // The scheduler polls while the window is minimised and something is scheduled; the timer is
+    // started again only after the item, which dispatches messages while it runs, so ticks never
+    // overlap. Otherwise the timer stays stopped until the window is minimised again.
+    if (!isMinimized() || scheduler_.nextDue() == 0)
+        return;
+    scheduler_.poll();
+    timer1_.start(kSchedulerMilliseconds);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -18,6 +18,7 @@
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/report_media_dialog.h"
 #include "tilma/host/ui/run_file_commands.h"
+#include "tilma/host/ui/scheduler_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
 #include "tilma/host/ui/setup/list_setup_dialog.h"
 #include "tilma/host/ui/setup/select_archive_dialog.h"
@@ -188,30 +189,42 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
                  if (!openAllReports())
                      w.status_->showNote(tr("The index of all reports could not be made"));
              }},
+            // The scheduler: its dialog, and the current selection as a daily run first.
+            {kSchedule, kSchedule,
+             [](W& w, int) {
+                 w.openScheduler();
+             }},
+            {kAddToSchedule, kAddToSchedule,
+             [](W& w, int) {
+                 addSelectionToSchedule(w.scheduler_.now());
+                 w.openScheduler();
+             }},
+            // The multiple-run file commands.
+            {kNewRunFile, kNewRunFile,
+             [](W& w, int) {
+                 newRunFile(w);
+             }},
+            {kOpenRunFile, kOpenRunFile,
+             [](W& w, int) {
+                 openRunFile(w);
+             }},
+            {kSaveRunFile, kSaveRunFile,
+             [](W& w, int) {
+                 saveRunFile(w);
+             }},
+            {kSaveRunFileAs, kSaveRunFileAs,
+             [](W& w, int) {
+                 saveRunFileAs(w);
+             }},
+            {kEditRunFile, kEditRunFile,
+             [](W& w, int) {
+                 editRunFile(w);
+             }},
+            {kRunFileStart, kRunFileStart,
+             [](W& w, int) {
+                 runRunFileAndExit(w);
+             }},
         };
-        // Parts of the host that are not built yet say so in the status line.
-        const auto later = [&table](std::initializer_list<int> ids, void (*handle)(W&, int)) {
-            for (int id : ids)
-                table.push_back({id, id, handle});
-        };
-        later({kEditRunFile}, [](W& w, int) { w.notAvailable(tr("Multiple-run files")); });
-        // The multiple-run file commands.
-        table.push_back({kNewRunFile, kNewRunFile, [](W& w, int) {
-                             newRunFile(w);
-                         }});
-        table.push_back({kOpenRunFile, kOpenRunFile, [](W& w, int) {
-                             openRunFile(w);
-                         }});
-        table.push_back({kSaveRunFile, kSaveRunFile, [](W& w, int) {
-                             saveRunFile(w);
-                         }});
-        table.push_back({kSaveRunFileAs, kSaveRunFileAs, [](W& w, int) {
-                             saveRunFileAs(w);
-                         }});
-        table.push_back({kRunFileStart, kRunFileStart, [](W& w, int) {
-                             runRunFileAndExit(w);
-                         }});
-        later({kSchedule, kAddToSchedule}, [](W& w, int) { w.notAvailable(tr("The scheduler")); });
         return table;
     }();
     return bindings;
@@ -227,8 +240,9 @@ void MainWindow::command(int id) {
         binding->handle(*this, id);
 }
 
-void MainWindow::notAvailable(const QString& what) {
-    status_->showNote(tr("%1: not available yet").arg(what));
+void MainWindow::openScheduler() {
+    if (ui::openScheduler(this, [this] { return scheduler_.now(); }))
+        scheduler_.computeNextDue();
 }
 
 void MainWindow::afterSetup(bool anythingDeleted) {

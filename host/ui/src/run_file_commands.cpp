@@ -8,6 +8,7 @@
 #include "tilma/host/model_run.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/main_window.h"
+#include "tilma/host/ui/run_list_editor.h"
 
 #include "MODSVC32.h"
 
@@ -62,6 +63,16 @@ QString homeFolder() {
 
 void newRunFile(MainWindow& window) {
     startList(window, newRunFileName(), true);
+}
+
+void editRunFile(MainWindow& window) {
+    std::vector<RunListEntry> rows = hostState().runList.entries;
+    const QString title = platform::fromCp1252(hostState().runList.fileName.c_str());
+    if (!editRunList(&window, title, rows, readRegisterChoices()))
+        return;
+    if (hostState().runList.fileName.empty())
+        newRunFile(window);
+    hostState().runList.entries = std::move(rows);
 }
 
 bool loadRunFile(MainWindow& window, const std::string& path) {

@@ -27,6 +27,7 @@ inline constexpr int kArchivesOfDataSource = 3;
 inline constexpr int kModelsOfClass = 4; // of the class or of class "All"
 inline constexpr int kModelByName = 5;
 inline constexpr int kFarmOfField = 6;
+inline constexpr int kClassOfModel = 10; // model ID, class
 inline constexpr int kArchiveById = 7;
 inline constexpr int kFieldById = 11;
 inline constexpr int kModelById = 12;

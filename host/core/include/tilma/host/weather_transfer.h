@@ -48,6 +48,8 @@ bool fitsFileDialogBuffer(const std::vector<std::string>& paths);
 // less the minutes 1970 to 1980, and 60 more while daylight saving time is in force.
 long long ClockMinutes();
 long long clockMinutesAt(std::time_t seconds, bool daylightSaving);
+// Whether daylight saving time is in force at that moment (local time).
+bool daylightSavingAt(std::time_t seconds);
 // The inverse: the system's seconds for a minute count taken with daylight saving time in force or not.
 std::time_t systemSecondsFor(long long minutes, bool daylightSaving);
 

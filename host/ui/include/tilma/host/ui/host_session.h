@@ -22,8 +22,9 @@ public:
     // Starts up to the message loop: interprets the command line, loads the model of direct model
     // mode, creates and shows the main window, registers the progress window and the file types,
     // and queues what the start mode does first. nullopt when the window is up; otherwise the
-    // program's exit code after the failure's messages.
-    std::optional<int> start(const std::string& commandLine);
+    // program's exit code after the failure's messages. Started minimised, the window shows as an
+    // icon and the scheduler waits out its start delay first.
+    std::optional<int> start(const std::string& commandLine, bool minimised = false);
 
     MainWindow* window() const { return window_.get(); }
 
@@ -40,6 +41,6 @@ private:
 
 // The program: installs the message boxes and the column-matching dialog, starts, runs the message
 // loop, finishes.
-int runHostProgram(const std::string& commandLine);
+int runHostProgram(const std::string& commandLine, bool minimised = false);
 
 } // namespace tilma::host::ui

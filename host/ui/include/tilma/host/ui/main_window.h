@@ -2,6 +2,7 @@
 
 #include "tilma/host/host_state.h"
 #include "tilma/host/models_menu.h"
+#include "tilma/host/scheduler.h"
 #include "tilma/host/ui/host_menus.h"
 #include "tilma/host/ui/picture_pane.h"
 #include "tilma/host/ui/status_line.h"
@@ -46,6 +47,7 @@ public:
     bool picturePaneShown() const { return picturePane_; }
     SplashWindow* splash() const { return splash_; }
     QTimer& timer1() { return timer1_; }
+    Scheduler& scheduler() { return scheduler_; }
 
     // Shows the window as the settings say: maximised with the picture pane when it was left so.
     void showAsPlaced();
@@ -79,7 +81,7 @@ private:
     void openHelpFile(int command);
     void aboutModel();
     void afterSetup(bool anythingDeleted);
-    void notAvailable(const QString& what);
+    void openScheduler();
 
     void installHooks();
     // The window as a bar along the top of the screen, for a report viewer below it; the screen's
@@ -96,6 +98,7 @@ private:
     PicturePane* pane_;
     QPointer<SplashWindow> splash_;
     QTimer timer1_;
+    Scheduler scheduler_;
     QPixmap hostPicture_;
     QPixmap modelPicture_; // the current model's own picture; null when it has none
     QString startTitle_;

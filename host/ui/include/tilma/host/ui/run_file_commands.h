@@ -16,6 +16,9 @@ void openRunFile(MainWindow& window);
 void saveRunFile(MainWindow& window);
 // File > "Save &As...": "Save TILMA Multiple File"; ".MRP" is added to a name without a full stop.
 void saveRunFileAs(MainWindow& window);
+// File > "&Edit...": the list in the list editor titled with the file's name. On OK a list without a
+// file starts as after "&New"; the list becomes the editor's rows (the file is written by Save).
+void editRunFile(MainWindow& window);
 
 // Takes `path` as the list's file (with a clear selection and running enabled) and reads it; a file
 // that cannot be opened leaves the list as it was, a damaged one says why. True when it was read.
