@@ -2,10 +2,14 @@
 // main window and the field dialogs:
 //
 //   host_screenshots <folder>
+//   host_screenshots --first-hour <folder>
 //
 // Run it through scripts/host-screenshots, which gives it a scratch Home and settings folder and a
 // display. The pictures: host-bar.png, host-picture-pane.png, setup-fields.png, select-field.png,
-// match-columns.png.
+// match-columns.png. With --first-hour it works on the Home of a first start (the installed suite with
+// the demo register) instead and saves what a new user sees: the host with the demo
+// (first-hour-host.png), the field selection (first-hour-select-field.png), a run of the scab model
+// (first-hour-run.png) and its report in the viewer below the host (first-hour-report.png).
 #include "host_test_support.h"
 
 #include "tilma/host/host_state.h"
@@ -22,6 +26,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -30,6 +35,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 using namespace tilma::host;
 using namespace tilma::host::ui;
@@ -40,6 +46,14 @@ namespace {
 std::string folder;
 bool failed = false;
 
+void saveShot(const QPixmap& shot, const char* name) {
+    const std::string path = folder + "/" + name;
+    if (!shot.save(QString::fromStdString(path))) {
+        std::fprintf(stderr, "%s: not saved\n", path.c_str());
+        failed = true;
+    }
+}
+
 // What the display shows of the window.
 void save(QWidget& window, const char* name) {
     if (!QTest::qWaitForWindowExposed(&window)) {
@@ -47,12 +61,7 @@ void save(QWidget& window, const char* name) {
         failed = true;
     }
     QTest::qWait(300);
-    const QPixmap shot = window.screen()->grabWindow(window.winId());
-    const std::string path = folder + "/" + name;
-    if (!shot.save(QString::fromStdString(path))) {
-        std::fprintf(stderr, "%s: not saved\n", path.c_str());
-        failed = true;
-    }
+    saveShot(window.screen()->grabWindow(window.winId()), name);
 }
 
 // The point `x` pixels from the left of the entry `text` of a list; a note and the origin when the
@@ -147,15 +156,84 @@ void whenOpen(const char* name, std::function<void(QDialog*)> act) {
     poll->start(20);
 }
 
+// The first hour of a new user, on the register and Home of a first start: TILMA started for the fruit
+// models asks for the field of the first one (the scab model); North Orchard of the demo farm is chosen,
+// the model runs and its report opens in the viewer.
+int firstHour() {
+    tilma::platform::writeProfileString("TILMA.INI", "Position", "WindowBar", "0");
+    tilma::platform::writeProfileString("TILMA.INI", "Position", "Width", "900");
+    tilma::platform::writeProfileString("TILMA.INI", "Position", "Height", "600");
+    whenOpen("selectFieldDialog", [](QDialog* dialog) {
+        auto* select = static_cast<SelectFieldDialog*>(dialog);
+        const auto found = select->fields()->findItems("North Orchard", Qt::MatchExactly);
+        if (found.isEmpty()) {
+            std::fprintf(stderr, "the demo register has no field North Orchard\n");
+            failed = true;
+            dialog->reject();
+            return;
+        }
+        select->fields()->setCurrentItem(found.front());
+        save(*dialog, "first-hour-select-field.png");
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    tilma::platform::ScriptedMessageBoxes boxes; // nothing should be asked; anything that is is noted
+    HostSession session;
+    if (session.start("Fruit")) {
+        std::fprintf(stderr, "the host did not start\n");
+        return 1;
+    }
+    MainWindow* window = session.window();
+    QTest::qWait(3000); // the splash window closes, the field is chosen
+    save(*window, "first-hour-host.png");
+
+    // The progress window half-way through the season, over the host.
+    // The run goes on only while this returns, so the picture is taken on a later tick.
+    bool runShot = false;
+    QElapsedTimer shown;
+    QTimer progress;
+    QObject::connect(&progress, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!runShot && top->isVisible() && top->windowTitle() == "TILMA Process Bar") {
+                if (!shown.isValid())
+                    shown.start();
+                if (shown.elapsed() < 1500)
+                    return;
+                const QRect area =
+                    window->frameGeometry().united(top->frameGeometry()).adjusted(-8, -8, 8, 8);
+                saveShot(window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()),
+                         "first-hour-run.png");
+                runShot = true;
+            }
+    });
+    progress.start(100);
+    window->command(command::kRun);
+    progress.stop();
+    if (!runShot) {
+        std::fprintf(stderr, "first-hour-run.png: no progress window was seen\n");
+        failed = true;
+    }
+    // The host starts the viewer on the report and becomes a bar above it.
+    QTest::qWait(6000);
+    saveShot(window->screen()->grabWindow(0), "first-hour-report.png");
+    for (const std::string& text : boxes.texts())
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+    window->close();
+    session.finish();
+    return failed || !boxes.texts().empty() ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: host_screenshots <folder>\n");
+    const bool firstHourShots = argc == 3 && std::string(argv[1]) == "--first-hour";
+    if (argc != 2 && !firstHourShots) {
+        std::fprintf(stderr, "usage: host_screenshots [--first-hour] <folder>\n");
         return 2;
     }
-    folder = argv[1];
+    folder = argv[argc - 1];
     QApplication app(argc, argv);
+    if (firstHourShots)
+        return firstHour();
     tilma::platform::ScriptedMessageBoxes boxes; // nothing should be asked; anything that is is noted
     demoRegister();
 
