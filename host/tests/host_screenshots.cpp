@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -156,27 +155,34 @@ void whenOpen(const char* name, std::function<void(QDialog*)> act) {
     poll->start(20);
 }
 
-// The first hour of a new user, on the register and Home of a first start: TILMA started for the fruit
-// models asks for the field of the first one (the scab model); North Orchard of the demo farm is chosen,
-// the model runs and its report opens in the viewer.
-int firstHour() {
-    tilma::platform::writeProfileString("TILMA.INI", "Position", "WindowBar", "0");
-    tilma::platform::writeProfileString("TILMA.INI", "Position", "Width", "900");
-    tilma::platform::writeProfileString("TILMA.INI", "Position", "Height", "600");
-    whenOpen("selectFieldDialog", [](QDialog* dialog) {
+// Chooses the field `name` in the field selection once it opens; saves the dialog as `picture` first
+// when one is named.
+void chooseField(const char* name, const char* picture) {
+    whenOpen("selectFieldDialog", [name, picture](QDialog* dialog) {
         auto* select = static_cast<SelectFieldDialog*>(dialog);
-        const auto found = select->fields()->findItems("North Orchard", Qt::MatchExactly);
+        const auto found = select->fields()->findItems(name, Qt::MatchExactly);
         if (found.isEmpty()) {
-            std::fprintf(stderr, "the demo register has no field North Orchard\n");
+            std::fprintf(stderr, "the demo register has no field %s\n", name);
             failed = true;
             dialog->reject();
             return;
         }
         select->fields()->setCurrentItem(found.front());
-        save(*dialog, "first-hour-select-field.png");
+        if (picture)
+            save(*dialog, picture);
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
+}
+
+// The first hour of a new user, on the register and Home of a first start: TILMA started for the fruit
+// models asks at once for the field of the first one; North Orchard of the demo farm is taken, then the
+// scab model is chosen for it, runs, and its report opens in the viewer below the host's bar.
+int firstHour() {
+    tilma::platform::writeProfileString("TILMA.INI", "Position", "WindowBar", "0");
+    tilma::platform::writeProfileString("TILMA.INI", "Position", "Width", "900");
+    tilma::platform::writeProfileString("TILMA.INI", "Position", "Height", "600");
     tilma::platform::ScriptedMessageBoxes boxes; // nothing should be asked; anything that is is noted
+    chooseField("North Orchard", nullptr);
     HostSession session;
     if (session.start("Fruit")) {
         std::fprintf(stderr, "the host did not start\n");
@@ -184,34 +190,46 @@ int firstHour() {
     }
     MainWindow* window = session.window();
     QTest::qWait(3000); // the splash window closes, the field is chosen
+    chooseField("North Orchard", "first-hour-select-field.png");
+    bool scab = false;
+    for (QAction* item : window->menus().modelsMenu()->actions())
+        if (item->text() == "Scab") {
+            scab = true;
+            item->trigger(); // choosing a model may build the menus again
+            break;
+        }
+    if (!scab) {
+        std::fprintf(stderr, "the Models menu offers no Scab\n");
+        return 1;
+    }
+    QTest::qWait(1000);
     save(*window, "first-hour-host.png");
+    window->command(command::kWindowBar);
+    QTest::qWait(500);
 
     // The progress window half-way through the season, over the host.
-    // The run goes on only while this returns, so the picture is taken on a later tick.
-    bool runShot = false;
-    QElapsedTimer shown;
+    // The progress window over the host, as last seen during the run (the run goes on only between
+    // two ticks, so each tick takes the picture again).
+    QPixmap runShot;
+    int ticks = 0;
     QTimer progress;
     QObject::connect(&progress, &QTimer::timeout, [&] {
+        ++ticks;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (!runShot && top->isVisible() && top->windowTitle() == "TILMA Process Bar") {
-                if (!shown.isValid())
-                    shown.start();
-                if (shown.elapsed() < 1500)
-                    return;
+            if (top->isVisible() && top->windowTitle() == "TILMA Process Bar") {
                 const QRect area =
                     window->frameGeometry().united(top->frameGeometry()).adjusted(-8, -8, 8, 8);
-                saveShot(window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()),
-                         "first-hour-run.png");
-                runShot = true;
+                runShot = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
             }
     });
     progress.start(100);
     window->command(command::kRun);
     progress.stop();
-    if (!runShot) {
-        std::fprintf(stderr, "first-hour-run.png: no progress window was seen\n");
+    if (runShot.isNull()) {
+        std::fprintf(stderr, "first-hour-run.png: no progress window was seen in %d ticks\n", ticks);
         failed = true;
-    }
+    } else
+        saveShot(runShot, "first-hour-run.png");
     // The host starts the viewer on the report and becomes a bar above it.
     QTest::qWait(6000);
     saveShot(window->screen()->grabWindow(0), "first-hour-report.png");
