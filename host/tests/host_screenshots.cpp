@@ -2,11 +2,15 @@
 // main window and the field dialogs:
 //
 //   host_screenshots <folder>
+//   host_screenshots --first-hour <folder>
 //
 // Run it through scripts/host-screenshots, which gives it a scratch Home and settings folder and a
 // display. The pictures: host-bar.png, host-picture-pane.png, setup-fields.png, select-field.png,
-// setup-archives.png, setup-models.png, add-model.png, match-columns.png, model-configuration-outputs.png
-// and model-configuration-rules.png.
+// setup-archives.png, setup-models.png, add-model.png, match-columns.png, model-configuration-outputs.png,
+// model-configuration-rules.png and scheduler.png. With --first-hour it works on the Home of a first start
+// (the installed suite with the demo register) instead and saves what a new user sees: the host with the
+// demo (first-hour-host.png), the field selection (first-hour-select-field.png), a run of the scab model
+// (first-hour-run.png) and its report in the viewer below the host (first-hour-report.png).
 #include "host_test_support.h"
 
 #include "tilma/host/host_state.h"
@@ -39,6 +43,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 using namespace tilma::host;
 using namespace tilma::host::ui;
@@ -49,6 +54,14 @@ namespace {
 std::string folder;
 bool failed = false;
 
+void saveShot(const QPixmap& shot, const char* name) {
+    const std::string path = folder + "/" + name;
+    if (!shot.save(QString::fromStdString(path))) {
+        std::fprintf(stderr, "%s: not saved\n", path.c_str());
+        failed = true;
+    }
+}
+
 // What the display shows of the window.
 void save(QWidget& window, const char* name) {
     if (!QTest::qWaitForWindowExposed(&window)) {
@@ -56,12 +69,7 @@ void save(QWidget& window, const char* name) {
         failed = true;
     }
     QTest::qWait(300);
-    const QPixmap shot = window.screen()->grabWindow(window.winId());
-    const std::string path = folder + "/" + name;
-    if (!shot.save(QString::fromStdString(path))) {
-        std::fprintf(stderr, "%s: not saved\n", path.c_str());
-        failed = true;
-    }
+    saveShot(window.screen()->grabWindow(window.winId()), name);
 }
 
 // The point `x` pixels from the left of the entry `text` of a list; a note and the origin when the
@@ -226,15 +234,103 @@ void whenOpen(const char* name, std::function<void(QDialog*)> act) {
     poll->start(20);
 }
 
+// Chooses the field `name` in the field selection once it opens; saves the dialog as `picture` first
+// when one is named.
+void chooseField(const char* name, const char* picture) {
+    whenOpen("selectFieldDialog", [name, picture](QDialog* dialog) {
+        auto* select = static_cast<SelectFieldDialog*>(dialog);
+        const auto found = select->fields()->findItems(name, Qt::MatchExactly);
+        if (found.isEmpty()) {
+            std::fprintf(stderr, "the demo register has no field %s\n", name);
+            failed = true;
+            dialog->reject();
+            return;
+        }
+        select->fields()->setCurrentItem(found.front());
+        if (picture)
+            save(*dialog, picture);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+// The first hour of a new user, on the register and Home of a first start: TILMA started for the fruit
+// models asks at once for the field of the first one; North Orchard of the demo farm is taken, then the
+// scab model is chosen for it, runs, and its report opens in the viewer below the host's bar.
+int firstHour() {
+    tilma::platform::writeProfileString("TILMA.INI", "Position", "WindowBar", "0");
+    tilma::platform::writeProfileString("TILMA.INI", "Position", "Width", "900");
+    tilma::platform::writeProfileString("TILMA.INI", "Position", "Height", "600");
+    tilma::platform::ScriptedMessageBoxes boxes; // nothing should be asked; anything that is is noted
+    chooseField("North Orchard", nullptr);
+    HostSession session;
+    if (session.start("Fruit")) {
+        std::fprintf(stderr, "the host did not start\n");
+        return 1;
+    }
+    MainWindow* window = session.window();
+    QTest::qWait(3000); // the splash window closes, the field is chosen
+    chooseField("North Orchard", "first-hour-select-field.png");
+    bool scab = false;
+    for (QAction* item : window->menus().modelsMenu()->actions())
+        if (item->text() == "Scab") {
+            scab = true;
+            item->trigger(); // choosing a model may build the menus again
+            break;
+        }
+    if (!scab) {
+        std::fprintf(stderr, "the Models menu offers no Scab\n");
+        return 1;
+    }
+    QTest::qWait(1000);
+    save(*window, "first-hour-host.png");
+    window->command(command::kWindowBar);
+    QTest::qWait(500);
+
+    // The progress window half-way through the season, over the host.
+    // The progress window over the host, as last seen during the run (the run goes on only between
+    // two ticks, so each tick takes the picture again).
+    QPixmap runShot;
+    int ticks = 0;
+    QTimer progress;
+    QObject::connect(&progress, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowTitle() == "TILMA Process Bar") {
+                const QRect area =
+                    window->frameGeometry().united(top->frameGeometry()).adjusted(-8, -8, 8, 8);
+                runShot = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+            }
+    });
+    progress.start(100);
+    window->command(command::kRun);
+    progress.stop();
+    if (runShot.isNull()) {
+        std::fprintf(stderr, "first-hour-run.png: no progress window was seen in %d ticks\n", ticks);
+        failed = true;
+    } else
+        saveShot(runShot, "first-hour-run.png");
+    // The host starts the viewer on the report and becomes a bar above it.
+    QTest::qWait(6000);
+    saveShot(window->screen()->grabWindow(0), "first-hour-report.png");
+    for (const std::string& text : boxes.texts())
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+    window->close();
+    session.finish();
+    return failed || !boxes.texts().empty() ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: host_screenshots <folder>\n");
+    const bool firstHourShots = argc == 3 && std::string(argv[1]) == "--first-hour";
+    if (argc != 2 && !firstHourShots) {
+        std::fprintf(stderr, "usage: host_screenshots [--first-hour] <folder>\n");
         return 2;
     }
-    folder = argv[1];
+    folder = argv[argc - 1];
     QApplication app(argc, argv);
+    if (firstHourShots)
+        return firstHour();
     tilma::platform::ScriptedMessageBoxes boxes; // nothing should be asked; anything that is is noted
     demoRegister();
 

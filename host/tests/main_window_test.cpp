@@ -5,6 +5,7 @@
 #include "tilma/host/launch.h"
 #include "tilma/host/ui/about_box.h"
 #include "tilma/host/ui/commands.h"
+#include "tilma/host/ui/host_menus.h"
 #include "tilma/host/ui/host_session.h"
 #include "tilma/host/ui/pictures.h"
 
@@ -78,6 +79,28 @@ protected:
 };
 
 } // namespace
+
+// Choosing a second model builds the Run menu again: the first model's pop-up (the orchard models'
+// Phenology) goes with its entry, so that greying the window for a run, as the progress window does,
+// finds no menu left behind.
+TEST(HostMenusTest, ANewRunMenuTakesThePopUpsOfTheOldOneAway) {
+    using Kind = RunMenuEntry::Kind;
+    const RunMenu orchard{"&ORVA",
+                          {{Kind::Item, "&Configure...", 300, -1, false},
+                           {Kind::Popup, "&Phenology", 301, -1, false},
+                           {Kind::Item, "&Edit...", 302, 1, false}}};
+    QWidget window;
+    auto* bar = new QMenuBar(&window);
+    HostMenus menus(bar, [](int) {});
+    menus.setRunMenu(orchard);
+    menus.setRunMenu(orchard);
+    EXPECT_EQ(menus.runMenu()->findChildren<QMenu*>().size(), 1);
+    window.setEnabled(false);
+    window.setEnabled(true);
+    menus.resetRunMenu();
+    EXPECT_TRUE(menus.runMenu()->findChildren<QMenu*>().isEmpty());
+    window.setEnabled(false);
+}
 
 TEST_F(HostWindowTest, WithoutACropTheHostDoesNotStart) {
     EXPECT_EQ(start(""), nullptr);

@@ -2,6 +2,8 @@
 
 #include "graph_canvas.h"
 
+#include <limits>
+
 namespace tilma::outview::detail {
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 constexpr double kTitleGap = 100;
 constexpr double kTickHalf = 100;
 constexpr double kLabelGap = 200;
+constexpr double kLabelSpacing = 150; // least room between two x labels
 constexpr double kYLabelBaselineDrop = 180;
 constexpr double kTitleStrip = 2400;
 constexpr double kThickPen = 100;
@@ -57,9 +60,17 @@ void drawAxes(const GraphCanvas& canvas) {
             p.drawLine(QPointF(canvas.frame.pageX(v), plot.bottom() - kTickHalf),
                        QPointF(canvas.frame.pageX(v), plot.bottom() + kTickHalf));
     }
-    for (const auto& label : xMarks.labels)
-        canvas.text({canvas.frame.pageX(label.at), plot.bottom() + kLabelGap}, label.text, labelHeight,
-                    kAlignCenter | kAlignTop);
+    // Labels centred on their marks; one that would run into the label before it or out of the
+    // graph's region is left out (month starts lie closer than a label is wide on a year's axis).
+    double labelsEnd = -std::numeric_limits<double>::infinity();
+    for (const auto& label : xMarks.labels) {
+        const double at = canvas.frame.pageX(label.at);
+        const double half = canvas.textWidth(label.text, labelHeight) / 2;
+        if (at - half < labelsEnd + kLabelSpacing || at + half > canvas.frame.region().right)
+            continue;
+        canvas.text({at, plot.bottom() + kLabelGap}, label.text, labelHeight, kAlignCenter | kAlignTop);
+        labelsEnd = at + half;
+    }
 
     const AxisMarks yMarks = yAxisMarks(canvas.output, y);
     p.setPen(gridPen(canvas));

@@ -157,6 +157,14 @@ void GraphCanvas::text(QPointF at, const std::string& text, double height, int a
     painter.restore();
 }
 
+double GraphCanvas::textWidth(const std::string& text, double height) const {
+    const QTransform mapping = painter.combinedTransform();
+    if (text.empty() || mapping.m11() == 0)
+        return 0;
+    const QFontMetricsF metrics(fontFor(*this, height, std::abs(mapping.m22())), painter.device());
+    return metrics.horizontalAdvance(fromSuiteText(text)) / std::abs(mapping.m11());
+}
+
 void GraphCanvas::upwardText(QPointF at, const std::string& text, double height) const {
     if (text.empty())
         return;

@@ -74,6 +74,8 @@ struct GraphCanvas {
     // A text at a page point, `height` page units high, placed by text-align flags.
     void text(QPointF at, const std::string& text, double height, int align,
               const QColor& colour = Qt::black) const;
+    // The width in page units of a text `height` page units high, as text() draws it.
+    double textWidth(const std::string& text, double height) const;
     // A text rotated a quarter turn (reading upward), centred on `at` along its length, its top at at.x.
     void upwardText(QPointF at, const std::string& text, double height) const;
 };

@@ -2,13 +2,17 @@
 
 #include "tilma/outview/report_painters.h"
 
+#include "MODSVC32.h"
+
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace outview_test;
 
@@ -226,6 +230,44 @@ TEST(GraphRendering, ALegendAtTheAxisMinimumStaysInsideThePlot) {
     EXPECT_TRUE(
         kept.near(QPointF(kept.page(0, 50).x() + 400, kept.page(0, 50).y() + line + 300), kBluePixel, 8));
     EXPECT_TRUE(kept.near(QPointF(kept.page(0, 0).x() + 400, kept.page(0, 0).y() - 300), kRedPixel, 8));
+}
+
+// A year of days has a label at every month start, and at 1000 pixels those lie closer than "1Feb13"
+// is wide. Labels that would touch the one before, or run out of the graph (the "1Jan14" at the axis
+// end), are left out: every run of label ink is one label, and none reaches the image's edge.
+TEST(GraphRendering, DateLabelsNeverRunIntoEachOtherOrOffThePage) {
+    COutput out = barGraph(kLineGraph, {}, {}, 0, 100);
+    char start[32] = {};
+    TRH_SetDate(start, 2013, 1, 1, 0, 0, 0);
+    out.startMinutes = TRH_DateToMinutes(start);
+    out.intervalMinutes = 1440;
+    out.xStyle |= kStyleDateAxis;
+    fixX(out, 0, 368);
+    const Canvas canvas(out);
+    const QImage& image = canvas.image();
+    // Rows through the labels' bodies, below the y axis's "0"; gaps of 6 pixels part labels, not letters.
+    const int top = int(canvas.painter().plot().bottom() / 32) + 10;
+    std::vector<std::pair<int, int>> runs; // first and last column of each run of dark pixels
+    int blank = 99;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = top; y < std::min(top + 20, image.height()) && !ink; ++y)
+            ink = image.pixelColor(x, y).lightness() < 100;
+        if (ink && blank >= 6)
+            runs.push_back({x, x});
+        else if (ink)
+            runs.back().second = x;
+        blank = ink ? 0 : blank + 1;
+    }
+    ASSERT_GE(runs.size(), 6u) << "month labels";
+    std::vector<int> widths;
+    for (const auto& [first, last] : runs)
+        widths.push_back(last - first + 1);
+    std::vector<int> sorted = widths;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        EXPECT_LT(widths[i], sorted[sorted.size() / 2] * 1.4) << "run " << i << " holds more than a label";
+    EXPECT_LT(runs.back().second, image.width() - 1) << "a label runs off the page";
 }
 
 TEST(GraphRendering, AHorizontalArrowCutToTheAxisLosesItsHeads) {

@@ -127,12 +127,24 @@ const ModelsMenuEntry* HostMenus::modelsEntry(int command) const {
     return nullptr;
 }
 
-void HostMenus::setRunMenu(const RunMenu& menu) {
-    const QList<QAction*> entries = run_->actions();
+// Removes the model's entries of the Run menu (those after the host's own). A pop-up's entry belongs
+// to its menu, which goes with it: deleting the entry alone would leave the menu behind with a
+// dangling entry, which greying the main window (during a run) then touches.
+namespace {
+void removeModelEntries(QMenu* run) {
+    const QList<QAction*> entries = run->actions();
     for (int i = kRunMenuOwnEntries; i < entries.size(); ++i) {
-        run_->removeAction(entries[i]);
-        delete entries[i];
+        run->removeAction(entries[i]);
+        if (QMenu* popup = entries[i]->menu(); popup && popup->parent() == run)
+            delete popup;
+        else
+            delete entries[i];
     }
+}
+} // namespace
+
+void HostMenus::setRunMenu(const RunMenu& menu) {
+    removeModelEntries(run_);
     run_->menuAction()->setEnabled(true);
     run_->setTitle(platform::fromCp1252(menu.title.c_str()));
     action(command::kSelectNewField)->setEnabled(true);
@@ -162,11 +174,7 @@ void HostMenus::setRunMenu(const RunMenu& menu) {
 }
 
 void HostMenus::resetRunMenu() {
-    const QList<QAction*> entries = run_->actions();
-    for (int i = kRunMenuOwnEntries; i < entries.size(); ++i) {
-        run_->removeAction(entries[i]);
-        delete entries[i];
-    }
+    removeModelEntries(run_);
     run_->setTitle(QObject::tr("&Run"));
     run_->menuAction()->setEnabled(false);
     action(command::kSelectNewField)->setEnabled(false);
