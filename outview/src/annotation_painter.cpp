@@ -109,7 +109,8 @@ bool isCornerLegend(const Annotation& a) {
 }
 
 // `legendLines`: the lines of the graph's corner legend (the largest line offset + 1). Its lines are
-// stacked upward inside the plot from just above the x axis, in their order; other texts stay where
+// stacked upward inside the plot from just above the x axis, in their order, each on the plot's own
+// colour so that the data lines drawn before it do not run through its words; other texts stay where
 // they are anchored.
 void drawText(const GraphCanvas& canvas, const Annotation& a, int legendLines) {
     const double x = onAxis(a.x1, canvas.x()), y = onAxis(a.y1, canvas.y());
@@ -117,8 +118,13 @@ void drawText(const GraphCanvas& canvas, const Annotation& a, int legendLines) {
         return;
     const double line = 8 * canvas.fontUnit;
     double top = canvas.frame.pageY(y) + a.lineOffset * line;
-    if (isCornerLegend(a))
+    if (isCornerLegend(a)) {
         top = canvas.plot().bottom() - kLegendAboveAxis - (legendLines - a.lineOffset) * line;
+        const double left = canvas.frame.pageX(x);
+        canvas.painter.fillRect(
+            QRectF(QPointF(left, top), QPointF(left + canvas.textWidth(a.text, line), top + line)),
+            plotBackground(canvas));
+    }
     canvas.text({canvas.frame.pageX(x), top}, a.text, line, a.alignment, colourOf(a.textColour));
 }
 

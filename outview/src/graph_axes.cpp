@@ -23,6 +23,11 @@ QPen gridPen(const GraphCanvas& canvas) {
 
 } // namespace
 
+QColor plotBackground(const GraphCanvas& canvas) {
+    const bool greyPlot = canvas.context.target != DrawTarget::Print && canvas.settings.axisStyle == 1;
+    return colourOf(greyPlot ? kPageGrey : kWhite);
+}
+
 void drawBackgroundAndTitles(const GraphCanvas& canvas) {
     QPainter& p = canvas.painter;
     const OutputPainter::Region& region = canvas.frame.region();
@@ -31,10 +36,8 @@ void drawBackgroundAndTitles(const GraphCanvas& canvas) {
         p.fillRect(QRectF(QPointF(region.left, region.top), QPointF(region.right, region.bottom)),
                    colourOf(kPageGrey));
     const QRectF plot = canvas.plot();
-    if (plot.width() > 0 && plot.height() > 0) {
-        const bool greyPlot = !print && canvas.settings.axisStyle == 1;
-        p.fillRect(plot, colourOf(greyPlot ? kPageGrey : kWhite));
-    }
+    if (plot.width() > 0 && plot.height() > 0)
+        p.fillRect(plot, plotBackground(canvas));
     const double a = canvas.fontUnit;
     const double centre = plot.left() + plot.width() / 2;
     canvas.text({centre, plot.top() - kTitleGap}, canvas.output.title, 12 * a, kAlignCenter | kAlignBottom);

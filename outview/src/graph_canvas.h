@@ -80,6 +80,9 @@ struct GraphCanvas {
     void upwardText(QPointF at, const std::string& text, double height) const;
 };
 
+// The colour the plot area is filled with (grey on screen in the axis style, else white).
+QColor plotBackground(const GraphCanvas& canvas);
+
 // The parts of a graph, in drawing order.
 void drawBackgroundAndTitles(const GraphCanvas& canvas);
 void drawAxes(const GraphCanvas& canvas);

@@ -232,6 +232,30 @@ TEST(GraphRendering, ALegendAtTheAxisMinimumStaysInsideThePlot) {
     EXPECT_TRUE(kept.near(QPointF(kept.page(0, 0).x() + 400, kept.page(0, 0).y() - 300), kRedPixel, 8));
 }
 
+// The legend sits on the plot's colour: a line drawn before it shows above and below its words but not
+// through them.
+TEST(GraphRendering, ALegendHidesTheLinesBehindItsWords) {
+    COutput out = barGraph(kLineGraph, {}, {}, 0, 100);
+    fixX(out, 0, 10);
+    appendAnnotation(out.annotations, lineNote(0.5, 0, 0.5, 100, 0, 4, kGreen));
+    appendAnnotation(out.annotations, textNote(kAtAxisMinimum, kAtAxisMinimum, " MMMMMMMMMMMM", 0, kRed, 0));
+    const Canvas canvas(out);
+    const QImage& image = canvas.image();
+    int legendRows = 0, crossedRows = 0, lineRows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        bool red = false, green = false;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red = red || (c.red() > 120 && c.green() < 90 && c.blue() < 90);
+            green = green || (c.green() > 120 && c.red() < 90 && c.blue() < 90);
+        }
+        legendRows += red, crossedRows += red && green, lineRows += green && !red;
+    }
+    EXPECT_GT(legendRows, 0);
+    EXPECT_GT(lineRows, 0);
+    EXPECT_EQ(crossedRows, 0);
+}
+
 // A year of days has a label at every month start, and at 1000 pixels those lie closer than "1Feb13"
 // is wide. Labels that would touch the one before, or run out of the graph (the "1Jan14" at the axis
 // end), are left out: every run of label ink is one label, and none reaches the image's edge.
