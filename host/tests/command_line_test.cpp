@@ -49,7 +49,7 @@ TEST(ProgramCommandLines, HelpAndUnknownOptionsAnswerAlike) {
         const char* unknown; // the option named in the error, or null for --help
     } cases[] = {
         {"TILMA32", TILMA32_PROGRAM, "--help", nullptr},
-        {"TILMA32", TILMA32_PROGRAM, "--batch RUNS.MRP", "--batch"},
+        {"TILMA32", TILMA32_PROGRAM, "--batch RUNS.MRP --jobs 2 --fast", "--fast"},
         {"TILMA32", TILMA32_PROGRAM, "Fruit -q", "-q"},
         {"OUTVIEW32", OUTVIEW32_PROGRAM, "--help", nullptr},
         {"OUTVIEW32", OUTVIEW32_PROGRAM, "-x0 -y0 -w400 -h300 --print R.MPR", "--print"},

@@ -38,7 +38,14 @@ std::optional<int> runWithoutWindow(const std::vector<std::string>& arguments, s
         return runModelInBatch(arguments[1], arguments[2], err);
     }
     if (!arguments.empty() && arguments[0] == "--batch") {
-        const auto options = parseBatchListArguments({arguments.begin() + 1, arguments.end()});
+        const std::vector<std::string> words(arguments.begin() + 1, arguments.end());
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (words[i] == "--jobs")
+                ++i; // its count
+            else if (platform::isOptionWord(words[i]))
+                return platform::unknownOption(kProgram, words[i], kHostUsage, err);
+        }
+        const auto options = parseBatchListArguments(words);
         if (!options)
             return platform::usageError(kProgram, "--batch takes a multiple-run file and --jobs N",
                                         kHostUsage, err);
