@@ -32,6 +32,7 @@
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/message_box.h"
+#include "tilma/platform/program_start.h"
 
 #include <algorithm>
 #include <vector>
@@ -110,7 +111,8 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
              }},
             {kDatabase, kDatabase,
              [](W&, int) {
-                 startHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "TABLEBROWSE32.EXE"));
+                 startHostProgram(platform::commandLineWord(
+                     platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "TABLEBROWSE32.EXE")));
              }},
             {kWindowBar, kWindowBar,
              [](W& w, int) {
@@ -327,9 +329,10 @@ void MainWindow::viewArchive() {
     }
     const std::string sites = tilmaDirectory(TRH_DIR_SITES);
     if (platform::pathExistsNoCase(platform::joinPath(sites, archiveKey + ".SMF"))) {
-        startHostProgram(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "SMFSHOW.EXE") + " " + archiveKey +
-                             ".SMF",
-                         sites);
+        startHostProgram(
+            platform::commandLineWord(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "SMFSHOW.EXE")) + " " +
+                archiveKey + ".SMF",
+            sites);
         return;
     }
     const std::string name = firstListedValue(listing::kArchiveById, archiveKey, 1, kArchiveNameCapacity);
