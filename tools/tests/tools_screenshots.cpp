@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         tilma::tools::TableBrowser browser("Fields");
         browser.setFilter("Orchard");
         browser.resize(960, 360);
-        ok = save(browser, folder + "/tablebrowse.png") && ok;
+        ok = save(browser, folder + "/first-hour-database.png") && ok;
     }
     tilma::tools::disconnectFromRegister();
 
