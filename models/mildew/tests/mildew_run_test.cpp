@@ -64,9 +64,7 @@ TEST_F(MildewRun, DescribesItselfAndRegistersItsMenu) {
 TEST_F(MildewRun, SeasonWritesTheDailyGraphsTheSummaryTableAndTheDebugFile) {
     run(); // registers the questions
     ASSERT_NO_FATAL_FAILURE(configure());
-    setenv("TILMA_DEBUG", "1", 1);
-    const int code = run();
-    unsetenv("TILMA_DEBUG");
+    const int code = runWithDebugFile();
     ASSERT_EQ(code, tilma::host::kBatchRunOutputs) << errors_;
 
     // Output records in the order written.
@@ -148,9 +146,7 @@ TEST_F(MildewRun, SeasonWritesTheDailyGraphsTheSummaryTableAndTheDebugFile) {
 
     // The debug file collects every block's days and forecasts, and grows with each run.
     EXPECT_EQ(fileLines(sites() + "/OIDEX.$$$"), expected("OIDEX"));
-    setenv("TILMA_DEBUG", "1", 1);
-    run();
-    unsetenv("TILMA_DEBUG");
+    runWithDebugFile();
     EXPECT_EQ(fileLines(sites() + "/OIDEX.$$$").size(), 2 * expected("OIDEX").size());
 }
 

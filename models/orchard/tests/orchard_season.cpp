@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +34,13 @@ int OrchardSeason::run() {
     std::ostringstream errors;
     const int code = host::runModelInBatch(stem_, field_, errors);
     errors_ = errors.str();
+    return code;
+}
+
+int OrchardSeason::runWithDebugFile() {
+    setenv("TILMA_DEBUG", "1", 1);
+    const int code = run();
+    unsetenv("TILMA_DEBUG");
     return code;
 }
 

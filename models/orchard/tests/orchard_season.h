@@ -19,6 +19,8 @@ protected:
 
     // The model's batch run for the field in this process; errors_ receives its messages.
     int run();
+    // run() with TILMA_DEBUG set, so that the model also writes its debug file.
+    int runWithDebugFile();
     const std::string& stem() const { return stem_; }
 
     std::string field_;

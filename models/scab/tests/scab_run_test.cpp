@@ -76,9 +76,7 @@ TEST_F(ScabRun, DescribesItselfAndRegistersItsMenu) {
 TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
     run(); // registers the questions
     ASSERT_NO_FATAL_FAILURE(configure());
-    setenv("TILMA_DEBUG", "1", 1);
-    const int code = run();
-    unsetenv("TILMA_DEBUG");
+    const int code = runWithDebugFile();
     ASSERT_EQ(code, tilma::host::kBatchRunOutputs) << errors_;
 
     // Output records in the order written.
