@@ -130,8 +130,9 @@ TEST(TableDrawing, PrintedSheetsCarryTheirOwnRows) {
         SheetRequest request{0, sheet, false, -1, "T", 0};
         drawPrintedSheet(painter, QRectF(0, 0, 900, 1200), painters, request, DrawSettings{}, ViewerLook{});
         painter.end();
-        // The page area starts 2.5 % in; the first row lies below the 36-unit heading band.
-        const QPoint firstRow(int(900 * 0.025) + 30, int(1200 * 0.025) + 36 + 8);
+        // The page area starts 2.5 % in; the first row lies below the 36-unit heading band. The points
+        // looked at lie in the first column (200 pixels) right of its short texts.
+        const QPoint firstRow(int(900 * 0.025) + 150, int(1200 * 0.025) + 36 + 8);
         EXPECT_EQ(image.pixelColor(firstRow), sheet <= 3 ? kOpaquePixel : QColor(Qt::blue)) << sheet;
         EXPECT_EQ(image.pixelColor(firstRow + QPoint(0, 16)), sheet <= 3 ? kWhitePixel : QColor(Qt::blue))
             << sheet;
@@ -195,14 +196,14 @@ TEST(TableDrawing, CellFonts) {
         int weight;
         bool italic;
     } cases[] = {
-        {0, "Arial", QFont::Normal, false},
-        {kCellBold, "Arial", QFont::Bold, false},
-        {kCellItalic, "Arial", QFont::Normal, true},
-        {kCellHeavyItalic, "Arial", QFont::Black, true},
-        {kCellFixedFont, "Courier New", QFont::Bold, false},
-        {kCellFixedFont | kCellItalic, "Courier New", QFont::Normal, true},
-        {kCellFixedFont | kCellHeavyItalic, "Courier New", QFont::Black, true},
-        {kCellAlignRight | kCellOpaque, "Arial", QFont::Normal, false},
+        {0, "DejaVu Sans", QFont::Normal, false},
+        {kCellBold, "DejaVu Sans", QFont::Bold, false},
+        {kCellItalic, "DejaVu Sans", QFont::Normal, true},
+        {kCellHeavyItalic, "DejaVu Sans", QFont::Black, true},
+        {kCellFixedFont, "DejaVu Sans Mono", QFont::Bold, false},
+        {kCellFixedFont | kCellItalic, "DejaVu Sans Mono", QFont::Normal, true},
+        {kCellFixedFont | kCellHeavyItalic, "DejaVu Sans Mono", QFont::Black, true},
+        {kCellAlignRight | kCellOpaque, "DejaVu Sans", QFont::Normal, false},
     };
     for (const auto& c : cases) {
         const QFont font = tableCellFont(c.flags, look, 16);
