@@ -139,3 +139,24 @@ TEST_F(FireRun, SeasonThroughTheProgramWritesLabelsGraphsSummaryAndDebugFile) {
                                                                            {8, 4 * 0.2, "D"}}));
     EXPECT_FALSE(fs::exists(sites() + "/FireA.ODA"));
 }
+
+// A season that starts the day before the archive's first reading: that day's days get the missing
+// line, and every later line is the one of a start on the archive's first day, at its own date.
+TEST_F(FireRun, AStartBeforeTheArchiveKeepsEveryLineAtItsDate) {
+    run(); // registers the questions
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(TDB_SetInfo(2, "Start Date", "2005/04/30 00:00:00"), 1);
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+    const struct {
+        const char* graph;
+        const char* missing;
+    } graphs[] = {
+        {"FireA", " 0.00000000000000e+0000"}, {"FireB", " "}, {"FireC", " "}, {"FireD", " "}, {"FireE", " "},
+    };
+    for (const auto& [graph, missing] : graphs) {
+        std::vector<std::string> lines(1, missing);
+        const std::vector<std::string> later = expected(graph);
+        lines.insert(lines.end(), later.begin(), later.end());
+        EXPECT_EQ(fileLines(sites() + "/" + graph + ".ODD"), lines) << graph;
+    }
+}
