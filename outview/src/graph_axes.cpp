@@ -2,23 +2,40 @@
 
 #include "graph_canvas.h"
 
+#include <cmath>
 #include <limits>
 
 namespace tilma::outview::detail {
 
 namespace {
 
-constexpr double kTitleGap = 100;
 constexpr double kTickHalf = 100;
 constexpr double kLabelGap = 200;
 constexpr double kLabelSpacing = 150; // least room between two x labels
 constexpr double kYLabelBaselineDrop = 180;
 constexpr double kTitleStrip = 2400;
 constexpr double kThickPen = 100;
+constexpr long long kLargestStride = 1000000;
 
 QPen gridPen(const GraphCanvas& canvas) {
     return canvas.settings.gridStyle == 0 ? QPen(Qt::black, 0, Qt::DotLine)
                                           : canvas.pen(0, kThickPen, kBlack);
+}
+
+// Which y labels stand: every one when a label step leaves room for a label's height, else only those
+// at multiples of 2, 5, 10, 20, 50 ... steps, the fewest that part them by that height (a low plot,
+// or a large font).
+long long yLabelStride(const GraphCanvas& canvas, double labelHeight) {
+    const AxisRange& y = canvas.y();
+    const double step = std::abs(canvas.frame.pageY(y.minimum + y.major) - canvas.frame.pageY(y.minimum));
+    if (!(step > 0) || !std::isfinite(step))
+        return 1;
+    constexpr long long kStrides[] = {1, 2, 5};
+    for (long long scale = 1; scale < kLargestStride; scale *= 10)
+        for (const long long stride : kStrides)
+            if (stride * scale * step >= labelHeight)
+                return stride * scale;
+    return kLargestStride;
 }
 
 } // namespace
@@ -84,9 +101,13 @@ void drawAxes(const GraphCanvas& canvas) {
             p.drawLine(QPointF(plot.left() - kTickHalf, canvas.frame.pageY(v)),
                        QPointF(plot.left() + kTickHalf, canvas.frame.pageY(v)));
     }
-    for (const auto& label : yMarks.labels)
+    const long long every = yLabelStride(canvas, labelHeight);
+    for (const auto& label : yMarks.labels) {
+        if (std::llround(label.at / y.major) % every != 0)
+            continue;
         canvas.text({plot.left() - kLabelGap, canvas.frame.pageY(label.at) + kYLabelBaselineDrop}, label.text,
                     labelHeight, kAlignRight | kAlignBaseline);
+    }
 }
 
 void drawFrame(const GraphCanvas& canvas) {

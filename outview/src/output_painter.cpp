@@ -162,22 +162,28 @@ void OutputPainter::drawTableOutput(QPainter& painter, const DrawSettings& setti
     painter.resetTransform();
     const COutput& out = *output_;
     if (context.target == DrawTarget::Print) {
-        const int perSheet = context.landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet;
         // A table with fewer sheets than the page has nothing on the later ones.
         if (context.sheet >= 1 && context.sheet <= sheets(context.landscape)) {
             const double dpi = painter.device() ? painter.device()->logicalDpiY() : 100;
+            const TablePart part = tableSheet(out, context.landscape, context.sheet);
             outview::drawTable(painter, out, context.look, printTableMetrics(), pageArea, dpi / 100,
-                               TableSlice{(context.sheet - 1) * perSheet, perSheet, 0});
+                               TableSlice{part.firstRow, part.rows, 0, part.headings});
         }
     } else {
         const TableMetrics metrics = screenTableMetrics(settings.tableFontSizeIndex);
         if (context.target == DrawTarget::Screen) {
             const TableScreenLayout layout = layOutTable(pageArea.toAlignedRect(), settings);
             outview::drawTable(painter, out, context.look, metrics, QRectF(layout.area), 1,
-                               TableSlice{scroll_.firstRow, layout.rowsShown, scroll_.offset});
+                               screenTableSlice(out, scroll_.firstRow, layout.rowsShown, scroll_.offset));
         } else {
-            outview::drawTable(painter, out, context.look, metrics, pageArea, 1,
-                               TableSlice{0, out.rowCount, 0});
+            // A picture shows the part of the table its sheet number names (the first by default).
+            const std::vector<TablePart> parts =
+                tableParts(out, pictureTableLines(metrics, pageArea.height()));
+            const std::size_t part = std::size_t(std::max(context.sheet, 1) - 1);
+            const TableSlice slice = part < parts.size() ? TableSlice{parts[part].firstRow, parts[part].rows,
+                                                                      0, parts[part].headings}
+                                                         : TableSlice{0, out.rowCount, 0};
+            outview::drawTable(painter, out, context.look, metrics, pageArea, 1, slice);
         }
     }
     painter.setWorldTransform(mapping);

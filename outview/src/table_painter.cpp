@@ -61,6 +61,36 @@ QFont fittedToLine(QFont font, double lineHeight, const QPaintDevice* device) {
     return font;
 }
 
+// How far column headings reach: a section's title lies at most this many rows above its last row of
+// headings, and a row this close before a heading row belongs to that heading's section.
+constexpr int kHeadingReach = 4;
+
+bool isBlank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+bool isEmptyRow(const COutput& out, int row) {
+    for (int column = 0; column < out.columnCount; ++column)
+        if (!isBlank(out.cellText(row, column)))
+            return false;
+    return true;
+}
+
+// A row of column headings: every cell with a text centred, one at least closed by its bottom edge.
+bool isHeadingRow(const COutput& out, int row) {
+    bool bottom = false, text = false;
+    for (int column = 0; column < out.columnCount; ++column) {
+        const int flags = out.cellFlag(row, column);
+        if (isBlank(out.cellText(row, column)))
+            continue;
+        if (!(flags & kCellCentred))
+            return false;
+        text = true;
+        bottom = bottom || (flags & kCellBottomEdge);
+    }
+    return text && bottom;
+}
+
 struct CellPlace {
     const COutput& out;
     const ViewerLook& look;
@@ -157,10 +187,71 @@ TableMetrics printTableMetrics() {
     return {16, 10, 36, 30, 12};
 }
 
+RowSpan columnHeadingsFor(const COutput& out, int row) {
+    if (!tableIsWhole(out) || row <= 0 || row >= out.rowCount || isEmptyRow(out, row))
+        return {};
+    // A row in a heading, or on the title just before one, needs none repeated.
+    for (int r = row; r < std::min(row + kHeadingReach, out.rowCount); ++r)
+        if (isHeadingRow(out, r))
+            return {};
+    int headings = -1;
+    for (int r = row - 1; r >= 0 && headings < 0; --r) {
+        if (isEmptyRow(out, r))
+            return {};
+        if (isHeadingRow(out, r))
+            headings = r;
+    }
+    if (headings < 0)
+        return {};
+    int first = headings;
+    for (int r = headings - 1; r >= std::max(headings - kHeadingReach, 0) && !isEmptyRow(out, r); --r)
+        if (out.cellFlag(r, 0) & kCellNoClip) {
+            first = r;
+            break;
+        }
+    return {first, headings - first + 1};
+}
+
+std::vector<TablePart> tableParts(const COutput& out, int lines) {
+    std::vector<TablePart> parts;
+    const int rows = std::max(out.rowCount, 0);
+    for (int next = 0; next < rows && lines > 0;) {
+        RowSpan headings = columnHeadingsFor(out, next);
+        if (headings.count >= lines)
+            headings = {};
+        const int body = std::min(lines - headings.count, rows - next);
+        parts.push_back({headings, next, body});
+        next += body;
+    }
+    return parts;
+}
+
 int tableSheets(const COutput& output, bool landscape) {
     if (!output.isTable())
         return 1;
-    return std::max(output.rowCount, 0) / (landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet) + 1;
+    const int lines = landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet;
+    const std::vector<TablePart> parts = tableParts(output, lines);
+    const bool lastFull = !parts.empty() && parts.back().headings.count + parts.back().rows == lines;
+    return int(parts.size()) + (parts.empty() || lastFull ? 1 : 0);
+}
+
+TablePart tableSheet(const COutput& output, bool landscape, int sheet) {
+    const std::vector<TablePart> parts =
+        tableParts(output, landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet);
+    if (sheet >= 1 && sheet <= int(parts.size()))
+        return parts[std::size_t(sheet - 1)];
+    return {{}, std::max(output.rowCount, 0), 0};
+}
+
+int pictureTableLines(const TableMetrics& metrics, double height) {
+    return std::max(int((height - metrics.headingBand) / std::max(metrics.rowHeight, 1)), 1);
+}
+
+TableSlice screenTableSlice(const COutput& out, int firstRow, int rowsShown, int offset) {
+    const RowSpan headings = columnHeadingsFor(out, firstRow);
+    if (headings.count == 0 || headings.count >= rowsShown)
+        return {firstRow, rowsShown, offset};
+    return {firstRow, rowsShown - headings.count, offset, headings};
 }
 
 bool tableIsWhole(const COutput& out) {
@@ -192,6 +283,19 @@ TableScreenLayout layOutTableOnScreen(const COutput& out, const TableMetrics& m,
     }
     layout.rowsShown = std::min(fit, rows);
     layout.area = area;
+    if (layout.verticalBar) {
+        // Scrolled to the end, the last rows stand below their column headings: the range grows by
+        // the rows the headings take there.
+        int maximum = layout.verticalMaximum;
+        for (int tries = 0; tries < 3; ++tries) {
+            const TableSlice end = screenTableSlice(out, maximum, fit, 0);
+            const int grown = std::min(rows - fit + end.headings.count, rows - 1);
+            if (grown == maximum)
+                break;
+            maximum = std::max(grown, layout.verticalMaximum);
+        }
+        layout.verticalMaximum = maximum;
+    }
     return layout;
 }
 
@@ -215,11 +319,15 @@ void drawTable(QPainter& painter, const COutput& out, const ViewerLook& look, co
     if (tableIsWhole(out)) {
         std::map<int, QFont> fonts;
         const CellPlace at{out, look, m, area.topLeft(), scale, fonts};
+        const int headings = std::clamp(slice.headings.count, 0, out.rowCount);
+        for (int i = 0; i < headings; ++i)
+            for (int column = 0; column < out.columnCount; ++column)
+                drawCell(painter, at, slice.headings.first + i, column, i, slice.offset);
         const int first = std::max(slice.firstRow, 0);
         const int last = std::min(out.rowCount, first + std::max(slice.rows, 0));
         for (int row = first; row < last; ++row)
             for (int column = 0; column < out.columnCount; ++column)
-                drawCell(painter, at, row, column, row - first, slice.offset);
+                drawCell(painter, at, row, column, headings + row - first, slice.offset);
     }
     painter.restore();
 }

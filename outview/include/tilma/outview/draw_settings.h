@@ -53,7 +53,8 @@ struct DrawContext {
     DrawTarget target = DrawTarget::Screen;
     ViewerLook look;
     // Printing: the sheet of the page being printed (1 = first; later sheets carry only the further
-    // rows of tables) and the paper's orientation.
+    // rows of tables) and the paper's orientation. Pictures: the part of a table longer than the
+    // picture that it shows (1 = first), each later part below the column headings of its rows.
     int sheet = 1;
     bool landscape = false;
 };
