@@ -16,8 +16,9 @@ constexpr double kKeyGap = 100;
 constexpr double kKeyTextGap = 200;
 // Room between the x axis and the lowest line of a legend, clear of the axis pen and tick marks.
 constexpr double kLegendAboveAxis = 200;
-// Room between a legend in a corner and the plot's edges, beyond the tick marks.
-constexpr double kLegendInset = 120;
+// Room between a legend in a corner and the plot's edges, beyond the tick marks and the axis line.
+constexpr double kLegendInsetX = 200;
+constexpr double kLegendInsetY = 120;
 // Room kept between a legend's words and the data around them.
 constexpr double kLegendAir = 80;
 
@@ -197,11 +198,11 @@ LegendLayout placeLegend(const GraphCanvas& canvas, const std::vector<double>& w
     std::vector<LegendLayout> corners;
     for (const bool row : {false, true}) {
         const QSizeF size(row ? rowWidth : stackedWidth, row ? line : lines * line);
-        if (size.width() + 2 * kLegendInset > plot.width() ||
-            size.height() + 2 * kLegendInset > plot.height())
+        if (size.width() + 2 * kLegendInsetX > plot.width() ||
+            size.height() + 2 * kLegendInsetY > plot.height())
             continue;
-        const double left = plot.left() + kLegendInset, right = plot.right() - kLegendInset - size.width();
-        const double top = plot.top() + kLegendInset, bottom = plot.bottom() - kLegendInset - size.height();
+        const double left = plot.left() + kLegendInsetX, right = plot.right() - kLegendInsetX - size.width();
+        const double top = plot.top() + kLegendInsetY, bottom = plot.bottom() - kLegendInsetY - size.height();
         for (const QPointF corner :
              {QPointF(right, top), QPointF(left, top), QPointF(right, bottom), QPointF(left, bottom)})
             corners.push_back({row, QRectF(corner, size)});
