@@ -130,7 +130,7 @@ public:
     void segment(QPointF from, QPointF to) override {
         const QPointF a = canvas_.page(from.x(), from.y()), b = canvas_.page(to.x(), to.y());
         for (std::size_t i = 0; i < layouts_.size(); ++i)
-            if (crosses(a, b, padded(layouts_[i].box)))
+            if (QPointF from = a, to = b; clipSegment(from, to, padded(layouts_[i].box)))
                 ++covered_[i];
     }
     void bar(int, double x1, double base, double x2, double top) override {
@@ -152,30 +152,6 @@ private:
     // A line's width and a little air around the words.
     static QRectF padded(const QRectF& box) {
         return box.adjusted(-kLegendAir, -kLegendAir, kLegendAir, kLegendAir);
-    }
-
-    // Whether the segment from a to b meets the box (both in page units).
-    static bool crosses(QPointF a, QPointF b, const QRectF& box) {
-        const double dx = b.x() - a.x(), dy = b.y() - a.y();
-        const double p[4] = {-dx, dx, -dy, dy};
-        const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
-                             box.bottom() - a.y()};
-        double t0 = 0, t1 = 1;
-        for (int i = 0; i < 4; ++i) {
-            if (p[i] == 0) {
-                if (q[i] < 0)
-                    return false;
-                continue;
-            }
-            const double t = q[i] / p[i];
-            if (p[i] < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-            if (t0 > t1)
-                return false;
-        }
-        return true;
     }
 
     const GraphCanvas& canvas_;

@@ -49,6 +49,10 @@ QString fromSuiteText(const std::string& text);
 // holds.
 double bounded(double pageUnits);
 
+// Cuts the segment from a to b to the part inside `box` (all in one unit); false, leaving them as
+// they were, when no part of it lies inside or an end is not a finite point.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& box);
+
 // One graph being drawn: the painter (mapped onto page units), the output, its axes and plot.
 struct GraphCanvas {
     QPainter& painter;

@@ -145,18 +145,11 @@ TEST_F(FireRun, SeasonThroughTheProgramWritesLabelsGraphsSummaryAndDebugFile) {
 TEST_F(FireRun, AStartBeforeTheArchiveKeepsEveryLineAtItsDate) {
     run(); // registers the questions
     ASSERT_NO_FATAL_FAILURE(configure());
-    ASSERT_EQ(TDB_SetInfo(2, "Start Date", "2005/04/30 00:00:00"), 1);
-    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
-    const struct {
-        const char* graph;
-        const char* missing;
-    } graphs[] = {
-        {"FireA", " 0.00000000000000e+0000"}, {"FireB", " "}, {"FireC", " "}, {"FireD", " "}, {"FireE", " "},
-    };
-    for (const auto& [graph, missing] : graphs) {
-        std::vector<std::string> lines(1, missing);
-        const std::vector<std::string> later = expected(graph);
-        lines.insert(lines.end(), later.begin(), later.end());
-        EXPECT_EQ(fileLines(sites() + "/" + graph + ".ODD"), lines) << graph;
-    }
+    expectAnEarlierStartToKeepTheLines("2005/04/30 00:00:00",
+                                       {{"FireA", " 0.00000000000000e+0000"},
+                                        {"FireB", " "},
+                                        {"FireC", " "},
+                                        {"FireD", " "},
+                                        {"FireE", " "}},
+                                       1, TEST_DATA_DIR);
 }

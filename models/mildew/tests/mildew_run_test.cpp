@@ -181,20 +181,7 @@ TEST_F(MildewRun, ProgramRunOfAConfiguredFieldExitsWithZero) {
 TEST_F(MildewRun, AStartBeforeTheArchiveKeepsEveryLineAtItsDate) {
     run(); // registers the questions
     ASSERT_NO_FATAL_FAILURE(configure());
-    ASSERT_EQ(TDB_SetInfo(2, "Start Date", "2011/04/30 00:00:00"), 1);
-    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
-    const struct {
-        const char* graph;
-        const char* missing;
-    } graphs[] = {
-        {"MildewA", "-99,-99"},
-        {"MildewB", "-99,-99"},
-        {"MildewC", "-99"},
-    };
-    for (const auto& [graph, missing] : graphs) {
-        std::vector<std::string> lines(1, missing);
-        const std::vector<std::string> later = expected(graph);
-        lines.insert(lines.end(), later.begin(), later.end());
-        EXPECT_EQ(fileLines(sites() + "/" + graph + ".ODD"), lines) << graph;
-    }
+    expectAnEarlierStartToKeepTheLines("2011/04/30 00:00:00",
+                                       {{"MildewA", "-99,-99"}, {"MildewB", "-99,-99"}, {"MildewC", "-99"}},
+                                       1, TEST_DATA_DIR);
 }

@@ -178,20 +178,6 @@ TEST_F(NectriaRun, ProgramRunOfAConfiguredFieldExitsWithZero) {
 TEST_F(NectriaRun, AStartBeforeTheArchiveKeepsEveryLineAtItsDate) {
     run(); // registers the questions
     ASSERT_NO_FATAL_FAILURE(configure());
-    ASSERT_EQ(TDB_SetInfo(2, "Start Date", "2005/10/09 00:00:00"), 1);
-    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
-    const struct {
-        const char* graph;
-        const char* missing;
-    } graphs[] = {
-        {"NectA", "-99,-99"},
-        {"NectB", "-99"},
-        {"NectC", "-99"},
-    };
-    for (const auto& [graph, missing] : graphs) {
-        std::vector<std::string> lines(24, missing);
-        const std::vector<std::string> later = expected(graph);
-        lines.insert(lines.end(), later.begin(), later.end());
-        EXPECT_EQ(fileLines(sites() + "/" + graph + ".ODD"), lines) << graph;
-    }
+    expectAnEarlierStartToKeepTheLines(
+        "2005/10/09 00:00:00", {{"NectA", "-99,-99"}, {"NectB", "-99"}, {"NectC", "-99"}}, 24, TEST_DATA_DIR);
 }

@@ -196,21 +196,7 @@ TEST_F(ScabRun, ProgramRunOfAConfiguredFieldExitsWithZero) {
 TEST_F(ScabRun, AStartBeforeTheArchiveKeepsEveryLineAtItsDate) {
     run(); // registers the questions
     ASSERT_NO_FATAL_FAILURE(configure());
-    ASSERT_EQ(TDB_SetInfo(2, "Start Date", "2005/04/09 00:00:00"), 1);
-    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
-    const struct {
-        const char* graph;
-        const char* missing;
-    } graphs[] = {
-        {"ScabA", "-99,-99,-99"},
-        {"ScabB", "-99"},
-        {"ScabC", "-99"},
-    };
-    for (const auto& [graph, missing] : graphs) {
-        std::vector<std::string> lines(24, missing);
-        const std::vector<std::string> later =
-            fileLines(std::string(TEST_DATA_DIR "/") + graph + ".expected");
-        lines.insert(lines.end(), later.begin(), later.end());
-        EXPECT_EQ(fileLines(sites() + "/" + graph + ".ODD"), lines) << graph;
-    }
+    expectAnEarlierStartToKeepTheLines("2005/04/09 00:00:00",
+                                       {{"ScabA", "-99,-99,-99"}, {"ScabB", "-99"}, {"ScabC", "-99"}}, 24,
+                                       TEST_DATA_DIR);
 }
