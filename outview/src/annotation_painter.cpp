@@ -130,7 +130,7 @@ public:
     void segment(QPointF from, QPointF to) override {
         const QPointF a = canvas_.page(from.x(), from.y()), b = canvas_.page(to.x(), to.y());
         for (std::size_t i = 0; i < layouts_.size(); ++i)
-            if (QPointF from = a, to = b; clipSegment(from, to, padded(layouts_[i].box)))
+            if (QPointF inA = a, inB = b; clipSegment(inA, inB, padded(layouts_[i].box)))
                 ++covered_[i];
     }
     void bar(int, double x1, double base, double x2, double top) override {

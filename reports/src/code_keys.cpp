@@ -23,15 +23,16 @@ constexpr int kKeyHeadingFlags = kBold | kNoClip;
 // Texts over a graph: aligned by their top left corner, in black.
 constexpr int kAlignTopLeft = 0;
 constexpr std::uint32_t kKeyColour = 0x02000000;
-// A table's row count is a 16-bit field of the report file.
+// A table's row count and a graph's annotation bytes are 16-bit fields of the report file.
 constexpr int kLargestRowCount = 0xFFFF;
+constexpr std::size_t kLargestAnnotationBlock = 0xFFFF;
 
 std::string shown(std::string_view code) {
     return code == " " ? "blank" : std::string(code);
 }
 
 // A text at the left end of the axis, a blank in from the axis line.
-void addText(outview::COutput& graph, double y, int lineOffset, const std::string& text,
+void addText(std::vector<std::uint8_t>& block, double y, int lineOffset, const std::string& text,
              std::uint32_t colour = kKeyColour) {
     outview::Annotation a;
     a.type = outview::kAnnotationText;
@@ -41,36 +42,41 @@ void addText(outview::COutput& graph, double y, int lineOffset, const std::strin
     a.textColour = colour;
     a.lineOffset = lineOffset;
     a.text = " " + text;
-    outview::appendAnnotation(graph.annotations, a);
+    outview::appendAnnotation(block, a);
 }
 
 // Each row named below its line (its codes stand on the line), and the codes in words in lines from
 // the top of the axis down; sets named in their colours as the models' legends are, from the axes'
 // origin, for the viewer to place where the data are not.
-void addGraphKey(outview::COutput& graph, const advice::OutputCodes& codes) {
+bool addGraphKey(outview::COutput& graph, const advice::OutputCodes& codes) {
+    std::vector<std::uint8_t> key;
     for (std::size_t set = 0; set < codes.sets.size() && set < graph.columns.size(); ++set)
-        addText(graph, outview::kAtAxisMinimum, static_cast<int>(set), std::string(codes.sets[set]),
+        addText(key, outview::kAtAxisMinimum, static_cast<int>(set), std::string(codes.sets[set]),
                 graph.columns[set].colour);
-    if (codes.groups.empty())
-        return;
     for (const CodeGroup& group : codes.groups)
-        addText(graph, group.row, 0, std::string(group.place));
-    std::vector<std::string> lines{"Codes:"};
+        addText(key, group.row, 0, std::string(group.place));
+    std::vector<std::string> lines;
     for (const Code& code : advice::distinctCodes(codes)) {
         const std::string entry = shown(code.code) + " " + std::string(code.meaning);
+        if (lines.empty())
+            lines.emplace_back("Codes:");
         if (lines.back().size() + 3 + entry.size() > kKeyLineLength)
             lines.emplace_back();
         lines.back() += (lines.back().empty() ? "" : "   ") + entry;
     }
     for (std::size_t i = 0; i < lines.size(); ++i)
-        addText(graph, outview::kAtAxisMaximum, static_cast<int>(i), lines[i]);
+        addText(key, outview::kAtAxisMaximum, static_cast<int>(i), lines[i]);
+    if (graph.annotations.size() + key.size() > kLargestAnnotationBlock)
+        return false;
+    graph.annotations.insert(graph.annotations.end(), key.begin(), key.end());
+    return true;
 }
 
 // Rows of the key, each as many cells as the table has columns.
-void addTableKey(outview::COutput& table, const advice::OutputCodes& codes) {
+bool addTableKey(outview::COutput& table, const advice::OutputCodes& codes) {
     const int columns = table.columnCount;
     if (columns < 2 || !outview::tableIsWhole(table))
-        return;
+        return false;
     std::vector<std::string> texts;
     std::vector<int> flags;
     const auto row = [&](std::vector<std::pair<std::string, int>> cells) {
@@ -93,22 +99,23 @@ void addTableKey(outview::COutput& table, const advice::OutputCodes& codes) {
     row({});
     const int keyRows = static_cast<int>(texts.size()) / columns;
     if (table.rowCount + keyRows > kLargestRowCount)
-        return; // no room left in the report file's row count
+        return false;
     table.cellTexts.insert(table.cellTexts.begin(), texts.begin(), texts.end());
     table.cellFlags.insert(table.cellFlags.begin(), flags.begin(), flags.end());
     table.rowCount += keyRows;
+    return true;
 }
 
 } // namespace
 
-void addCodeKey(outview::COutput& output, std::string_view model) {
+void addCodeKey(outview::COutput& output, std::string_view model, std::vector<std::string>& notes) {
     const advice::OutputCodes* codes = advice::codesOf(model, output.title);
     if (!codes)
         return;
-    if (output.isTable())
-        addTableKey(output, *codes);
-    else if (output.isGraph())
-        addGraphKey(output, *codes);
+    const bool added =
+        output.isTable() ? addTableKey(output, *codes) : output.isGraph() && addGraphKey(output, *codes);
+    if (!added)
+        notes.push_back(output.title + ": no room for the key of its codes");
 }
 
 } // namespace tilma::reports

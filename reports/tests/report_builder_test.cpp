@@ -292,6 +292,21 @@ TEST_F(RunFolder, OutputsThatShowCodesGetTheirKeys) {
     }
 }
 
+// A graph whose own annotations fill the report's 16-bit block leaves no room for a key: the report is
+// written without it, and says so.
+TEST_F(RunFolder, AKeyTheReportHasNoRoomForIsLeftOutWithANote) {
+    ASSERT_NO_FATAL_FAILURE(writeGraph("FireB", "ORVA Fireblight", 1, 3, 1, "0\n0\n0\n", true));
+    for (int i = 0; i < 2100; ++i) // 31 bytes each
+        ASSERT_EQ(GSA_Text("FireB", 1, 0.4, "R", 14, 0, 0), 1);
+    ModelConfig config;
+    config.outputs = {output("ORVA Fireblight", 0, 1, 0, 0, 100, 80)};
+    std::vector<std::string> notes;
+    const CViewerDoc report = compiled(config, &notes, "FIREMOD");
+    ASSERT_EQ(report.outputCount(), 1);
+    EXPECT_EQ(tilma::outview::parseAnnotations(report.output(0).annotations).size(), 2100u);
+    EXPECT_EQ(notes, std::vector<std::string>{"ORVA Fireblight: no room for the key of its codes"});
+}
+
 // The mildew model's temperatures are told apart by colour alone: the report names them in their
 // colours, as a legend from the axes' origin.
 TEST_F(RunFolder, SetsToldApartByColourAloneGetALegend) {

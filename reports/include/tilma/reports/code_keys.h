@@ -2,7 +2,9 @@
 
 #include "tilma/outview/output.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Keys on the report's pages for the codes a model's outputs show instead of words, from the table of
 // report codes: the data files stay as the models write them, and the report explains them.
@@ -15,7 +17,8 @@ inline constexpr std::size_t kKeyLineLength = 80;
 // nothing otherwise. A graph gets each row of codes named just below the row, and above its top row
 // the codes with their meanings, as texts anchored to the axes; sets told apart by colour alone get a
 // legend of their names in their colours. A table gets rows at its top: a heading, each column's or
-// sign's codes with their meanings, and an empty row before the table's own.
-void addCodeKey(outview::COutput& output, std::string_view model);
+// sign's codes with their meanings, and an empty row before the table's own. A key that the report
+// file has no room for (rows or annotation bytes beyond its 16-bit counts) is left out with a note.
+void addCodeKey(outview::COutput& output, std::string_view model, std::vector<std::string>& notes);
 
 } // namespace tilma::reports
