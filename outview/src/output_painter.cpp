@@ -63,6 +63,7 @@ void mapPageOnto(QPainter& painter, const QRectF& target) {
 void OutputPainter::setUp(const COutput& output, int index, bool withRegion) {
     output_ = &output;
     index_ = index;
+    partsLines_ = -1;
     if (withRegion)
         setRegion(output.left, output.top, output.right - output.left, output.bottom - output.top);
     setDefaultRanges();
@@ -144,6 +145,21 @@ void OutputPainter::draw(QPainter& painter, const DrawSettings& settings, const 
     painter.restore();
 }
 
+int OutputPainter::sheets(bool landscape) const {
+    if (!output_ || !output_->isTable())
+        return 1;
+    const int lines = landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet;
+    return sheetsOfParts(tablePartsOf(lines), lines);
+}
+
+const std::vector<TablePart>& OutputPainter::tablePartsOf(int lines) const {
+    if (lines != partsLines_) {
+        parts_ = output_ ? tableParts(*output_, lines) : std::vector<TablePart>{};
+        partsLines_ = lines;
+    }
+    return parts_;
+}
+
 TableScreenLayout OutputPainter::layOutTable(const QRect& pageArea, const DrawSettings& settings) {
     if (!output_ || !output_->isTable())
         return {};
@@ -165,7 +181,9 @@ void OutputPainter::drawTableOutput(QPainter& painter, const DrawSettings& setti
         // A table with fewer sheets than the page has nothing on the later ones.
         if (context.sheet >= 1 && context.sheet <= sheets(context.landscape)) {
             const double dpi = painter.device() ? painter.device()->logicalDpiY() : 100;
-            const TablePart part = tableSheet(out, context.landscape, context.sheet);
+            const TablePart part =
+                partOrEnd(tablePartsOf(context.landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet),
+                          context.sheet, out.rowCount);
             outview::drawTable(painter, out, context.look, printTableMetrics(), pageArea, dpi / 100,
                                TableSlice{part.firstRow, part.rows, 0, part.headings});
         }
@@ -177,12 +195,10 @@ void OutputPainter::drawTableOutput(QPainter& painter, const DrawSettings& setti
                                screenTableSlice(out, scroll_.firstRow, layout.rowsShown, scroll_.offset));
         } else {
             // A picture shows the part of the table its sheet number names (the first by default).
-            const std::vector<TablePart> parts =
-                tableParts(out, pictureTableLines(metrics, pageArea.height()));
-            const std::size_t part = std::size_t(std::max(context.sheet, 1) - 1);
-            const TableSlice slice = part < parts.size() ? TableSlice{parts[part].firstRow, parts[part].rows,
-                                                                      0, parts[part].headings}
-                                                         : TableSlice{0, out.rowCount, 0};
+            const std::vector<TablePart>& parts = tablePartsOf(pictureTableLines(metrics, pageArea.height()));
+            const TablePart part = parts.empty() ? TablePart{{}, 0, out.rowCount}
+                                                 : partOrEnd(parts, std::max(context.sheet, 1), out.rowCount);
+            const TableSlice slice{part.firstRow, part.rows, 0, part.headings};
             outview::drawTable(painter, out, context.look, metrics, pageArea, 1, slice);
         }
     }

@@ -187,36 +187,56 @@ TableMetrics printTableMetrics() {
     return {16, 10, 36, 30, 12};
 }
 
-RowSpan columnHeadingsFor(const COutput& out, int row) {
-    if (!tableIsWhole(out) || row <= 0 || row >= out.rowCount || isEmptyRow(out, row))
-        return {};
-    // A row in a heading, or on the title just before one, needs none repeated.
-    for (int r = row; r < std::min(row + kHeadingReach, out.rowCount); ++r)
-        if (isHeadingRow(out, r))
-            return {};
-    int headings = -1;
-    for (int r = row - 1; r >= 0 && headings < 0; --r) {
-        if (isEmptyRow(out, r))
-            return {};
-        if (isHeadingRow(out, r))
-            headings = r;
+std::vector<RowSpan> columnHeadings(const COutput& out) {
+    const int rows = std::max(out.rowCount, 0);
+    std::vector<RowSpan> headings(std::size_t(rows), RowSpan{});
+    if (!tableIsWhole(out))
+        return headings;
+    std::vector<char> heading(static_cast<std::size_t>(rows)), empty(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        heading[std::size_t(r)] = isHeadingRow(out, r);
+        empty[std::size_t(r)] = isEmptyRow(out, r);
     }
-    if (headings < 0)
-        return {};
-    int first = headings;
-    for (int r = headings - 1; r >= std::max(headings - kHeadingReach, 0) && !isEmptyRow(out, r); --r)
-        if (out.cellFlag(r, 0) & kCellNoClip) {
-            first = r;
-            break;
+    // The first heading row at or after each row.
+    std::vector<int> nextHeading(std::size_t(rows) + 1, INT_MAX);
+    for (int r = rows - 1; r >= 0; --r)
+        nextHeading[std::size_t(r)] = heading[std::size_t(r)] ? r : nextHeading[std::size_t(r) + 1];
+    RowSpan current; // the headings of the section so far; an empty row ends the section
+    for (int r = 0; r < rows; ++r) {
+        const std::size_t i = std::size_t(r);
+        if (empty[i]) {
+            current = {};
+            continue;
         }
-    return {first, headings - first + 1};
+        // A row in a heading, or on the title just before one, needs none repeated.
+        if (nextHeading[i] - r >= kHeadingReach)
+            headings[i] = current;
+        if (heading[i]) {
+            int first = r;
+            for (int t = r - 1; t >= std::max(r - kHeadingReach, 0) && !empty[std::size_t(t)]; --t)
+                if (out.cellFlag(t, 0) & kCellNoClip) {
+                    first = t;
+                    break;
+                }
+            current = {first, r - first + 1};
+        }
+    }
+    return headings;
+}
+
+RowSpan columnHeadingsFor(const COutput& out, int row) {
+    if (row < 0 || row >= out.rowCount)
+        return {};
+    return columnHeadings(out)[std::size_t(row)];
 }
 
 std::vector<TablePart> tableParts(const COutput& out, int lines) {
     std::vector<TablePart> parts;
     const int rows = std::max(out.rowCount, 0);
+    const std::vector<RowSpan> headingsOf =
+        lines > 0 && rows > 0 ? columnHeadings(out) : std::vector<RowSpan>{};
     for (int next = 0; next < rows && lines > 0;) {
-        RowSpan headings = columnHeadingsFor(out, next);
+        RowSpan headings = next > 0 ? headingsOf[std::size_t(next)] : RowSpan{};
         if (headings.count >= lines)
             headings = {};
         const int body = std::min(lines - headings.count, rows - next);
@@ -226,21 +246,27 @@ std::vector<TablePart> tableParts(const COutput& out, int lines) {
     return parts;
 }
 
-int tableSheets(const COutput& output, bool landscape) {
-    if (!output.isTable())
-        return 1;
-    const int lines = landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet;
-    const std::vector<TablePart> parts = tableParts(output, lines);
+int sheetsOfParts(const std::vector<TablePart>& parts, int lines) {
     const bool lastFull = !parts.empty() && parts.back().headings.count + parts.back().rows == lines;
     return int(parts.size()) + (parts.empty() || lastFull ? 1 : 0);
 }
 
+TablePart partOrEnd(const std::vector<TablePart>& parts, int number, int rowCount) {
+    if (number >= 1 && number <= int(parts.size()))
+        return parts[std::size_t(number - 1)];
+    return {{}, std::max(rowCount, 0), 0};
+}
+
+int tableSheets(const COutput& output, bool landscape) {
+    if (!output.isTable())
+        return 1;
+    const int lines = landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet;
+    return sheetsOfParts(tableParts(output, lines), lines);
+}
+
 TablePart tableSheet(const COutput& output, bool landscape, int sheet) {
-    const std::vector<TablePart> parts =
-        tableParts(output, landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet);
-    if (sheet >= 1 && sheet <= int(parts.size()))
-        return parts[std::size_t(sheet - 1)];
-    return {{}, std::max(output.rowCount, 0), 0};
+    return partOrEnd(tableParts(output, landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet), sheet,
+                     output.rowCount);
 }
 
 int pictureTableLines(const TableMetrics& metrics, double height) {

@@ -69,6 +69,8 @@ struct RowSpan {
 // (a row whose first cell is never clipped) down to it. None when the row lies in or before a
 // heading, or an empty row (a section's end) lies between them.
 RowSpan columnHeadingsFor(const COutput& output, int row);
+// The column headings of every row, in one pass over the table.
+std::vector<RowSpan> columnHeadings(const COutput& output);
 
 // One sheet or picture of a table: the headings repeated at its top and the rows that follow them.
 struct TablePart {
@@ -88,6 +90,10 @@ int tableSheets(const COutput& output, bool landscape);
 // The part of a table printed on sheet `sheet` (1 = first); the sheet after the last full one holds
 // no rows.
 TablePart tableSheet(const COutput& output, bool landscape, int sheet);
+// The same from parts of `lines` lines already cut (a painter keeps them): the sheets they print on,
+// and the part of sheet or picture `number` (1 = first; beyond the parts, one that holds no rows).
+int sheetsOfParts(const std::vector<TablePart>& parts, int lines);
+TablePart partOrEnd(const std::vector<TablePart>& parts, int number, int rowCount);
 
 // Where a view shows a table: the scroll bars it needs and the area left for the table, in the
 // view's pixels.
