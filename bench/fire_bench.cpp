@@ -52,7 +52,7 @@ void BM_FireModelOnly(benchmark::State& state) {
     for (auto _ : state) {
         FireModel model(kApplesSymptoms);
         double wet = 0;
-        FireSeason season(model,
+        FireSeason season(model, static_cast<int>(newYear),
                           [&wet](const DayRecord&, const WindowValues& values) { wet += values.wetHours(); });
         for (const tilma::orchard::Reading& r : input)
             season.store(r);

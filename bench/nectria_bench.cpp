@@ -56,7 +56,7 @@ void BM_NectriaModelOnly(benchmark::State& state) {
     for (auto _ : state) {
         NectriaModel model;
         std::size_t lines = 0;
-        NectriaSeason season(model, [&lines](const GraphLines& l) { lines += l.infection.size(); });
+        NectriaSeason season(model, 1, [&lines](const GraphLines& l) { lines += l.infection.size(); });
         for (const tilma::orchard::Reading& r : input)
             season.store(r);
         season.finish();

@@ -60,7 +60,7 @@ void BM_ScabModelOnly(benchmark::State& state) {
         const SporeSelection both = SporeSelection::fromAnswer("Both");
         ScabModel model(2013, both, SummerWindow{90, 300});
         std::size_t lines = 0;
-        ScabSeason season(model, both, [&lines](const GraphLines& l) { lines += l.leafScab.size(); });
+        ScabSeason season(model, both, 1, [&lines](const GraphLines& l) { lines += l.leafScab.size(); });
         for (const tilma::orchard::Reading& r : input)
             season.store(r);
         season.finish();

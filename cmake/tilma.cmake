@@ -19,10 +19,23 @@ endif()
 
 set(TILMA_TEST_ENV_ROOT ${CMAKE_BINARY_DIR}/test-env)
 
+# Tests draw text with the fonts the package depends on and with no other: a fontconfig file that
+# offers only the files of fonts-dejavu-core (scripts/setup installs it), so that what they measure
+# does not change with the fonts a machine happens to have.
+if(TILMA_BUILD_TESTS)
+    find_path(TILMA_PACKAGED_FONT_DIR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
+              PATH_SUFFIXES truetype/dejavu NO_CACHE)
+    if(NOT TILMA_PACKAGED_FONT_DIR)
+        message(FATAL_ERROR "DejaVuSans.ttf of fonts-dejavu-core was not found: run scripts/setup")
+    endif()
+    set(TILMA_TEST_FONTCONFIG ${TILMA_TEST_ENV_ROOT}/fonts.conf)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/test-fonts.conf.in ${TILMA_TEST_FONTCONFIG} @ONLY)
+endif()
+
 # tilma_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [ODBC] [BOTH_ENGINES] [DATA_DIR <dir>])
 # One test program per call, run by CTest with its own settings folder (TILMA_CONFIG) and Home
-# (TILMA_HOME) under the build tree, so no test touches the user's files. GUI tests run on Qt's
-# offscreen platform. ODBC marks tests that connect through unixODBC: its driver manager unloads a
+# (TILMA_HOME) under the build tree, so no test touches the user's files, and with the packaged fonts
+# alone (TILMA_TEST_FONTCONFIG). GUI tests run on Qt's offscreen platform. ODBC marks tests that connect through unixODBC: its driver manager unloads a
 # library that keeps allocations for the life of the process, so the leak checker unwinds those
 # stacks in full to reach a module it can name. BOTH_ENGINES runs the program a second time as
 # <name>_postgresql, on registers of the throw-away PostgreSQL server that scripts/test starts
@@ -45,7 +58,8 @@ function(tilma_add_test name)
         set(env_dir ${TILMA_TEST_ENV_ROOT}/${run})
         file(MAKE_DIRECTORY ${env_dir}/config ${env_dir}/home)
         add_test(NAME ${run} COMMAND ${name})
-        set(env "TILMA_CONFIG=${env_dir}/config" "TILMA_HOME=${env_dir}/home" "TILMA_TEST_SCRATCH=${env_dir}")
+        set(env "TILMA_CONFIG=${env_dir}/config" "TILMA_HOME=${env_dir}/home" "TILMA_TEST_SCRATCH=${env_dir}"
+                "FONTCONFIG_FILE=${TILMA_TEST_FONTCONFIG}")
         if(NOT run STREQUAL name)
             list(APPEND env "TILMA_TEST_ENGINE=postgresql")
             set_tests_properties(${run} PROPERTIES SKIP_REGULAR_EXPRESSION "PostgreSQL runs skipped")

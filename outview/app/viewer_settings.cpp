@@ -65,8 +65,8 @@ void ViewerSettings::load() {
     draw_.gridStyle = readSetup("GridStyle");
     draw_.axisStyle = readSetup("AxisStyle");
     look_ = ViewerLook{};
-    look_.graphicsFace = readFace("GraphicsFont", "Arial");
-    look_.fixedFace = readFace("FixedFont", "Courier New");
+    look_.graphicsFace = readFace("GraphicsFont", kPackagedSansFace);
+    look_.fixedFace = readFace("FixedFont", kPackagedFixedFace);
     look_.pictureWidth = readSetup("MetaFileX");
     look_.pictureHeight = readSetup("MetaFileY");
     look_.fontUnits = {readSetup("FontPrintSize"), readSetup("FontSmallSize"), readSetup("FontNormalSize"),

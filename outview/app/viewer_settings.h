@@ -18,9 +18,9 @@ inline constexpr int kRecentFiles = 4;
 
 class ViewerSettings {
 public:
-    // Reads every key with its default (FontSize 2, TableFontSize 2, GridStyle 1, AxisStyle 1, faces
-    // "Arial" and "Courier New", picture 800 x 600, font units 70, 90, 110, 140 and 110) and writes
-    // MetaFileX and MetaFileY back.
+    // Reads every key with its default (FontSize 2, TableFontSize 2, GridStyle 1, AxisStyle 1, the
+    // packaged faces "DejaVu Sans" and "DejaVu Sans Mono", picture 800 x 600, font units 70, 90, 110,
+    // 140 and 110) and writes MetaFileX and MetaFileY back.
     void load();
 
     int fontSize() const { return draw_.fontSizeIndex; }

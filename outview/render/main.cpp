@@ -1,7 +1,10 @@
 // MPRRENDER: draws a page of a report file to a PNG, SVG or PDF file, without a window.
 //
-// Pages count from 1, as the viewer's page tabs do. Exit codes: 0 written, 1 report not readable,
-// 2 wrong command line (the usage follows the reason on the error output), 3 page not written.
+// Pages count from 1, as the viewer's page tabs do. A page whose table has more rows than the picture
+// holds is drawn as several pictures, each after the first below the table's column headings and named
+// with "-2", "-3" ... before the extension; --tall draws it as one picture as tall as the table. Exit
+// codes: 0 written, 1 report not readable, 2 wrong command line (the usage follows the reason on the
+// error output), 3 page not written.
 
 #include "tilma/outview/page_export.h"
 #include "tilma/outview/report_document.h"
@@ -24,7 +27,8 @@ constexpr int kPageNotWritten = 3;
 
 constexpr const char* kUsage =
     "usage: MPRRENDER FILE.MPR --out PAGE.png|.svg|.pdf [--page N] [--size WxH] [--font 0-4]\n"
-    "                 [--grid lines|ticks] [--axis box|axis]\n"
+    "                 [--grid lines|ticks] [--axis box|axis] [--tall]\n"
+    "       a long table goes on PAGE.png, PAGE-2.png ... (one tall PAGE.png with --tall)\n"
     "       MPRRENDER --help\n";
 
 int usage(const std::string& why) {
@@ -79,6 +83,9 @@ int main(int argc, char** argv) {
             if (std::strcmp(value, "box") != 0 && std::strcmp(value, "axis") != 0)
                 return usage("--axis takes box or axis");
             options.settings.axisStyle = std::strcmp(value, "box") == 0 ? 0 : 1;
+        } else if (arg == "--tall") {
+            options.tallTables = true;
+            continue;
         } else if (tilma::platform::isOptionWord(arg)) {
             return tilma::platform::unknownOption("MPRRENDER", arg, kUsage, std::cerr);
         } else if (input.empty()) {

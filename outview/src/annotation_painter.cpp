@@ -16,6 +16,11 @@ constexpr double kKeyGap = 100;
 constexpr double kKeyTextGap = 200;
 // Room between the x axis and the lowest line of a legend, clear of the axis pen and tick marks.
 constexpr double kLegendAboveAxis = 200;
+// Room between a legend in a corner and the plot's edges, beyond the tick marks and the axis line.
+constexpr double kLegendInsetX = 200;
+constexpr double kLegendInsetY = 120;
+// Room kept between a legend's words and the data around them.
+constexpr double kLegendAir = 80;
 
 // The axis ends stand in for the two marker values.
 double onAxis(double v, const AxisRange& axis) {
@@ -100,7 +105,7 @@ void drawVerticalArrow(const GraphCanvas& canvas, const Annotation& a) {
                            a.heads & 2));
 }
 
-// A text hung from the lower left corner of the axes in lines (the orchard models' legends: " Conidia",
+// A text hung from the lower left corner of the axes in lines (the models' legends: " Conidia",
 // " Ascospore Light", " Ascospore Night" at line offsets 0, 1, 2). Placed as stored its lines would
 // lie below the x axis, over the date labels and the bottom title, and run out of the graph.
 bool isCornerLegend(const Annotation& a) {
@@ -108,24 +113,129 @@ bool isCornerLegend(const Annotation& a) {
            a.lineOffset >= 0 && (a.alignment & kAlignBaseline) == kAlignTop;
 }
 
-// `legendLines`: the lines of the graph's corner legend (the largest line offset + 1). Its lines are
-// stacked upward inside the plot from just above the x axis, in their order, each on the plot's own
-// colour so that the data lines drawn before it do not run through its words; other texts stay where
-// they are anchored.
-void drawText(const GraphCanvas& canvas, const Annotation& a, int legendLines) {
+// A way to lay out the legend: its lines stacked by their line offsets, or its entries side by side
+// on one line; and the box it takes in page units.
+struct LegendLayout {
+    bool row = false;
+    QRectF box;
+    bool onPlot = true; // inside the plot (drawn on the plot's colour) or beside it
+};
+
+// Counts, for each candidate box, the data shapes that would show through it.
+class LegendSpace : public DataShapeSink {
+public:
+    LegendSpace(const GraphCanvas& canvas, const std::vector<LegendLayout>& layouts)
+        : canvas_(canvas), layouts_(layouts), covered_(layouts.size(), 0) {}
+
+    void segment(QPointF from, QPointF to) override {
+        const QPointF a = canvas_.page(from.x(), from.y()), b = canvas_.page(to.x(), to.y());
+        for (std::size_t i = 0; i < layouts_.size(); ++i)
+            if (QPointF inA = a, inB = b; clipSegment(inA, inB, padded(layouts_[i].box)))
+                ++covered_[i];
+    }
+    void bar(int, double x1, double base, double x2, double top) override {
+        const AxisRange& x = canvas_.x();
+        const AxisRange& y = canvas_.y();
+        if (!(x2 > x1) || !(top > base) || x2 < x.minimum || x1 > x.maximum || top < y.minimum ||
+            base > y.maximum)
+            return; // a bar that is not drawn
+        const QRectF drawn(
+            canvas_.page(std::clamp(x1, x.minimum, x.maximum), std::clamp(top, y.minimum, y.maximum)),
+            canvas_.page(std::clamp(x2, x.minimum, x.maximum), std::clamp(base, y.minimum, y.maximum)));
+        for (std::size_t i = 0; i < layouts_.size(); ++i)
+            if (drawn.normalized().intersects(padded(layouts_[i].box)))
+                ++covered_[i];
+    }
+    const std::vector<int>& covered() const { return covered_; }
+
+private:
+    // A line's width and a little air around the words.
+    static QRectF padded(const QRectF& box) {
+        return box.adjusted(-kLegendAir, -kLegendAir, kLegendAir, kLegendAir);
+    }
+
+    const GraphCanvas& canvas_;
+    const std::vector<LegendLayout>& layouts_;
+    std::vector<int> covered_;
+};
+
+// Where the corner legend goes: in the first corner of the plot (top right, top left, bottom right,
+// bottom left) where no data shows through it, its lines stacked or else side by side; failing that
+// beside the plot, on the title's line to the right or left of the title; failing that the corner
+// that covers the fewest data.
+LegendLayout placeLegend(const GraphCanvas& canvas, const std::vector<double>& widths, int lines) {
+    const double line = 8 * canvas.fontUnit;
+    const QRectF plot = canvas.plot();
+    double stackedWidth = 0, rowWidth = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        stackedWidth = std::max(stackedWidth, widths[i]);
+        rowWidth += widths[i] + (i > 0 ? line : 0);
+    }
+    std::vector<LegendLayout> corners;
+    for (const bool row : {false, true}) {
+        const QSizeF size(row ? rowWidth : stackedWidth, row ? line : lines * line);
+        if (size.width() + 2 * kLegendInsetX > plot.width() ||
+            size.height() + 2 * kLegendInsetY > plot.height())
+            continue;
+        const double left = plot.left() + kLegendInsetX, right = plot.right() - kLegendInsetX - size.width();
+        const double top = plot.top() + kLegendInsetY, bottom = plot.bottom() - kLegendInsetY - size.height();
+        for (const QPointF corner :
+             {QPointF(right, top), QPointF(left, top), QPointF(right, bottom), QPointF(left, bottom)})
+            corners.push_back({row, QRectF(corner, size)});
+    }
+    LegendSpace space(canvas, corners);
+    walkDataShapes(canvas.output, canvas.y().maximum, space);
+    const std::vector<int>& covered = space.covered();
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        if (covered[i] == 0)
+            return corners[i];
+
+    // Beside the plot: one line standing on the title's baseline, clear of the title.
+    const double titleHalf = canvas.textWidth(canvas.output.title, 12 * canvas.fontUnit) / 2;
+    const double centre = plot.left() + plot.width() / 2;
+    const double top = plot.top() - kTitleGap - line;
+    if (plot.right() - rowWidth >= centre + titleHalf + line)
+        return {true, QRectF(plot.right() - rowWidth, top, rowWidth, line), false};
+    if (plot.left() + rowWidth <= centre - titleHalf - line)
+        return {true, QRectF(plot.left(), top, rowWidth, line), false};
+
+    if (corners.empty()) // not even one line fits the plot: stacked from the x axis up, as before
+        return {false, QRectF(plot.left(), plot.bottom() - kLegendAboveAxis - lines * line, stackedWidth,
+                              lines * line)};
+    return corners[std::size_t(std::min_element(covered.begin(), covered.end()) - covered.begin())];
+}
+
+void drawCornerLegend(const GraphCanvas& canvas, std::vector<const Annotation*> entries) {
+    if (entries.empty())
+        return;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Annotation* a, const Annotation* b) { return a->lineOffset < b->lineOffset; });
+    const double line = 8 * canvas.fontUnit;
+    std::vector<double> widths;
+    for (const Annotation* a : entries)
+        widths.push_back(canvas.textWidth(a->text, line));
+    const LegendLayout layout = placeLegend(canvas, widths, entries.back()->lineOffset + 1);
+    double x = layout.box.left();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Annotation& a = *entries[i];
+        const QPointF at = layout.row ? QPointF(x, layout.box.top())
+                                      : QPointF(layout.box.left(), layout.box.top() + a.lineOffset * line);
+        x += widths[i] + line;
+        // On the plot's own colour, so that grid lines do not run through the words.
+        if (layout.onPlot)
+            canvas.painter.fillRect(QRectF(at, QSizeF(widths[i], line)), plotBackground(canvas));
+        canvas.text(at, a.text, line, kAlignLeft | kAlignTop, colourOf(a.textColour));
+    }
+}
+
+// Texts other than the corner legend stay where they are anchored.
+void drawText(const GraphCanvas& canvas, const Annotation& a) {
     const double x = onAxis(a.x1, canvas.x()), y = onAxis(a.y1, canvas.y());
     if (!within(x, canvas.x()) || !within(y, canvas.y()))
         return;
     const double line = 8 * canvas.fontUnit;
-    double top = canvas.frame.pageY(y) + a.lineOffset * line;
-    if (isCornerLegend(a)) {
-        top = canvas.plot().bottom() - kLegendAboveAxis - (legendLines - a.lineOffset) * line;
-        const double left = canvas.frame.pageX(x);
-        canvas.painter.fillRect(
-            QRectF(QPointF(left, top), QPointF(left + canvas.textWidth(a.text, line), top + line)),
-            plotBackground(canvas));
-    }
-    canvas.text({canvas.frame.pageX(x), top}, a.text, line, a.alignment, colourOf(a.textColour));
+    canvas.text({canvas.frame.pageX(x), canvas.frame.pageY(y) + a.lineOffset * line}, a.text, line,
+                a.alignment, colourOf(a.textColour));
 }
 
 void drawKey(const GraphCanvas& canvas, const Annotation& a) {
@@ -146,10 +256,7 @@ void drawKey(const GraphCanvas& canvas, const Annotation& a) {
 
 void drawAnnotations(const GraphCanvas& canvas) {
     const std::vector<Annotation> annotations = parseAnnotations(canvas.output.annotations);
-    int legendLines = 0;
-    for (const Annotation& a : annotations)
-        if (isCornerLegend(a))
-            legendLines = std::max(legendLines, a.lineOffset + 1);
+    std::vector<const Annotation*> legend;
     for (const Annotation& a : annotations) {
         switch (a.type) {
         case kAnnotationLine:
@@ -159,7 +266,10 @@ void drawAnnotations(const GraphCanvas& canvas) {
             drawHorizontalArrow(canvas, a);
             break;
         case kAnnotationText:
-            drawText(canvas, a, legendLines);
+            if (isCornerLegend(a))
+                legend.push_back(&a);
+            else
+                drawText(canvas, a);
             break;
         case kAnnotationVerticalArrow:
             drawVerticalArrow(canvas, a);
@@ -169,6 +279,7 @@ void drawAnnotations(const GraphCanvas& canvas) {
             break;
         }
     }
+    drawCornerLegend(canvas, legend);
 }
 
 } // namespace tilma::outview::detail

@@ -2,23 +2,52 @@
 
 #include "graph_canvas.h"
 
+#include <cmath>
 #include <limits>
 
 namespace tilma::outview::detail {
 
 namespace {
 
-constexpr double kTitleGap = 100;
 constexpr double kTickHalf = 100;
 constexpr double kLabelGap = 200;
 constexpr double kLabelSpacing = 150; // least room between two x labels
 constexpr double kYLabelBaselineDrop = 180;
 constexpr double kTitleStrip = 2400;
 constexpr double kThickPen = 100;
+constexpr long long kLargestStride = 1000000;
+// Two y labels stand at least this many label heights apart.
+constexpr double kLabelRoom = 1.25;
 
 QPen gridPen(const GraphCanvas& canvas) {
     return canvas.settings.gridStyle == 0 ? QPen(Qt::black, 0, Qt::DotLine)
                                           : canvas.pen(0, kThickPen, kBlack);
+}
+
+// Page units from one y value to a value `step` above it.
+double yStepOnPage(const GraphCanvas& canvas, double step) {
+    const AxisRange& y = canvas.y();
+    return std::abs(canvas.frame.pageY(y.minimum + step) - canvas.frame.pageY(y.minimum));
+}
+
+// Which y labels stand: every one when a label step leaves room for a label's height and a little air,
+// else only those at multiples of 2, 5, 10, 20, 50 ... steps, the fewest that part them so (a low
+// plot, or a large font).
+long long yLabelStride(const GraphCanvas& canvas, double labelHeight) {
+    const double step = yStepOnPage(canvas, canvas.y().major);
+    if (!(step > 0) || !std::isfinite(step))
+        return 1;
+    constexpr long long kStrides[] = {1, 2, 5};
+    for (long long scale = 1; scale < kLargestStride; scale *= 10)
+        for (const long long stride : kStrides)
+            if (stride * scale * step >= kLabelRoom * labelHeight)
+                return stride * scale;
+    return kLargestStride;
+}
+
+// Whether `v` is a multiple of `step` (within the rounding of the marks' positions).
+bool onStep(double v, double step) {
+    return std::abs(v / step - std::round(v / step)) < 1e-6;
 }
 
 } // namespace
@@ -77,16 +106,24 @@ void drawAxes(const GraphCanvas& canvas) {
 
     const AxisMarks yMarks = yAxisMarks(canvas.output, y);
     p.setPen(gridPen(canvas));
+    // Marks closer than half a label's height would run into a comb: they stand at the label step.
+    const bool crowded = yStepOnPage(canvas, y.minor) < labelHeight / 2;
     for (const double v : yMarks.lines) {
+        if (crowded && y.major > 0 && !onStep(v, y.major))
+            continue;
         if (gridLines)
             canvas.clippedLine(canvas.page(x.minimum, v), canvas.page(x.maximum, v));
         else
             p.drawLine(QPointF(plot.left() - kTickHalf, canvas.frame.pageY(v)),
                        QPointF(plot.left() + kTickHalf, canvas.frame.pageY(v)));
     }
-    for (const auto& label : yMarks.labels)
+    const long long every = yLabelStride(canvas, labelHeight);
+    for (const auto& label : yMarks.labels) {
+        if (std::llround(label.at / y.major) % every != 0)
+            continue;
         canvas.text({plot.left() - kLabelGap, canvas.frame.pageY(label.at) + kYLabelBaselineDrop}, label.text,
                     labelHeight, kAlignRight | kAlignBaseline);
+    }
 }
 
 void drawFrame(const GraphCanvas& canvas) {

@@ -75,19 +75,18 @@ QPen GraphCanvas::pen(int style, double width, std::uint32_t colour) const {
     return penOf(style, width < std::max(pixelX, pixelY) ? 0 : width, colour);
 }
 
-void GraphCanvas::clippedLine(QPointF a, QPointF b) const {
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& box) {
     if (!finite(a) || !finite(b))
-        return;
+        return false;
     // Each end beyond an edge moves onto it along the segment; what lies wholly beyond is dropped.
-    const QRectF r = plot();
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     double t0 = 0, t1 = 1;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
-                return;
+                return false;
             continue;
         }
         const double t = q[i] / p[i];
@@ -96,9 +95,16 @@ void GraphCanvas::clippedLine(QPointF a, QPointF b) const {
         else
             t1 = std::min(t1, t);
         if (t0 > t1)
-            return;
+            return false;
     }
-    painter.drawLine(QPointF(a.x() + t0 * dx, a.y() + t0 * dy), QPointF(a.x() + t1 * dx, a.y() + t1 * dy));
+    b = QPointF(a.x() + t1 * dx, a.y() + t1 * dy);
+    a = QPointF(a.x() + t0 * dx, a.y() + t0 * dy);
+    return true;
+}
+
+void GraphCanvas::clippedLine(QPointF a, QPointF b) const {
+    if (clipSegment(a, b, plot()))
+        painter.drawLine(a, b);
 }
 
 void GraphCanvas::bar(double x1, double y1, double x2, double y2, const QBrush& fill, bool outline) const {

@@ -24,6 +24,9 @@ inline constexpr int kAlignTop = 0;
 inline constexpr int kAlignBottom = 8;
 inline constexpr int kAlignBaseline = 24;
 
+// The graph's title stands on a line this many page units above the plot.
+inline constexpr double kTitleGap = 100;
+
 inline constexpr std::uint32_t kPageGrey = 0x02C0C0C0;
 inline constexpr std::uint32_t kWhite = 0x02FFFFFF;
 inline constexpr std::uint32_t kBlack = 0x02000000;
@@ -45,6 +48,10 @@ QString fromSuiteText(const std::string& text);
 // Keeps coordinates handed to the device within a few pages of the page, whatever a damaged report
 // holds.
 double bounded(double pageUnits);
+
+// Cuts the segment from a to b to the part inside `box` (all in one unit); false, leaving them as
+// they were, when no part of it lies inside or an end is not a finite point.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& box);
 
 // One graph being drawn: the painter (mapped onto page units), the output, its axes and plot.
 struct GraphCanvas {
@@ -82,6 +89,20 @@ struct GraphCanvas {
 
 // The colour the plot area is filled with (grey on screen in the axis style, else white).
 QColor plotBackground(const GraphCanvas& canvas);
+
+// Receives the data of a graph as the kinds draw it, in drawing order, in axis units.
+class DataShapeSink {
+public:
+    virtual ~DataShapeSink() = default;
+    // The line of a column starts; its segments follow.
+    virtual void line(int /*column*/) {}
+    virtual void segment(QPointF from, QPointF to) = 0;
+    // A bar of a column from x1 to x2 and from its base up to its top (the top may lie below the base).
+    virtual void bar(int column, double x1, double base, double x2, double top) = 0;
+};
+// Walks the data of the graph kinds that draw data; `axisTop` is the y axis maximum, which the bars
+// hanging from the top of a climb & hang graph start from.
+void walkDataShapes(const COutput& output, double axisTop, DataShapeSink& sink);
 
 // The parts of a graph, in drawing order.
 void drawBackgroundAndTitles(const GraphCanvas& canvas);

@@ -63,6 +63,7 @@ void mapPageOnto(QPainter& painter, const QRectF& target) {
 void OutputPainter::setUp(const COutput& output, int index, bool withRegion) {
     output_ = &output;
     index_ = index;
+    partsLines_ = -1;
     if (withRegion)
         setRegion(output.left, output.top, output.right - output.left, output.bottom - output.top);
     setDefaultRanges();
@@ -144,6 +145,21 @@ void OutputPainter::draw(QPainter& painter, const DrawSettings& settings, const 
     painter.restore();
 }
 
+int OutputPainter::sheets(bool landscape) const {
+    if (!output_ || !output_->isTable())
+        return 1;
+    const int lines = landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet;
+    return sheetsOfParts(tablePartsOf(lines), lines);
+}
+
+const std::vector<TablePart>& OutputPainter::tablePartsOf(int lines) const {
+    if (lines != partsLines_) {
+        parts_ = output_ ? tableParts(*output_, lines) : std::vector<TablePart>{};
+        partsLines_ = lines;
+    }
+    return parts_;
+}
+
 TableScreenLayout OutputPainter::layOutTable(const QRect& pageArea, const DrawSettings& settings) {
     if (!output_ || !output_->isTable())
         return {};
@@ -162,22 +178,28 @@ void OutputPainter::drawTableOutput(QPainter& painter, const DrawSettings& setti
     painter.resetTransform();
     const COutput& out = *output_;
     if (context.target == DrawTarget::Print) {
-        const int perSheet = context.landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet;
         // A table with fewer sheets than the page has nothing on the later ones.
         if (context.sheet >= 1 && context.sheet <= sheets(context.landscape)) {
             const double dpi = painter.device() ? painter.device()->logicalDpiY() : 100;
+            const TablePart part =
+                partOrEnd(tablePartsOf(context.landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet),
+                          context.sheet, out.rowCount);
             outview::drawTable(painter, out, context.look, printTableMetrics(), pageArea, dpi / 100,
-                               TableSlice{(context.sheet - 1) * perSheet, perSheet, 0});
+                               TableSlice{part.firstRow, part.rows, 0, part.headings});
         }
     } else {
         const TableMetrics metrics = screenTableMetrics(settings.tableFontSizeIndex);
         if (context.target == DrawTarget::Screen) {
             const TableScreenLayout layout = layOutTable(pageArea.toAlignedRect(), settings);
             outview::drawTable(painter, out, context.look, metrics, QRectF(layout.area), 1,
-                               TableSlice{scroll_.firstRow, layout.rowsShown, scroll_.offset});
+                               screenTableSlice(out, scroll_.firstRow, layout.rowsShown, scroll_.offset));
         } else {
-            outview::drawTable(painter, out, context.look, metrics, pageArea, 1,
-                               TableSlice{0, out.rowCount, 0});
+            // A picture shows the part of the table its sheet number names (the first by default).
+            const std::vector<TablePart>& parts = tablePartsOf(pictureTableLines(metrics, pageArea.height()));
+            const TablePart part = parts.empty() ? TablePart{{}, 0, out.rowCount}
+                                                 : partOrEnd(parts, std::max(context.sheet, 1), out.rowCount);
+            const TableSlice slice{part.firstRow, part.rows, 0, part.headings};
+            outview::drawTable(painter, out, context.look, metrics, pageArea, 1, slice);
         }
     }
     painter.setWorldTransform(mapping);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace tilma::outview {
@@ -27,6 +28,8 @@ constexpr double kPrintMargin = 0.025;
 // Height of the header line's texts, in page units; their bottoms stand at the page's top edge.
 constexpr double kHeaderHeight = 300;
 constexpr const char* kHeaderLeft = "TILMA Report";
+// A tall picture of a table is never made taller than this many pixels.
+constexpr std::int64_t kTallestPicture = 20000;
 
 void drawPicture(QPainter& painter, ReportPainters& painters, int page, const QRectF& target,
                  const PageExportOptions& options, int onlyOutput) {
@@ -34,6 +37,7 @@ void drawPicture(QPainter& painter, ReportPainters& painters, int page, const QR
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     mapPageOnto(painter, target);
     DrawContext context{DrawTarget::Picture, options.look};
+    context.sheet = options.part;
     context.look.pictureWidth = options.width;
     context.look.pictureHeight = options.height;
     painters.drawPage(painter, page, options.settings, context, onlyOutput);
@@ -112,6 +116,41 @@ QByteArray renderPageSvg(const CViewerDoc& document, int page, const PageExportO
     return renderPageSvg(painters, document.title(), page, options);
 }
 
+int pagePictures(const ReportPainters& painters, int page, const PageExportOptions& options) {
+    const TableMetrics metrics = screenTableMetrics(options.settings.tableFontSizeIndex);
+    const int lines = pictureTableLines(metrics, options.height);
+    int pictures = 1;
+    for (int i = 0; i < painters.count(); ++i) {
+        const COutput& out = *painters.painter(i).output();
+        if (out.page == page && out.isTable())
+            pictures = std::max(pictures, int(tableParts(out, lines).size()));
+    }
+    return pictures;
+}
+
+int tallPictureHeight(const ReportPainters& painters, int page, const PageExportOptions& options) {
+    const TableMetrics metrics = screenTableMetrics(options.settings.tableFontSizeIndex);
+    std::int64_t height = options.height;
+    for (int i = 0; i < painters.count(); ++i) {
+        const COutput& out = *painters.painter(i).output();
+        if (out.page == page && out.isTable())
+            height = std::max<std::int64_t>(
+                height,
+                metrics.headingBand + std::int64_t(std::max(out.rowCount, 0)) * metrics.rowHeight + 1);
+    }
+    return int(std::min<std::int64_t>(height, kTallestPicture));
+}
+
+std::string picturePartPath(const std::string& path, int part) {
+    if (part <= 1)
+        return path;
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    const auto at =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path.size() : dot;
+    return path.substr(0, at) + "-" + std::to_string(part) + path.substr(at);
+}
+
 std::string printedStamp(std::time_t time) {
     static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -146,23 +185,36 @@ void drawPrintedSheet(QPainter& painter, const QRectF& sheet, ReportPainters& pa
 }
 
 bool writePage(const CViewerDoc& document, int page, const std::string& path,
-               const PageExportOptions& options, std::string* error) {
+               const PageExportOptions& options, std::string* error, std::vector<std::string>* written) {
     if (page < 0 || page >= document.pageCount())
         return fail(error, "the report has no page " + std::to_string(page + 1));
     const std::string extension = lowerExtension(path);
+    if (extension == "png" || extension == "svg") {
+        ReportPainters painters;
+        painters.build(document);
+        PageExportOptions picture = options;
+        if (options.tallTables)
+            picture.height = tallPictureHeight(painters, page, options);
+        const int parts = pagePictures(painters, page, picture);
+        for (picture.part = 1; picture.part <= parts; ++picture.part) {
+            const std::string partPath = picturePartPath(path, picture.part);
+            QFile out(QString::fromStdString(partPath));
+            bool saved = false;
+            if (extension == "png") {
+                saved =
+                    renderPageImage(painters, page, picture).save(QString::fromStdString(partPath), "PNG");
+            } else {
+                const QByteArray svg = renderPageSvg(painters, document.title(), page, picture);
+                saved = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(svg) == svg.size();
+            }
+            if (!saved)
+                return fail(error, "cannot write " + partPath);
+            if (written)
+                written->push_back(partPath);
+        }
+        return true;
+    }
     const QString file = QString::fromStdString(path);
-    if (extension == "png") {
-        if (!renderPageImage(document, page, options).save(file, "PNG"))
-            return fail(error, "cannot write " + path);
-        return true;
-    }
-    if (extension == "svg") {
-        QFile out(file);
-        const QByteArray svg = renderPageSvg(document, page, options);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(svg) != svg.size())
-            return fail(error, "cannot write " + path);
-        return true;
-    }
     if (extension == "pdf") {
         const bool landscape = options.width > options.height;
         QPdfWriter pdf(file);
@@ -184,7 +236,11 @@ bool writePage(const CViewerDoc& document, int page, const std::string& path,
             drawPrintedSheet(painter, QRectF(0, 0, pdf.width(), pdf.height()), painters, request,
                              options.settings, options.look);
         }
-        return painter.end() || fail(error, "cannot write " + path);
+        if (!painter.end())
+            return fail(error, "cannot write " + path);
+        if (written)
+            written->push_back(path);
+        return true;
     }
     return fail(error, "unknown picture type \"" + extension + "\" (use .png, .svg or .pdf)");
 }

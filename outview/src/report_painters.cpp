@@ -24,7 +24,7 @@ void ReportPainters::drawPage(QPainter& painter, int page, const DrawSettings& s
     for (int i = 0; i < count(); ++i) {
         const COutput& out = *painters_[std::size_t(i)].output();
         const bool shown = onlyOutput >= 0 ? i == onlyOutput : out.page == page;
-        if (shown && (context.target != DrawTarget::Print || context.sheet <= 1 || out.isTable()))
+        if (shown && (context.target == DrawTarget::Screen || context.sheet <= 1 || out.isTable()))
             painters_[std::size_t(i)].draw(painter, settings, context);
     }
 }

@@ -61,6 +61,36 @@ QFont fittedToLine(QFont font, double lineHeight, const QPaintDevice* device) {
     return font;
 }
 
+// How far column headings reach: a section's title lies at most this many rows above its last row of
+// headings, and a row this close before a heading row belongs to that heading's section.
+constexpr int kHeadingReach = 4;
+
+bool isBlank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+bool isEmptyRow(const COutput& out, int row) {
+    for (int column = 0; column < out.columnCount; ++column)
+        if (!isBlank(out.cellText(row, column)))
+            return false;
+    return true;
+}
+
+// A row of column headings: every cell with a text centred, one at least closed by its bottom edge.
+bool isHeadingRow(const COutput& out, int row) {
+    bool bottom = false, text = false;
+    for (int column = 0; column < out.columnCount; ++column) {
+        const int flags = out.cellFlag(row, column);
+        if (isBlank(out.cellText(row, column)))
+            continue;
+        if (!(flags & kCellCentred))
+            return false;
+        text = true;
+        bottom = bottom || (flags & kCellBottomEdge);
+    }
+    return text && bottom;
+}
+
 struct CellPlace {
     const COutput& out;
     const ViewerLook& look;
@@ -157,10 +187,97 @@ TableMetrics printTableMetrics() {
     return {16, 10, 36, 30, 12};
 }
 
+std::vector<RowSpan> columnHeadings(const COutput& out) {
+    const int rows = std::max(out.rowCount, 0);
+    std::vector<RowSpan> headings(std::size_t(rows), RowSpan{});
+    if (!tableIsWhole(out))
+        return headings;
+    std::vector<char> heading(static_cast<std::size_t>(rows)), empty(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        heading[std::size_t(r)] = isHeadingRow(out, r);
+        empty[std::size_t(r)] = isEmptyRow(out, r);
+    }
+    // The first heading row at or after each row.
+    std::vector<int> nextHeading(std::size_t(rows) + 1, INT_MAX);
+    for (int r = rows - 1; r >= 0; --r)
+        nextHeading[std::size_t(r)] = heading[std::size_t(r)] ? r : nextHeading[std::size_t(r) + 1];
+    RowSpan current; // the headings of the section so far; an empty row ends the section
+    for (int r = 0; r < rows; ++r) {
+        const std::size_t i = std::size_t(r);
+        if (empty[i]) {
+            current = {};
+            continue;
+        }
+        // A row in a heading, or on the title just before one, needs none repeated.
+        if (nextHeading[i] - r >= kHeadingReach)
+            headings[i] = current;
+        if (heading[i]) {
+            int first = r;
+            for (int t = r - 1; t >= std::max(r - kHeadingReach, 0) && !empty[std::size_t(t)]; --t)
+                if (out.cellFlag(t, 0) & kCellNoClip) {
+                    first = t;
+                    break;
+                }
+            current = {first, r - first + 1};
+        }
+    }
+    return headings;
+}
+
+RowSpan columnHeadingsFor(const COutput& out, int row) {
+    if (row < 0 || row >= out.rowCount)
+        return {};
+    return columnHeadings(out)[std::size_t(row)];
+}
+
+std::vector<TablePart> tableParts(const COutput& out, int lines) {
+    std::vector<TablePart> parts;
+    const int rows = std::max(out.rowCount, 0);
+    const std::vector<RowSpan> headingsOf =
+        lines > 0 && rows > 0 ? columnHeadings(out) : std::vector<RowSpan>{};
+    for (int next = 0; next < rows && lines > 0;) {
+        RowSpan headings = next > 0 ? headingsOf[std::size_t(next)] : RowSpan{};
+        if (headings.count >= lines)
+            headings = {};
+        const int body = std::min(lines - headings.count, rows - next);
+        parts.push_back({headings, next, body});
+        next += body;
+    }
+    return parts;
+}
+
+int sheetsOfParts(const std::vector<TablePart>& parts, int lines) {
+    const bool lastFull = !parts.empty() && parts.back().headings.count + parts.back().rows == lines;
+    return int(parts.size()) + (parts.empty() || lastFull ? 1 : 0);
+}
+
+TablePart partOrEnd(const std::vector<TablePart>& parts, int number, int rowCount) {
+    if (number >= 1 && number <= int(parts.size()))
+        return parts[std::size_t(number - 1)];
+    return {{}, std::max(rowCount, 0), 0};
+}
+
 int tableSheets(const COutput& output, bool landscape) {
     if (!output.isTable())
         return 1;
-    return std::max(output.rowCount, 0) / (landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet) + 1;
+    const int lines = landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet;
+    return sheetsOfParts(tableParts(output, lines), lines);
+}
+
+TablePart tableSheet(const COutput& output, bool landscape, int sheet) {
+    return partOrEnd(tableParts(output, landscape ? kRowsPerLandscapeSheet : kRowsPerPortraitSheet), sheet,
+                     output.rowCount);
+}
+
+int pictureTableLines(const TableMetrics& metrics, double height) {
+    return std::max(int((height - metrics.headingBand) / std::max(metrics.rowHeight, 1)), 1);
+}
+
+TableSlice screenTableSlice(const COutput& out, int firstRow, int rowsShown, int offset) {
+    const RowSpan headings = columnHeadingsFor(out, firstRow);
+    if (headings.count == 0 || headings.count >= rowsShown)
+        return {firstRow, rowsShown, offset};
+    return {firstRow, rowsShown - headings.count, offset, headings};
 }
 
 bool tableIsWhole(const COutput& out) {
@@ -192,6 +309,19 @@ TableScreenLayout layOutTableOnScreen(const COutput& out, const TableMetrics& m,
     }
     layout.rowsShown = std::min(fit, rows);
     layout.area = area;
+    if (layout.verticalBar) {
+        // Scrolled to the end, the last rows stand below their column headings: the range grows by
+        // the rows the headings take there.
+        int maximum = layout.verticalMaximum;
+        for (int tries = 0; tries < 3; ++tries) {
+            const TableSlice end = screenTableSlice(out, maximum, fit, 0);
+            const int grown = std::min(rows - fit + end.headings.count, rows - 1);
+            if (grown == maximum)
+                break;
+            maximum = std::max(grown, layout.verticalMaximum);
+        }
+        layout.verticalMaximum = maximum;
+    }
     return layout;
 }
 
@@ -215,11 +345,15 @@ void drawTable(QPainter& painter, const COutput& out, const ViewerLook& look, co
     if (tableIsWhole(out)) {
         std::map<int, QFont> fonts;
         const CellPlace at{out, look, m, area.topLeft(), scale, fonts};
+        const int headings = std::clamp(slice.headings.count, 0, out.rowCount);
+        for (int i = 0; i < headings; ++i)
+            for (int column = 0; column < out.columnCount; ++column)
+                drawCell(painter, at, slice.headings.first + i, column, i, slice.offset);
         const int first = std::max(slice.firstRow, 0);
         const int last = std::min(out.rowCount, first + std::max(slice.rows, 0));
         for (int row = first; row < last; ++row)
             for (int column = 0; column < out.columnCount; ++column)
-                drawCell(painter, at, row, column, row - first, slice.offset);
+                drawCell(painter, at, row, column, headings + row - first, slice.offset);
     }
     painter.restore();
 }

@@ -169,10 +169,10 @@ TEST(GraphRendering, TextAtTheAxisMinimumMovesWithZoom) {
     EXPECT_NE(canvas.atPage(keyBox), kGreenPixel) << "x = 2 is no longer on the axis";
 }
 
-// The orchard models' legend: texts at the axis minimum hung in lines. Its lines lie inside the plot,
-// stacked upward from just above the x axis in their order, at every font size and on every target;
-// none of it reaches below the axis (over the date labels). A text at the minimum without line
-// offsets elsewhere keeps its place.
+// The orchard models' legend: texts at the axis minimum hung in lines. Its lines lie inside the plot
+// (in the first corner where no data lie), stacked in their order, at every font size and on every
+// target; none of it reaches below the axis (over the date labels). A text at the minimum without
+// line offsets elsewhere keeps its place.
 TEST(GraphRendering, ALegendAtTheAxisMinimumStaysInsideThePlot) {
     COutput out = barGraph(kLineGraph, {}, {}, 0, 100);
     fixX(out, 0, 72);
@@ -232,12 +232,12 @@ TEST(GraphRendering, ALegendAtTheAxisMinimumStaysInsideThePlot) {
     EXPECT_TRUE(kept.near(QPointF(kept.page(0, 0).x() + 400, kept.page(0, 0).y() - 300), kRedPixel, 8));
 }
 
-// The legend sits on the plot's colour: a line drawn before it shows above and below its words but not
-// through them.
+// The legend sits on the plot's colour: a line drawn before it (an annotation, which a legend need not
+// avoid as it avoids the data) shows above and below its words but not through them.
 TEST(GraphRendering, ALegendHidesTheLinesBehindItsWords) {
     COutput out = barGraph(kLineGraph, {}, {}, 0, 100);
     fixX(out, 0, 10);
-    appendAnnotation(out.annotations, lineNote(0.5, 0, 0.5, 100, 0, 4, kGreen));
+    appendAnnotation(out.annotations, lineNote(8, 0, 8, 100, 0, 4, kGreen));
     appendAnnotation(out.annotations, textNote(kAtAxisMinimum, kAtAxisMinimum, " MMMMMMMMMMMM", 0, kRed, 0));
     const Canvas canvas(out);
     const QImage& image = canvas.image();
@@ -386,4 +386,94 @@ TEST(GraphRendering, DamagedGraphsDrawWithoutFault) {
         const Canvas canvas(outputs[i]);
         EXPECT_EQ(canvas.image().pixelColor(2, 2), outputs[i].left == 100 ? kWhitePixel : kGreyPixel) << i;
     }
+}
+
+// A legend never covers the data: drawn with and without it, every pixel of the data keeps its
+// colour, and the legend's words are there. It takes the first free corner of the plot, its lines
+// side by side when the plot is too low to stack them, or else the title's line beside the title.
+TEST(GraphLegends, StayOffTheData) {
+    const std::vector<std::vector<double>> rising{{0}, {25}, {50}, {75}, {100}};
+    const std::vector<std::vector<double>> everyCorner{{100, 0}, {50, 50}, {100, 0}, {50, 50}, {100, 0}};
+    const struct {
+        const char* what;
+        std::vector<std::vector<double>> rows;
+        int columns;
+        int type;
+        int heightPercent;
+        QRectF expected; // where (in the plot's fractions, y downward) the legend's ink lies
+    } cases[] = {
+        {"a rising line: the top left", rising, 1, kLineGraph, 100, {0, 0, 0.5, 0.5}},
+        {"a line along the top: the bottom right",
+         {{100}, {98}, {100}, {98}, {100}},
+         1,
+         kLineGraph,
+         100,
+         {0.5, 0.5, 0.5, 0.5}},
+        {"bars over the right half: the top left",
+         {{0}, {0}, {100}, {100}, {100}},
+         1,
+         kClusterBarGraph,
+         100,
+         {0, 0, 0.5, 0.5}},
+        {"every corner taken: beside the title", everyCorner, 2, kLineGraph, 100, {0, -0.2, 1, 0.2}},
+        {"a low plot: side by side in a free corner", rising, 1, kLineGraph, 14, {0, 0, 0.5, 1}},
+    };
+    for (const auto& c : cases) {
+        COutput bare =
+            barGraph(c.type, c.rows, std::vector<std::uint32_t>(std::size_t(c.columns), kRed), 0, 100);
+        for (ColumnRecord& column : bare.columns)
+            column = {kRed, c.type == kLineGraph ? 100 : 0, c.type == kLineGraph ? kColumnThickLine : 0};
+        if (c.type == kLineGraph)
+            fixX(bare, 0, double(c.rows.size() - 1)); // the lines reach both sides of the plot
+        bare.title = "T";
+        bare.bottom = c.heightPercent;
+        COutput legend = bare;
+        const std::uint32_t colours[] = {kGreen, kBlue, kGreen};
+        const char* lines[] = {" First", " Second", " Third"};
+        for (int i = 0; i < 3; ++i)
+            appendAnnotation(legend.annotations,
+                             textNote(kAtAxisMinimum, kAtAxisMinimum, lines[i], 0, colours[i], i));
+        const Canvas without(bare), with(legend);
+        const QRectF plot = with.painter().plot();
+        int data = 0, covered = 0, words = 0, misplaced = 0;
+        for (int y = 0; y < 1000; ++y)
+            for (int x = 0; x < 1000; ++x) {
+                if (without.image().pixelColor(x, y) == kRedPixel) {
+                    ++data;
+                    covered += with.image().pixelColor(x, y) != kRedPixel;
+                }
+                const QColor pixel = with.image().pixelColor(x, y);
+                if (pixel == kGreenPixel || pixel == kBluePixel) {
+                    ++words;
+                    const QPointF at((x * 32.0 - plot.left()) / plot.width(),
+                                     (y * 32.0 - plot.top()) / plot.height());
+                    misplaced += !c.expected.contains(at);
+                }
+            }
+        EXPECT_GT(data, 100) << c.what;
+        EXPECT_EQ(covered, 0) << c.what;
+        EXPECT_GT(words, 20) << c.what;
+        EXPECT_EQ(misplaced, 0) << c.what;
+    }
+}
+
+// Where a plot is too low for a label at every step, only labels at multiples of a wider step stand,
+// so that no two run into each other: 0 and 100 on a plot of 37 pixels, not 50 between them.
+TEST(GraphRendering, YLabelsOfALowPlotKeepClearOfEachOther) {
+    COutput out = barGraph(kLineGraph, {{0}, {100}}, {kRed}, 0, 100);
+    out.bottom = 12;
+    const Canvas canvas(out);
+    ASSERT_EQ(canvas.painter().y().major, 50);
+    const double right = canvas.painter().plot().left() - 200;
+    const auto inkAt = [&](double value) {
+        int count = 0;
+        const int baseline = int((canvas.painter().pageY(value) + 180) / 32);
+        for (int y = baseline - 12; y <= baseline; ++y)
+            for (int x = int(right / 32) - 40; x < int(right / 32); ++x)
+                count += canvas.image().pixelColor(x, y).lightness() < 100;
+        return count;
+    };
+    EXPECT_GT(inkAt(0), 0);
+    EXPECT_GT(inkAt(100), 0);
+    EXPECT_EQ(inkAt(50), 0);
 }

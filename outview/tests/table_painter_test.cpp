@@ -130,8 +130,9 @@ TEST(TableDrawing, PrintedSheetsCarryTheirOwnRows) {
         SheetRequest request{0, sheet, false, -1, "T", 0};
         drawPrintedSheet(painter, QRectF(0, 0, 900, 1200), painters, request, DrawSettings{}, ViewerLook{});
         painter.end();
-        // The page area starts 2.5 % in; the first row lies below the 36-unit heading band.
-        const QPoint firstRow(int(900 * 0.025) + 30, int(1200 * 0.025) + 36 + 8);
+        // The page area starts 2.5 % in; the first row lies below the 36-unit heading band. The points
+        // looked at lie in the first column (200 pixels) right of its short texts.
+        const QPoint firstRow(int(900 * 0.025) + 150, int(1200 * 0.025) + 36 + 8);
         EXPECT_EQ(image.pixelColor(firstRow), sheet <= 3 ? kOpaquePixel : QColor(Qt::blue)) << sheet;
         EXPECT_EQ(image.pixelColor(firstRow + QPoint(0, 16)), sheet <= 3 ? kWhitePixel : QColor(Qt::blue))
             << sheet;
@@ -195,14 +196,14 @@ TEST(TableDrawing, CellFonts) {
         int weight;
         bool italic;
     } cases[] = {
-        {0, "Arial", QFont::Normal, false},
-        {kCellBold, "Arial", QFont::Bold, false},
-        {kCellItalic, "Arial", QFont::Normal, true},
-        {kCellHeavyItalic, "Arial", QFont::Black, true},
-        {kCellFixedFont, "Courier New", QFont::Bold, false},
-        {kCellFixedFont | kCellItalic, "Courier New", QFont::Normal, true},
-        {kCellFixedFont | kCellHeavyItalic, "Courier New", QFont::Black, true},
-        {kCellAlignRight | kCellOpaque, "Arial", QFont::Normal, false},
+        {0, "DejaVu Sans", QFont::Normal, false},
+        {kCellBold, "DejaVu Sans", QFont::Bold, false},
+        {kCellItalic, "DejaVu Sans", QFont::Normal, true},
+        {kCellHeavyItalic, "DejaVu Sans", QFont::Black, true},
+        {kCellFixedFont, "DejaVu Sans Mono", QFont::Bold, false},
+        {kCellFixedFont | kCellItalic, "DejaVu Sans Mono", QFont::Normal, true},
+        {kCellFixedFont | kCellHeavyItalic, "DejaVu Sans Mono", QFont::Black, true},
+        {kCellAlignRight | kCellOpaque, "DejaVu Sans", QFont::Normal, false},
     };
     for (const auto& c : cases) {
         const QFont font = tableCellFont(c.flags, look, 16);
@@ -303,6 +304,102 @@ TEST(TablePages, PicturesAndPdfsOfATablePage) {
     options.width = 600, options.height = 800; // upright: 62 rows a sheet
     ASSERT_TRUE(writePage(doc, 0, pdf, options));
     EXPECT_EQ(pdfPageCount(pdf), 3);
+}
+
+namespace {
+
+// Two sections as the orchard models write them: a title row, column headings (the last row of them
+// centred with bottom edges), body rows, an empty closing row; the second section's headings follow
+// its title. The heading cells are grey, so that their repetition shows.
+COutput sections(int firstRows = 6, int secondRows = 2) {
+    const int title = 0x40D, heading = kCellCentred | kCellOpaque;
+    std::vector<std::pair<std::string, int>> rows = {{"Field", 0xD},
+                                                     {"Cox (Full Bloom 1 Apr)", title},
+                                                     {"Weather", heading | 0x3},
+                                                     {"Date", heading | 0xB}};
+    for (int i = 0; i < firstRows; ++i)
+        rows.push_back({"1 May", 0x3});
+    rows.push_back({"", 0x4});
+    rows.push_back({"Gala", title});
+    rows.push_back({"Time When", heading | 0x7});
+    rows.push_back({"Spores Landed", heading | 0xB});
+    for (int i = 0; i < secondRows; ++i)
+        rows.push_back({"2 May", 0x3});
+    COutput out = table(int(rows.size()), 2, 20);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 2; ++c)
+            setCell(out, int(r), c, rows[r].second, c == 0 ? rows[r].first : std::string());
+    return out;
+}
+
+} // namespace
+
+// A row stands under the headings above it, from its section's title down: rows 1 to 3 for the first
+// section's body, 11 to 13 for the second's. Headings, titles, the empty row between sections and the
+// rows before any heading stand under none.
+TEST(TableHeadings, TheRowsEachRowStandsUnder) {
+    const COutput out = sections();
+    const struct {
+        int row;
+        RowSpan headings;
+    } cases[] = {{0, {}},  {1, {}},  {3, {}},       {4, {1, 3}},   {9, {1, 3}}, {10, {}},
+                 {11, {}}, {12, {}}, {14, {11, 3}}, {15, {11, 3}}, {99, {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(columnHeadingsFor(out, c.row), c.headings) << c.row;
+    EXPECT_EQ(columnHeadingsFor(table(20, 2), 10), RowSpan{}) << "a table without headings";
+}
+
+// Cut into parts (printed sheets, pictures), each part after the first repeats the headings of its
+// first row among its lines; a view scrolled past the headings keeps them at its top, and its range
+// lets the last row show below them.
+TEST(TableHeadings, RepeatOnEverySheetPictureAndScrolledView) {
+    const COutput out = sections(100, 2);
+    ASSERT_EQ(out.rowCount, 110);
+    const std::vector<TablePart> parts = tableParts(out, 40);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0], (TablePart{{}, 0, 40}));
+    EXPECT_EQ(parts[1], (TablePart{{1, 3}, 40, 37}));
+    EXPECT_EQ(parts[2], (TablePart{{1, 3}, 77, 33}));
+    EXPECT_EQ(tableParts(out, 3)[1].headings, RowSpan{}) << "no room for the headings";
+    EXPECT_EQ(tableSheets(out, false), 2);
+    EXPECT_EQ(tableSheet(out, false, 2), (TablePart{{1, 3}, 62, 48}));
+
+    const TableMetrics m = screenTableMetrics(kFontMedium);
+    const TableScreenLayout layout =
+        layOutTableOnScreen(out, m, QRect(0, 0, 400, m.headingBand + 30 * m.rowHeight));
+    EXPECT_EQ(layout.rowsShown, 30);
+    EXPECT_EQ(layout.verticalMaximum, 110 - 30 + 3) << "the last section's headings take 3 of the rows";
+    const TableSlice scrolled = screenTableSlice(out, 50, 30, 0);
+    EXPECT_EQ(scrolled.headings, (RowSpan{1, 3}));
+    EXPECT_EQ(scrolled.rows, 27);
+    const QImage image = drawn(out, 400, m.headingBand + 30 * m.rowHeight, scrolled);
+    for (const int line : {1, 2}) // the grey headings above row 50, which is white
+        EXPECT_EQ(image.pixelColor(300, m.headingBand + line * m.rowHeight + 8), kOpaquePixel) << line;
+    EXPECT_EQ(image.pixelColor(300, m.headingBand + 3 * m.rowHeight + 8), kWhitePixel);
+    EXPECT_EQ(screenTableSlice(out, 2, 30, 0).headings, RowSpan{}) << "headings in view stay in their place";
+}
+
+// A table page longer than the picture: one picture for each part, the later ones named -2, -3 ...
+// and starting with the repeated headings; or one tall picture.
+TEST(TablePages, ALongTableIsDrawnAsSeveralPicturesOrOneTall) {
+    CViewerDoc doc;
+    doc.addOutput(sections(100, 2));
+    const std::string folder = freshScratchFolder("table-parts");
+    PageExportOptions options; // 800 x 600: 35 rows a picture
+    std::vector<std::string> written;
+    ASSERT_TRUE(writePage(doc, 0, folder + "/page.png", options, nullptr, &written));
+    ASSERT_EQ(written, (std::vector<std::string>{folder + "/page.png", folder + "/page-2.png",
+                                                 folder + "/page-3.png", folder + "/page-4.png"}));
+    const TableMetrics m = screenTableMetrics(kFontMedium);
+    const QImage second(QString::fromStdString(written[1]));
+    EXPECT_EQ(second.pixelColor(300, m.headingBand + m.rowHeight + 8), kOpaquePixel) << "the headings again";
+
+    options.tallTables = true;
+    written.clear();
+    ASSERT_TRUE(writePage(doc, 0, folder + "/tall.png", options, nullptr, &written));
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(QImage(QString::fromStdString(written[0])).height(), m.headingBand + 110 * m.rowHeight + 1);
+    EXPECT_EQ(picturePartPath("a.b/page", 2), "a.b/page-2");
 }
 
 TEST(PrintedStamp, EnglishNamesAndAPaddedDay) {

@@ -45,8 +45,8 @@ TEST_F(ViewerSettingsTest, AnEmptyProfileGivesTheDefaultsAndGetsThePictureSize) 
     EXPECT_EQ(settings.tableFontSize(), 2);
     EXPECT_EQ(settings.gridStyle(), 1) << "tick marks";
     EXPECT_EQ(settings.axisStyle(), 1) << "axis only";
-    EXPECT_EQ(settings.look().graphicsFace, "Arial");
-    EXPECT_EQ(settings.look().fixedFace, "Courier New");
+    EXPECT_EQ(settings.look().graphicsFace, "DejaVu Sans") << "the packaged family";
+    EXPECT_EQ(settings.look().fixedFace, "DejaVu Sans Mono");
     EXPECT_EQ(settings.look().fontUnits, (std::array<int, 5>{70, 90, 110, 140, 110}));
     EXPECT_FALSE(settings.pictureFont());
     EXPECT_EQ(setup("MetaFileX"), "800");

@@ -81,6 +81,7 @@ ReportHeader headerFor(const std::string& fieldKey, const std::string& modelStem
     TDB_WhichClassToModel(modelStem.c_str(), crop, sizeof crop);
     header.crop = crop;
     header.runTime = runTimeOf(outputFile);
+    header.modelId = modelStem;
     if (header.field.empty())
         header.field = fieldKey;
     if (header.model.empty())

@@ -24,7 +24,7 @@ using outview::COutput;
 constexpr int kColumnUnitPixels = 10;
 
 constexpr const char* kStyle =
-    R"(body { font-family: Arial, Helvetica, sans-serif; margin: 16px; color: #000; }
+    R"(body { font-family: "DejaVu Sans", Arial, Helvetica, sans-serif; margin: 16px; color: #000; }
 h1 { font-size: 20px; }
 nav a { margin-right: 8px; }
 section.page { margin: 24px 0; }
@@ -39,7 +39,7 @@ table.output td.t { border-top-style: solid; } table.output td.b { border-bottom
 table.output td.bold { font-weight: 700; } table.output td.italic { font-style: italic; }
 table.output td.heavy { font-weight: 900; font-style: italic; }
 table.output td.right { text-align: right; } table.output td.centre { text-align: center; }
-table.output td.fixed { font-family: "Courier New", Courier, monospace; font-weight: 700; }
+table.output td.fixed { font-family: "DejaVu Sans Mono", "Courier New", monospace; font-weight: 700; }
 table.output td.fixed.italic { font-weight: 400; } table.output td.fixed.heavy { font-weight: 900; }
 table.output td.opaque { background: #d0d0d0; }
 table.output td.clip { overflow: hidden; }

@@ -2,6 +2,8 @@
 
 #include "tilma/reports/report_builder.h"
 
+#include "tilma/reports/code_keys.h"
+
 #include "tilma/outview/output.h"
 
 #include <algorithm>
@@ -313,6 +315,7 @@ outview::CViewerDoc buildReport(const RunOutputs& run, const host::ModelConfig& 
             output.attachMask = attachMask(dataSet.attachXAxis, outputIndex);
         output.title = dataSet.graphTitle;
         output.links = dataSet.links;
+        addCodeKey(output, header.modelId, notes);
         output.page = std::clamp(place.page, 0, kLargestCount);
         output.left = std::clamp(place.left, 0, 100);
         output.top = std::clamp(place.top, 0, 100);

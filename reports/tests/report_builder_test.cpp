@@ -1,5 +1,6 @@
 // A run's data sets, written through the model services' own writers, turned into a report and read
 // back by the report document's reader.
+#include "tilma/reports/code_keys.h"
 #include "tilma/reports/html_report.h"
 #include "tilma/reports/report_builder.h"
 #include "tilma/reports/run_outputs.h"
@@ -94,10 +95,11 @@ protected:
     }
 
     // The report through the report file: built, written and read back as the viewer reads it.
-    CViewerDoc compiled(const ModelConfig& config, std::vector<std::string>* notes = nullptr) {
+    CViewerDoc compiled(const ModelConfig& config, std::vector<std::string>* notes = nullptr,
+                        const std::string& model = "SCABMOD") {
         std::vector<std::string> ignored;
         const CViewerDoc built = buildReport(
-            readRun(), config, {"North Block", "Orchard Farm", "Scab", "Fruit", "2005/04/20 12:00:00"},
+            readRun(), config, {"North Block", "Orchard Farm", "Scab", "Fruit", "2005/04/20 12:00:00", model},
             notes ? *notes : ignored);
         std::vector<std::uint8_t> bytes;
         std::string error;
@@ -126,7 +128,7 @@ TEST_F(RunFolder, GraphsWithAnnotationsAndATableArePlacedAsConfigured) {
     ASSERT_NO_FATAL_FAILURE(writeGraph("ScabB", "Temperature", 1, 3, 5, "1.25e+01\nnot a number\n1e300\n"));
     ASSERT_NO_FATAL_FAILURE(
         writeTable("SCABTAB", "Scab Summary Table", 2, 3,
-                   "Forecast of Leaf Scab: North,1024,,0\r\nTime When,135,Forcast % of,134\r\n"
+                   "Forecast of Leaf Scab: North,1024,,0\r\nTime When,135,Forecast % of,134\r\n"
                    "20 Apr 2005 12:00,131,   12.50,131,\r\n",
                    {0, 12}));
 
@@ -228,6 +230,101 @@ TEST_F(RunFolder, FileOutputsShowTheDataFileLineByLine) {
     EXPECT_EQ(file.rowCount, 2);
     EXPECT_EQ(file.cellText(1, 0), "second, with a comma");
     EXPECT_EQ(file.cellFlag(1, 0), kFileLineFlags);
+}
+
+// The fireblight label graph and summary table show codes: the report names each row of the graph and
+// says every code in words above its rows, and starts the table with the key of its signs and labels.
+TEST_F(RunFolder, OutputsThatShowCodesGetTheirKeys) {
+    ASSERT_NO_FATAL_FAILURE(writeGraph("FireB", "ORVA Fireblight", 1, 3, 1, "0\n0\n0\n", true));
+    ASSERT_EQ(GSA_Text("FireB", 1, 0.4, "R", 14, 0, 0), 1);
+    ASSERT_NO_FATAL_FAILURE(
+        writeTable("FIRETAB", "Summary Table", 4, 2,
+                   "North,13,,12,,12,,14\n"
+                   "1 May 2005,131,\"m H . H 3\",387,\"R01     D01  f\",387,\"r01\",387\n"));
+    ModelConfig config;
+    config.outputs = {output("ORVA Fireblight", 0, 1, 0, 0, 100, 80),
+                      output("Summary Table", 100, 2, 0, 0, 100, 100)};
+
+    for (const char* model : {"FIREMOD", "SCABMOD"}) {
+        const CViewerDoc report = compiled(config, nullptr, model);
+        ASSERT_EQ(report.outputCount(), 2);
+        const auto notes = tilma::outview::parseAnnotations(report.output(0).annotations);
+        const COutput& table = report.output(1);
+        if (std::string(model) != "FIREMOD") {
+            EXPECT_EQ(notes.size(), 1u) << "another model's outputs of the same names show no codes";
+            EXPECT_EQ(table.rowCount, 2);
+            continue;
+        }
+        std::vector<std::pair<double, std::string>> rows;
+        std::string key;
+        for (const auto& note : notes) {
+            if (note.x1 != tilma::outview::kAtAxisMinimum)
+                continue;
+            if (note.y1 == tilma::outview::kAtAxisMaximum)
+                key += note.text + "\n";
+            else
+                rows.emplace_back(note.y1, note.text);
+        }
+        EXPECT_EQ(rows, (std::vector<std::pair<double, std::string>>{{0.2, " Shoot infections"},
+                                                                     {0.4, " Blossom infections"},
+                                                                     {0.6, " Shoot symptoms"},
+                                                                     {0.8, " Blossom symptoms"}}));
+        for (const char* code : {"r rain", "R rain after a warm spell", "* severe weather", "D symptoms due",
+                                 "? a dry warm day"})
+            EXPECT_NE(key.find(code), std::string::npos) << code;
+        std::size_t start = 0;
+        for (std::size_t end; (end = key.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_LE(end - start, kKeyLineLength) << "the key's lines fit the graph";
+
+        ASSERT_GT(table.rowCount, 2);
+        EXPECT_EQ(table.cellText(0, 0), "Key to the codes");
+        const int first = table.rowCount - 2; // the model's own rows follow the key
+        EXPECT_EQ(table.cellText(first, 0), "North");
+        EXPECT_EQ(table.cellText(first + 1, 2), "R01     D01  f");
+        std::string words;
+        for (int row = 0; row < first; ++row)
+            for (int column = 0; column < table.columnCount; ++column)
+                words += table.cellText(row, column) + "|";
+        for (const char* text :
+             {"4th sign: rain (mm): blank below 0.1, . 0.1+, m 1+, H 3+, X 10+, U 20+|",
+              "R01|by rain after a warm spell|", "f|in flower", "*01|after severe weather"})
+            EXPECT_NE(words.find(text), std::string::npos) << text;
+    }
+}
+
+// A graph whose own annotations fill the report's 16-bit block leaves no room for a key: the report is
+// written without it, and says so.
+TEST_F(RunFolder, AKeyTheReportHasNoRoomForIsLeftOutWithANote) {
+    ASSERT_NO_FATAL_FAILURE(writeGraph("FireB", "ORVA Fireblight", 1, 3, 1, "0\n0\n0\n", true));
+    for (int i = 0; i < 2100; ++i) // 31 bytes each
+        ASSERT_EQ(GSA_Text("FireB", 1, 0.4, "R", 14, 0, 0), 1);
+    ModelConfig config;
+    config.outputs = {output("ORVA Fireblight", 0, 1, 0, 0, 100, 80)};
+    std::vector<std::string> notes;
+    const CViewerDoc report = compiled(config, &notes, "FIREMOD");
+    ASSERT_EQ(report.outputCount(), 1);
+    EXPECT_EQ(tilma::outview::parseAnnotations(report.output(0).annotations).size(), 2100u);
+    EXPECT_EQ(notes, std::vector<std::string>{"ORVA Fireblight: no room for the key of its codes"});
+}
+
+// The mildew model's temperatures are told apart by colour alone: the report names them in their
+// colours, as a legend from the axes' origin.
+TEST_F(RunFolder, SetsToldApartByColourAloneGetALegend) {
+    ASSERT_NO_FATAL_FAILURE(writeGraph("MildewB", "Min / Max Temperatures", 2, 2, 5, "20,10\n21,11\n"));
+    ModelConfig config;
+    config.outputs = {output("Min / Max Temperatures", 0, 1, 0, 60, 100, 25)};
+    const CViewerDoc report = compiled(config, nullptr, "MILDMOD");
+    ASSERT_EQ(report.outputCount(), 1);
+    const COutput& graph = report.output(0);
+    const auto legend = tilma::outview::parseAnnotations(graph.annotations);
+    ASSERT_EQ(legend.size(), 2u);
+    const char* names[] = {" Maximum", " Minimum"};
+    for (std::size_t set = 0; set < 2; ++set) {
+        EXPECT_EQ(legend[set].text, names[set]);
+        EXPECT_EQ(legend[set].textColour, graph.columns[set].colour);
+        EXPECT_EQ(std::tie(legend[set].x1, legend[set].y1, legend[set].lineOffset),
+                  std::tuple(tilma::outview::kAtAxisMinimum, tilma::outview::kAtAxisMinimum, int(set)));
+    }
 }
 
 TEST(TableRows, TextAndCodePairs) {

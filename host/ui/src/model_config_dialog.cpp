@@ -113,7 +113,7 @@ ModelConfigDialog::ModelConfigDialog(QWidget* owner, int page, std::string model
     setSizeGripEnabled(true);
     const bool outputPage = page != kMissingDataPage;
 
-    QFrame* outputsFrame = framed(this, tr("Ouputs:"), outputs_);
+    QFrame* outputsFrame = framed(this, tr("Outputs:"), outputs_);
     QFrame* rulesFrame = framed(this, tr("Missing Data Rules:"), rules_);
     outputsFrame->setVisible(outputPage);
     rulesFrame->setVisible(!outputPage);

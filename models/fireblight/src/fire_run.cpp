@@ -140,13 +140,14 @@ int runFireblight(const char* stem, TRH_MetDataCallback callback) {
     for (int file = 0; file < kLabelFiles; ++file)
         labelFiles[static_cast<std::size_t>(file)].create(labelFileName(file) + ".ODD");
 
-    FireSeason fire(model, [&](const DayRecord& record, const WindowValues& values) {
-        debug.line(FireModel::debugLine(record));
-        labelFiles[0].line(orchard::scientific(values.wetHours(), 23, 14, 4));
-        for (int file = 1; file < kLabelFiles; ++file)
-            labelFiles[static_cast<std::size_t>(file)].line(
-                std::string(1, record.first(kLabelFileLabels[file])));
-    });
+    FireSeason fire(model, season->startMinutes / 1440,
+                    [&](const DayRecord& record, const WindowValues& values) {
+                        debug.line(FireModel::debugLine(record));
+                        labelFiles[0].line(orchard::scientific(values.wetHours(), 23, 14, 4));
+                        for (int file = 1; file < kLabelFiles; ++file)
+                            labelFiles[static_cast<std::size_t>(file)].line(
+                                std::string(1, record.first(kLabelFileLabels[file])));
+                    });
     orchard::readSeason(*season, callback, [&fire](int minutes, orchard::Reading& reading) {
         reading.time = minutes / 1440.0;
         fire.store(reading);

@@ -38,16 +38,18 @@ WindowValues condenseWindow(const orchard::WeatherBuffer& buffer, int day) {
     return values;
 }
 
-FireSeason::FireSeason(FireModel& model, DaySink sink)
+FireSeason::FireSeason(FireModel& model, int firstDay, DaySink sink)
     : model_(model), sink_(std::move(sink)),
-      buffer_([this](const orchard::WeatherBuffer& buffer, int day) { handOver(buffer, day); }) {}
+      buffer_([this](const orchard::WeatherBuffer& buffer, int day) { handOver(buffer, day); }),
+      lastDay_(firstDay - 1) {}
 
 void FireSeason::handOver(const orchard::WeatherBuffer& buffer, int day) {
-    // The buffer hands over only days that hold readings. A day without any still gets its step, and
-    // its window still holds the readings after 09:00 of the day before, which no other window has.
-    if (lastDay_)
-        for (int missing = *lastDay_ + 1; missing < day; ++missing)
-            stepDay(buffer, missing);
+    // The buffer hands over only days that hold readings. A day without any still gets its step (the
+    // days of the season before the archive's first reading too), so that every row and label keeps
+    // its day; its window still holds the readings after 09:00 of the day before, which no other
+    // window has.
+    for (int missing = lastDay_ + 1; missing < day; ++missing)
+        stepDay(buffer, missing);
     stepDay(buffer, day);
 }
 

@@ -4,7 +4,6 @@
 #include "tilma/orchard/weather_buffer.h"
 
 #include <functional>
-#include <optional>
 
 // A run of the fireblight model over the weather of a season: readings go into the one-minute buffer,
 // and each finished day of the buffer condenses the 24 hours that end at 09:00 on it into the day's
@@ -38,7 +37,9 @@ public:
     // Called after each daily step with the day's record and the values of its window.
     using DaySink = std::function<void(const DayRecord& record, const WindowValues& values)>;
 
-    FireSeason(FireModel& model, DaySink sink);
+    // `firstDay`: the date-time day count of the season's start, the graphs' first point; the days
+    // from it to the archive's first reading are stepped as days without readings.
+    FireSeason(FireModel& model, int firstDay, DaySink sink);
     FireSeason(const FireSeason&) = delete;
     FireSeason& operator=(const FireSeason&) = delete;
 
@@ -54,7 +55,7 @@ private:
     FireModel& model_;
     DaySink sink_;
     orchard::WeatherBuffer buffer_;
-    std::optional<int> lastDay_; // the last day stepped
+    int lastDay_; // the last day stepped
 };
 
 } // namespace tilma::fireblight

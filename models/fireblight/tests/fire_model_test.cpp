@@ -2,6 +2,8 @@
 // degree-day sum at the first day's maximum less 18, which lets one step set up the sum a case needs.
 #include "fire_model.h"
 
+#include "tilma/advice/report_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +57,31 @@ TEST(FireSymbols, BandsAndTheirEdges) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(symbolOf(c.value, c.table), c.expected) << c.value;
+}
+
+// The report's key says in words what each sign of the summary table means: the same signs and the
+// same band edges as the model's own tables (a band edge of 0.999 mm is said as 1 mm).
+TEST(FireSymbols, TheReportKeySaysEveryBandOfTheModel) {
+    const tilma::advice::OutputCodes* key = tilma::advice::codesOf("FIREMOD", "Summary Table");
+    ASSERT_NE(key, nullptr);
+    const std::span<const SymbolBand> tables[] = {kDegreeDaySymbols, kMaximumSymbols, kMeanSymbols,
+                                                  kRainSymbols};
+    ASSERT_GE(key->groups.size(), std::size(tables));
+    for (std::size_t t = 0; t < std::size(tables); ++t) {
+        const tilma::advice::CodeGroup& group = key->groups[t];
+        const std::span<const SymbolBand> bands = tables[t];
+        ASSERT_TRUE(group.levels) << group.place;
+        ASSERT_EQ(group.codes.size(), bands.size() + 1) << group.place;
+        for (std::size_t i = 0; i <= bands.size(); ++i) {
+            const char symbol = i < bands.size() ? bands[i].symbol : kTopSymbol;
+            const std::string_view meaning = group.codes[i].meaning;
+            EXPECT_EQ(group.codes[i].code, std::string(1, symbol)) << group.place << " " << i;
+            // The lowest band is "below" its upper edge; each band above starts at the edge below it.
+            const double edge = i == 0 ? bands[0].below : bands[i - 1].below;
+            const std::string_view number = i == 0 ? meaning.substr(meaning.find(' ') + 1) : meaning;
+            EXPECT_NEAR(std::stod(std::string(number)), edge, 0.0011) << group.place << " " << meaning;
+        }
+    }
 }
 
 TEST(FireDegreeDays, WarmDaysAddAndCoolDaysEndTheSpell) {

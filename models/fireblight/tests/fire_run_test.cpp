@@ -139,3 +139,17 @@ TEST_F(FireRun, SeasonThroughTheProgramWritesLabelsGraphsSummaryAndDebugFile) {
                                                                            {8, 4 * 0.2, "D"}}));
     EXPECT_FALSE(fs::exists(sites() + "/FireA.ODA"));
 }
+
+// A season that starts the day before the archive's first reading: that day's days get the missing
+// line, and every later line is the one of a start on the archive's first day, at its own date.
+TEST_F(FireRun, AStartBeforeTheArchiveKeepsEveryLineAtItsDate) {
+    run(); // registers the questions
+    ASSERT_NO_FATAL_FAILURE(configure());
+    expectAnEarlierStartToKeepTheLines("2005/04/30 00:00:00",
+                                       {{"FireA", " 0.00000000000000e+0000"},
+                                        {"FireB", " "},
+                                        {"FireC", " "},
+                                        {"FireD", " "},
+                                        {"FireE", " "}},
+                                       1, TEST_DATA_DIR);
+}

@@ -38,7 +38,7 @@ class Season : public ::testing::Test {
 protected:
     FireModel model;
     std::vector<Day> days;
-    FireSeason season{model, [this](const DayRecord& record, const WindowValues& values) {
+    FireSeason season{model, 100, [this](const DayRecord& record, const WindowValues& values) {
                           days.push_back({record.day, values});
                       }};
 };
@@ -112,4 +112,23 @@ TEST_F(Season, DaysWithoutReadingsStillGetTheirStep) {
     EXPECT_EQ(days[3].values.readings, 45); // 00:00 to 08:48 of day 103
     EXPECT_EQ(days[3].values.mean(), 14);
     EXPECT_EQ(model.dayCount(), 4);
+}
+
+// A season that starts before the archive's first reading steps its first days as days without
+// readings, so that the first row and label stand at the season's start, not at the archive's.
+TEST(FireSeasonStart, DaysBeforeTheFirstReadingAreSteppedFromTheStart) {
+    FireModel model;
+    std::vector<Day> days;
+    FireSeason season(model, 98, [&days](const DayRecord& record, const WindowValues& values) {
+        days.push_back({record.day, values});
+    });
+    feed(season, at(100, 0), at(100, 12), [](Reading&) {});
+    season.finish();
+    ASSERT_EQ(days.size(), 3u);
+    const int labelDays[] = {97, 98, 99}; // a day's label date is the day before
+    for (std::size_t i = 0; i < days.size(); ++i)
+        EXPECT_EQ(days[i].day, labelDays[i]) << i;
+    EXPECT_EQ(days[0].values.readings, 0);
+    EXPECT_EQ(days[1].values.maximum, -9999);
+    EXPECT_EQ(days[2].values.readings, 45); // 00:00 to 08:48 of day 100
 }

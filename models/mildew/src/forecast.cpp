@@ -126,7 +126,7 @@ SummaryTable buildSummary(const SummaryInput& input, const DayRecords& records, 
     const int januaryFirst = TRH_DateToMinutes(januaryFirstText);
 
     table.lines.push_back(input.fieldName + conidiaLevel(input.conidiaAnswer) + kTitleCells);
-    table.lines.emplace_back(",131,Disease,131,Sporaluation,131,Spray,131");
+    table.lines.emplace_back(",131,Disease,131,Sporulation,131,Spray,131");
     table.lines.emplace_back("Date,139,Forecast,139,Forecast,139,Coverage,139");
     table.rowCount = 3;
 

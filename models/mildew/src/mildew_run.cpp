@@ -41,9 +41,11 @@ constexpr orchard::Question kQuestions[] = {
 };
 constexpr orchard::ConfigurationDialog kConfiguration = {"Configure", kQuestions, "@0006ORVA.CHM"};
 
-constexpr std::array<orchard::DailyGraph, 3> kGraphs = {{{"MildewA", "ORVA Powdery Mildew", 2, 204},
-                                                         {"MildewB", "Min / Max Temperatures", 2, 192},
-                                                         {"MildewC", "Hours of Wetness", 1, 192}}};
+// The y axes say what they count.
+constexpr std::array<orchard::DailyGraph, 3> kGraphs = {
+    {{"MildewA", "ORVA Powdery Mildew", 2, 204, "%"},
+     {"MildewB", "Min / Max Temperatures", 2, 192, orchard::kCelsiusScale},
+     {"MildewC", "Hours of Wetness", 1, 192, ""}}};
 
 // Colours as palette-relative values 0x02BBGGRR.
 constexpr int kRed = 0x020000FF;

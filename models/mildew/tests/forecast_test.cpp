@@ -107,7 +107,7 @@ TEST(MildewSummary, OneTableOfAllBlocksNewestDayFirst) {
     const SummaryTable table = buildSummary(input, records, false);
     const std::vector<std::string> expected = {
         "North Block- Moderate Conidia Level,1037,,12,,12,,14",
-        ",131,Disease,131,Sporaluation,131,Spray,131",
+        ",131,Disease,131,Sporulation,131,Spray,131",
         "Date,139,Forecast,139,Forecast,139,Coverage,139",
         "Cox - High Susceptibility,1037,,12,,12,,14",
         "2 May 2011,3,          1.00,131,          0.00,131,         ,131",

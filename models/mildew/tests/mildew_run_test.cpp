@@ -85,9 +85,12 @@ TEST_F(MildewRun, SeasonWritesTheDailyGraphsTheSummaryTableAndTheDebugFile) {
         const char* name;
         const char* title;
         int sets, attach, yStyle;
-    } graphs[] = {{"MildewA", "ORVA Powdery Mildew", 2, 6, 204},
-                  {"MildewB", "Min / Max Temperatures", 2, 5, 192},
-                  {"MildewC", "Hours of Wetness", 1, 3, 192}};
+        const char* scale;
+    } graphs[] = {{"MildewA", "ORVA Powdery Mildew", 2, 6, 204, "%"},
+                  {"MildewB", "Min / Max Temperatures", 2, 5, 192,
+                   "\xB0"
+                   "C"},
+                  {"MildewC", "Hours of Wetness", 1, 3, 192, ""}};
     for (const auto& g : graphs) {
         const std::string ods = fileBytes(sites() + "/" + g.name + ".ODS");
         ASSERT_EQ(ods.size(), kSetRecords + 12u * g.sets) << g.name;
@@ -98,6 +101,7 @@ TEST_F(MildewRun, SeasonWritesTheDailyGraphsTheSummaryTableAndTheDebugFile) {
         EXPECT_EQ(int32At(ods, kStart), TRH_DateToMinutes("2011/05/01 00:00:00"));
         EXPECT_EQ(int32At(ods, kInterval), 1440);
         EXPECT_EQ(int32At(ods, kYStyle), g.yStyle);
+        EXPECT_STREQ(ods.c_str() + kLeftTitle, g.scale);
         EXPECT_EQ(int32At(ods, kSets), g.sets);
         EXPECT_EQ(int32At(ods, kAttach), g.attach);
     }
@@ -170,4 +174,14 @@ TEST_F(MildewRun, ProgramRunOfAConfiguredFieldExitsWithZero) {
     EXPECT_EQ(fileLines(sites() + "/MildewA.ODD"), expected("MildewA"));
     EXPECT_EQ(fileLines(sites() + "/MILDTAB.ODD"), expected("MILDTAB"));
     EXPECT_FALSE(fs::exists(sites() + "/OIDEX.$$$"));
+}
+
+// A season that starts the day before the archive's first reading: that day's days get the missing
+// line, and every later line is the one of a start on the archive's first day, at its own date.
+TEST_F(MildewRun, AStartBeforeTheArchiveKeepsEveryLineAtItsDate) {
+    run(); // registers the questions
+    ASSERT_NO_FATAL_FAILURE(configure());
+    expectAnEarlierStartToKeepTheLines("2011/04/30 00:00:00",
+                                       {{"MildewA", "-99,-99"}, {"MildewB", "-99,-99"}, {"MildewC", "-99"}},
+                                       1, TEST_DATA_DIR);
 }

@@ -12,6 +12,7 @@
 #include "tilma/orchard/text_file.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -37,8 +38,11 @@ constexpr orchard::ConfigurationDialog kConfiguration = {"Nectria Configure", kQ
 // The phenology stages the summary looks up beside full bloom: 10 %, 50 % and 90 % leaf fall.
 constexpr int kLeafFallStages[] = {9, 10, 11};
 
+// The y axes say what they count; the wetness bars (1 for a wet hour) have their scale like the others.
 constexpr std::array<orchard::HourlyGraph, 3> kGraphs = {
-    {{"NectA", "ORVA Nectria", 2, 204}, {"NectB", "Temperature", 1, 192}, {"NectC", "Wetness", 1, 195}}};
+    {{"NectA", "ORVA Nectria", 2, 204, "% infection"},
+     {"NectB", "Temperature", 1, 192, orchard::kCelsiusScale},
+     {"NectC", "Wetness", 1, 192, ""}}};
 constexpr orchard::Legend kLegends[] = {{" Rots", 0}, {" Canker", 1}};
 
 // The day of the start year of a variety's phenology stage; 0 when none is recorded.
@@ -102,7 +106,8 @@ int runNectria(const char* stem, TRH_MetDataCallback callback) {
     NectriaModel model;
     std::array<orchard::TextFile, 3> graphFiles;
     orchard::setUpHourlyGraphs(stem, *season, kGraphs, kLegends, graphFiles);
-    NectriaSeason nectria(model, [&graphFiles](const GraphLines& lines) {
+    const int firstDay = static_cast<int>(std::floor(axis.time(season->startMinutes)));
+    NectriaSeason nectria(model, firstDay, [&graphFiles](const GraphLines& lines) {
         graphFiles[0].line(lines.infection);
         graphFiles[1].line(lines.temperature);
         graphFiles[2].line(lines.wetness);

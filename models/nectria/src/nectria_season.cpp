@@ -29,12 +29,13 @@ GraphLines HourlyGraphs::hour(const NectriaModel& model, const orchard::Sample& 
     return lines;
 }
 
-NectriaSeason::NectriaSeason(NectriaModel& model, LineSink sink)
-    : model_(model), sink_(std::move(sink)), buffer_([this](const orchard::WeatherBuffer& buffer, int day) {
+NectriaSeason::NectriaSeason(NectriaModel& model, int firstDay, LineSink sink)
+    : model_(model), sink_(std::move(sink)), steps_(firstDay),
+      buffer_([this](const orchard::WeatherBuffer& buffer, int day) {
           steps_.run(
               buffer, day, [this](double t, const orchard::Sample& sample) { model_.step(t, sample); },
-              [this](const orchard::Sample& sample, bool afterMissing) {
-                  sink_(afterMissing ? HourlyGraphs::missing() : graphs_.hour(model_, sample));
+              [this](const orchard::Sample& sample, bool missing) {
+                  sink_(missing ? HourlyGraphs::missing() : graphs_.hour(model_, sample));
               });
       }) {}
 

@@ -42,7 +42,8 @@ class NectriaSeason {
 public:
     using LineSink = std::function<void(const GraphLines&)>;
 
-    NectriaSeason(NectriaModel& model, LineSink sink);
+    // `firstDay`: the day on the model's axis whose 00:00 is the graphs' first point (the start day).
+    NectriaSeason(NectriaModel& model, int firstDay, LineSink sink);
     NectriaSeason(const NectriaSeason&) = delete;
     NectriaSeason& operator=(const NectriaSeason&) = delete;
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <sstream>
 
 using tilma::host::test::fileLines;
 
@@ -14,10 +16,11 @@ using DemoRegister = tilma::orchard::test::DemoRegister;
 TEST_F(DemoRegister, TheNectriaModelRunsForEachDemoFieldWithoutAQuestion) {
     installModel(NECT_MODEL_FILE, "NECTMOD.DLL");
     ASSERT_NO_FATAL_FAILURE(makeRegister());
-    // Every demo variety has its full bloom and three leaf-fall stages in the phenology diary.
+    // Every demo variety has its full bloom and three leaf-fall stages in the phenology diary: three in
+    // the season's orchards, two more in the autumn orchard.
     EXPECT_EQ(tilma::db::test::query(database(), "SELECT COUNT(*) FROM Events WHERE SOURCE = 'ORVA' AND "
                                                  "VALUE_KEY IN (5, 9, 10, 11)"),
-              "12\n");
+              "20\n");
     // North Orchard grows Cox, South Orchard Bramley and Discovery.
     const std::vector<std::vector<std::string>> varieties = {{"Cox"}, {"Bramley", "Discovery"}};
     const std::vector<std::string> ids = fields();
@@ -44,4 +47,37 @@ TEST_F(DemoRegister, TheNectriaModelRunsForEachDemoFieldWithoutAQuestion) {
         EXPECT_GT(rows, 10);
         EXPECT_FALSE(fileLines(sites() + "/NECTRIA.TXT").empty());
     }
+}
+
+// The autumn orchard runs from August to November, over the leaf fall of its Cox and Bramley: wet
+// periods that land more than three days after a leaf-fall stage get canker forecasts in its column.
+TEST_F(DemoRegister, TheAutumnOrchardShowsCankerForecastsForEachLeafFall) {
+    installModel(NECT_MODEL_FILE, "NECTMOD.DLL");
+    ASSERT_NO_FATAL_FAILURE(makeRegister());
+    const std::string id =
+        tilma::db::test::query(database(), "SELECT ID FROM Fields WHERE NAME = 'Autumn Orchard'");
+    ASSERT_FALSE(id.empty());
+    const auto outcome = runModel("NECTMOD", id.substr(0, id.size() - 1));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    // 1 August to 30 November hour by hour, the day after and the midnight that ends it.
+    EXPECT_EQ(fileLines(sites() + "/NectA.ODD").size(), 123u * 24 + 1);
+    const std::vector<std::string> summary = fileLines(sites() + "/NECTTAB.ODD");
+    const auto canker = std::find_if(summary.begin(), summary.end(), [](const std::string& line) {
+        return line.find(" - Nectria Canker,") != std::string::npos;
+    });
+    ASSERT_NE(canker, summary.end());
+    std::array<int, 3> forecasts{}; // rows with a forecast after 10 %, 50 % and 90 % leaf fall
+    for (auto line = canker; line != summary.end(); ++line) {
+        if (line->find(",3,") == std::string::npos)
+            continue;
+        std::vector<std::string> cells;
+        std::istringstream fields(*line);
+        for (std::string cell; std::getline(fields, cell, ',');)
+            cells.push_back(cell);
+        ASSERT_GE(cells.size(), 8u) << *line;
+        for (std::size_t stage = 0; stage < forecasts.size(); ++stage)
+            forecasts[stage] += std::stod(cells[2 + 2 * stage]) > 0;
+    }
+    for (std::size_t stage = 0; stage < forecasts.size(); ++stage)
+        EXPECT_GT(forecasts[stage], 0) << "leaf-fall stage " << stage;
 }

@@ -81,9 +81,12 @@ TEST_F(NectriaRun, SeasonWritesTheHourlyGraphsTheSummaryTableAndTheDebugFile) {
         const char* title;
         int sets, attach, yStyle;
         std::uint32_t colour;
-    } graphs[] = {{"NectA", "ORVA Nectria", 2, 6, 204, kRed},
-                  {"NectB", "Temperature", 1, 5, 192, kTeal},
-                  {"NectC", "Wetness", 1, 3, 195, kTeal}};
+        const char* scale;
+    } graphs[] = {{"NectA", "ORVA Nectria", 2, 6, 204, kRed, "% infection"},
+                  {"NectB", "Temperature", 1, 5, 192, kTeal,
+                   "\xB0"
+                   "C"},
+                  {"NectC", "Wetness", 1, 3, 192, kTeal, ""}};
     for (std::size_t i = 0; i < 3; ++i) {
         const tilma::reports::DataSet& set = outputs.dataSets[i];
         SCOPED_TRACE(graphs[i].name);
@@ -97,10 +100,11 @@ TEST_F(NectriaRun, SeasonWritesTheHourlyGraphsTheSummaryTableAndTheDebugFile) {
         EXPECT_EQ(set.intervalMinutes, 60);
         EXPECT_EQ(set.attachXAxis, graphs[i].attach);
         EXPECT_EQ(set.yStyle, graphs[i].yStyle);
+        EXPECT_EQ(set.leftTitle, graphs[i].scale);
         ASSERT_EQ(set.columns.size(), static_cast<std::size_t>(graphs[i].sets));
         EXPECT_EQ(set.columns[0].colour, graphs[i].colour);
-        // 24 lines on 10 October, none on 11 October (no data), 13 on 12 October (data until noon),
-        // which the run still reads: it goes on to the day after the finish date's.
+        // 24 lines on 10 October, the missing line for each hour of 11 October (no data), 13 on 12 October
+        // (data until noon), which the run still reads: it goes on to the day after the finish date's.
         EXPECT_EQ(set.dataLines, expected(graphs[i].name));
     }
     const tilma::reports::DataSet& infection = outputs.dataSets[0];
@@ -167,4 +171,13 @@ TEST_F(NectriaRun, ProgramRunOfAConfiguredFieldExitsWithZero) {
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
     EXPECT_EQ(fileLines(sites() + "/NectA.ODD"), expected("NectA"));
     EXPECT_EQ(fileLines(sites() + "/NECTTAB.ODD"), expected("NECTTAB"));
+}
+
+// A season that starts the day before the archive's first reading: that day's hours get the missing
+// line, and every later line is the one of a start on the archive's first day, at its own date.
+TEST_F(NectriaRun, AStartBeforeTheArchiveKeepsEveryLineAtItsDate) {
+    run(); // registers the questions
+    ASSERT_NO_FATAL_FAILURE(configure());
+    expectAnEarlierStartToKeepTheLines(
+        "2005/10/09 00:00:00", {{"NectA", "-99,-99"}, {"NectB", "-99"}, {"NectC", "-99"}}, 24, TEST_DATA_DIR);
 }

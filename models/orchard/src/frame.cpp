@@ -35,7 +35,7 @@ constexpr int kWarningIcon = 0x30;
 constexpr char kVarietyHelp[] =
     "Select the variety of apples in this block.  If the variety is not available use Edit Varieties... to "
     "add the variety";
-constexpr char kConidiaHelp[] = "Select level of conidial dose of powdery mildrew in this variety.";
+constexpr char kConidiaHelp[] = "Select level of conidial dose of powdery mildew in this variety.";
 constexpr char kConidiaChoices[] = "1.High\t2.Moderate\t3.Low";
 constexpr char kStageHelp[] = "Select the phenology event to add for this variety.";
 
@@ -91,7 +91,7 @@ int editVarieties() {
         add(3, kAddChoices, choice);
     const int result =
         TDB_CustomDialog("Edit Varieties", kVarietyStore, kVarietyColumns, -2, kFamilyKey, "ORVA Varieties",
-                         "Select the susceptibility to Leaf Scab and Powdery Mildew for each variety.To add "
+                         "Select the susceptibility to Leaf Scab and Powdery Mildew for each variety. To add "
                          "a new variety select "
                          "\"Insert Row\" from the \"Edit\" menu.",
                          "Variety\tLeaf Scab\tPowdery Mildrew", "", formats.data(),

@@ -2,6 +2,7 @@
 
 #include "MODSVC32.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tilma::orchard {
@@ -32,6 +33,7 @@ void openGraph(const char* stem, const SeasonDates& season, int pointsPerDay, st
     ODS_SetStartDateInterval(kMinutesPerDay / pointsPerDay);
     ODS_SetAttachXAxis(7 - (1 << i));
     ODS_SetGraphTitle(graph.title);
+    ODS_SetLeftTitle(graph.scale);
     ODS_SetYAxisStyle(graph.yAxisStyle);
 }
 
@@ -75,8 +77,13 @@ void DaySteps::run(const WeatherBuffer& buffer, int day, const Step& step, const
             continue;
         }
         step(t, sample);
-        if (i % kStepsPerHour == 0)
+        if (i % kStepsPerHour == 0) {
+            const long long point = static_cast<long long>(day - firstDay_) * 24 + i / kStepsPerHour;
+            for (; nextHour_ < point; ++nextHour_)
+                hour(Sample{}, true);
             hour(sample, missing_);
+            nextHour_ = std::max(nextHour_, point + 1);
+        }
         missing_ = false;
     }
 }

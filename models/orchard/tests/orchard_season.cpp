@@ -44,4 +44,19 @@ int OrchardSeason::runWithDebugFile() {
     return code;
 }
 
+void OrchardSeason::expectAnEarlierStartToKeepTheLines(const char* start,
+                                                       std::initializer_list<MissingLine> graphs,
+                                                       std::size_t points,
+                                                       const std::string& expectedFolder) {
+    ASSERT_EQ(TDB_SetInfo(2, "Start Date", start), 1);
+    ASSERT_EQ(run(), host::kBatchRunOutputs) << errors_;
+    for (const MissingLine& graph : graphs) {
+        std::vector<std::string> lines(points, graph.line);
+        const std::vector<std::string> later =
+            host::test::fileLines(expectedFolder + "/" + graph.graph + ".expected");
+        lines.insert(lines.end(), later.begin(), later.end());
+        EXPECT_EQ(host::test::fileLines(sites() + "/" + graph.graph + ".ODD"), lines) << graph.graph;
+    }
+}
+
 } // namespace tilma::orchard::test

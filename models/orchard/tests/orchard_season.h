@@ -2,6 +2,7 @@
 
 #include "host_test_support.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ protected:
     int run();
     // run() with TILMA_DEBUG set, so that the model also writes its debug file.
     int runWithDebugFile();
+
+    // A graph's data file and the line the model writes for a point without data.
+    struct MissingLine {
+        const char* graph;
+        const char* line;
+    };
+    // Runs the model again (answers given) from `start`, before the archive's first reading, and
+    // expects each graph's data file to begin with `points` missing lines, followed by the lines of
+    // a start on the archive's first day: <expectedFolder>/<graph>.expected.
+    void expectAnEarlierStartToKeepTheLines(const char* start, std::initializer_list<MissingLine> graphs,
+                                            std::size_t points, const std::string& expectedFolder);
     const std::string& stem() const { return stem_; }
 
     std::string field_;

@@ -41,7 +41,12 @@ constexpr double kAxisMinimum = -1E-80;
 constexpr int kGraphPoints = 366;
 constexpr int kDailyXAxis = 257;
 constexpr int kSprayXAxis = 256;
-constexpr int kPopulationYAxis = 199;
+// The y axis from 0 with its scale and tick marks; zooming keeps both ends. The populations are
+// relative: each series in percent of its peak over the year. The spray graph (1 on a suitable day) is
+// too low for a title beside its scale.
+constexpr int kPopulationYAxis = 196;
+constexpr char kPopulationScale[] = "% of peak";
+constexpr char kSprayScale[] = "";
 constexpr int kThickPattern = 100;
 constexpr int kThinPattern = 2;
 
@@ -53,9 +58,11 @@ std::string answer(const char* key) {
 }
 
 // A graph's data set description, opened under the field's name for the run's year.
-void openGraph(const std::string& siteName, const char* title, int sets, int year, int xAxis, int attach) {
+void openGraph(const std::string& siteName, const char* title, int sets, int year, int xAxis, int attach,
+               const char* scale = kPopulationScale) {
     ODS_Open(siteName.c_str());
     ODS_SetGraphTitle(title);
+    ODS_SetLeftTitle(scale);
     ODS_SetNumPoints(kGraphPoints);
     ODS_SetNumSets(sets);
     ODS_SetYear(year);
@@ -151,7 +158,7 @@ void writeGraphs(const std::string& stem, const std::string& siteName, int year,
     for (int day = 1; day <= kDaysInYear; ++day)
         lines.push_back(sprayLine(day, codes[day]));
     writeLines(sprays + ".ODD", lines);
-    openGraph(siteName, "Suitable Spray Periods", 2, year, kSprayXAxis, 15);
+    openGraph(siteName, "Suitable Spray Periods", 2, year, kSprayXAxis, 15, kSprayScale);
     const int colours[] = {kTeal, kMagenta};
     for (int set = 0; set < 2; ++set) {
         ODS_SetColumnColour(set, colours[set]);

@@ -165,18 +165,19 @@ TEST_F(PsyllidRun, YearOfRealWeatherGivesTheIndependentlyComputedFiles) {
     const struct {
         std::string name, site;
         const char* title;
+        const char* scale; // the left title: what the values count (the populations relative to their peak)
         int points, sets, xStyle, yStyle, attach;
         std::vector<int> colours, flags, patterns;
     } graphs[] = {
         // clang-format off
-        {field_, "Conference", "Winter Adults", 366, 2, 257, 199, 30, {kGreen, kGreen}, {1, 0}, {100, 2}},
-        {field_ + "A", "Conference", "Eggs", 366, 6, 257, 199, 29, generations, recordedThick, recordedWide},
-        {field_ + "B", "Conference", "Larvae", 366, 6, 257, 199, 27, generations, recordedThick, recordedWide},
-        {field_ + "C", "Conference", "Summer Adults", 366, 4, 257, 199, 23,
+        {field_, "Conference", "Winter Adults", "% of peak", 366, 2, 257, 196, 30, {kGreen, kGreen}, {1, 0}, {100, 2}},
+        {field_ + "A", "Conference", "Eggs", "% of peak", 366, 6, 257, 196, 29, generations, recordedThick, recordedWide},
+        {field_ + "B", "Conference", "Larvae", "% of peak", 366, 6, 257, 196, 27, generations, recordedThick, recordedWide},
+        {field_ + "C", "Conference", "Summer Adults", "% of peak", 366, 4, 257, 196, 23,
          {kBlue, kRed, kBlue, kRed}, {1, 1, 0, 0}, {100, 100, 2, 2}},
-        {field_ + "D", "Conference", "Suitable Spray Periods", 366, 2, 256, 199, 15,
+        {field_ + "D", "Conference", "Suitable Spray Periods", "", 366, 2, 256, 196, 15,
          {kTeal, kMagenta}, {0, 0}, {-1, -1}},
-        {"TEMPER", field_, "Temperature Graph", 365, 6, 256, 0, 0,
+        {"TEMPER", field_, "Temperature Graph", "\xB0" "C", 365, 6, 256, 0, 0,
          {kBlue, kBlue, kBlue, kGreen, kGreen, kGreen}, {1, 1, 1, 1, 1, 1}, {30, 30, 100, 30, 30, 100}},
         // clang-format on
     };
@@ -190,6 +191,7 @@ TEST_F(PsyllidRun, YearOfRealWeatherGivesTheIndependentlyComputedFiles) {
         EXPECT_EQ(int32At(bytes, kStart), TRH_DateToMinutes("2013/01/01 00:00:00"));
         EXPECT_EQ(int32At(bytes, kXStyle), g.xStyle);
         EXPECT_EQ(int32At(bytes, kYStyle), g.yStyle);
+        EXPECT_STREQ(bytes.c_str() + kLeftTitle, g.scale);
         EXPECT_EQ(int32At(bytes, kSets), g.sets);
         EXPECT_EQ(int32At(bytes, kAttach), g.attach);
         for (std::size_t set = 0; set < static_cast<std::size_t>(g.sets); ++set) {
@@ -198,7 +200,6 @@ TEST_F(PsyllidRun, YearOfRealWeatherGivesTheIndependentlyComputedFiles) {
             EXPECT_EQ(int32At(bytes, kSetRecords + 12 * set + 8), g.flags[set]) << set;
         }
     }
-    EXPECT_EQ(std::string(ods("TEMPER").c_str() + kLeftTitle), std::string("\xB0") + "C"); // degrees
     EXPECT_EQ(int32At(ods(field_ + "C"), kFlags), 2);
     EXPECT_EQ(legend(field_ + "C"),
               (std::vector<std::pair<std::string, int>>{

@@ -42,8 +42,11 @@ constexpr orchard::Question kQuestions[] = {
 };
 constexpr orchard::ConfigurationDialog kConfiguration = {"Scab Configure", kQuestions, "@0005ORVA.CHM"};
 
+// The y axes say what they count; the wetness bars (1 for a wet hour) have their scale like the others.
 constexpr std::array<orchard::HourlyGraph, 3> kGraphs = {
-    {{"ScabA", "ORVA Leaf Scab", 3, 204}, {"ScabB", "Temperature", 1, 192}, {"ScabC", "Wetness", 1, 195}}};
+    {{"ScabA", "ORVA Leaf Scab", 3, 204, "% infection"},
+     {"ScabB", "Temperature", 1, 192, orchard::kCelsiusScale},
+     {"ScabC", "Wetness", 1, 192, ""}}};
 
 // The run's dates and choices, read from the answers.
 struct RunSettings {
@@ -101,7 +104,7 @@ void writeSummary(const char* stem, const RunSettings& settings, const ScabModel
     input.startYear = settings.axis.startYear;
     char today[32] = "";
     TRH_CurrentTime(today);
-    input.now = settings.axis.time(orchard::minutesOf(today) / 1440 * 1440) + 0.5;
+    input.now = elapsedTimeNow(settings.axis, orchard::minutesOf(today), settings.endMinutes);
     const std::vector<orchard::Variety> varieties = orchard::readVarietyTable();
     for (int block = 0; block < blocks; ++block) {
         if (TDB_SetActiveBlock(block) != 1)
@@ -147,7 +150,8 @@ int runScab(const char* stem, TRH_MetDataCallback callback) {
     ScabModel model(axis.startYear, settings->spores, settings->summer);
     std::array<orchard::TextFile, 3> graphFiles;
     setUpGraphs(stem, *settings, graphFiles);
-    ScabSeason season(model, settings->spores, [&graphFiles](const GraphLines& lines) {
+    const int firstDay = static_cast<int>(std::floor(axis.time(settings->startMinutes)));
+    ScabSeason season(model, settings->spores, firstDay, [&graphFiles](const GraphLines& lines) {
         graphFiles[0].line(lines.leafScab);
         graphFiles[1].line(lines.temperature);
         graphFiles[2].line(lines.wetness);

@@ -41,13 +41,13 @@ GraphLines HourlyGraphs::hour(const ScabModel& model, const StepWeather& weather
     return lines;
 }
 
-ScabSeason::ScabSeason(ScabModel& model, SporeSelection selection, LineSink sink)
-    : model_(model), graphs_(selection), sink_(std::move(sink)),
+ScabSeason::ScabSeason(ScabModel& model, SporeSelection selection, int firstDay, LineSink sink)
+    : model_(model), graphs_(selection), sink_(std::move(sink)), steps_(firstDay),
       buffer_([this](const orchard::WeatherBuffer& buffer, int day) {
           steps_.run(
               buffer, day, [this](double t, const orchard::Sample& sample) { model_.step(t, sample); },
-              [this](const orchard::Sample& sample, bool afterMissing) {
-                  sink_(afterMissing ? HourlyGraphs::missing() : graphs_.hour(model_, sample));
+              [this](const orchard::Sample& sample, bool missing) {
+                  sink_(missing ? HourlyGraphs::missing() : graphs_.hour(model_, sample));
               });
       }) {}
 

@@ -44,7 +44,8 @@ class ScabSeason {
 public:
     using LineSink = std::function<void(const GraphLines&)>;
 
-    ScabSeason(ScabModel& model, SporeSelection selection, LineSink sink);
+    // `firstDay`: the day on the model's axis whose 00:00 is the graphs' first point (the start day).
+    ScabSeason(ScabModel& model, SporeSelection selection, int firstDay, LineSink sink);
     ScabSeason(const ScabSeason&) = delete;
     ScabSeason& operator=(const ScabSeason&) = delete;
 

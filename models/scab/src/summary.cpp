@@ -135,6 +135,12 @@ std::vector<ForecastRow> fruitRows(const InfectionRecords& records, double janua
     return rows;
 }
 
+double elapsedTimeNow(const orchard::ModelAxis& axis, int todayMinutes, int seasonEndMinutes) {
+    constexpr int kDay = 1440;
+    const int day = std::min(todayMinutes / kDay, seasonEndMinutes / kDay);
+    return axis.time(day * kDay) + 0.5;
+}
+
 std::string rowLine(const ForecastRow& row, int januaryFirstMinutes, double now) {
     const double since = now - row.infection;
     const double days = std::trunc(since);
@@ -170,7 +176,7 @@ SummaryTable buildSummary(const SummaryInput& input, const InfectionRecords& rec
             header += " - Error Scab Conidia";
         }
         table.lines.push_back(header + kBlockHeaderCells);
-        table.lines.push_back("Time When,135,Time Elaped Since,134,Forcast % of,134,Accumulated,134");
+        table.lines.push_back("Time When,135,Time Elapsed Since,134,Forecast % of,134,Accumulated,134");
         table.lines.push_back(
             "Spores Landed,139,Earliest Infection,138,Scabbed Leaves,138,Scab Forecast,138");
         table.rowCount += 3;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scab_model.h"
+#include "tilma/orchard/date_text.h"
 #include "tilma/orchard/orchard_tables.h"
 
 #include <optional>
@@ -49,6 +50,12 @@ std::vector<ForecastRow> fruitRows(const InfectionRecords& records, double janua
 // start year's 1 January.
 std::string rowLine(const ForecastRow& row, int januaryFirstMinutes, double now);
 
+// The "now" the elapsed times count to, on the model axis: today at noon, but never later than noon of
+// the day after the season's finish date, so that a past season (last year's archive, the demo)
+// counts to its own end rather than to the computer's clock. Minute counts of today and of the
+// season's end (the finish date + 1 day).
+double elapsedTimeNow(const orchard::ModelAxis& axis, int todayMinutes, int seasonEndMinutes);
+
 // What the table needs of one orchard block.
 struct BlockInput {
     std::string variety;
@@ -61,7 +68,7 @@ struct SummaryInput {
     std::string fieldName;
     std::string ascosporeAnswer; // "ScabAscospore"
     int startYear = 0;
-    double now = 0; // today at noon on the model axis
+    double now = 0; // elapsedTimeNow()
     std::vector<BlockInput> blocks;
 };
 

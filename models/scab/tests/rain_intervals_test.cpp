@@ -99,7 +99,7 @@ ScabResult runScab(const std::vector<orchard::Reading>& readings) {
     const scab::SporeSelection both = scab::SporeSelection::fromAnswer("Both");
     scab::ScabModel model(2005, both, std::nullopt);
     ScabResult result;
-    scab::ScabSeason season(model, both,
+    scab::ScabSeason season(model, both, 100,
                             [&](const scab::GraphLines& lines) { result.lines.push_back(lines.leafScab); });
     for (const orchard::Reading& r : readings)
         season.store(r);

@@ -182,22 +182,25 @@ TEST(ScabGraphs, FallenInfectionIsMinus98ForOneHourThenZero) {
     EXPECT_GT(model.records().get(kConidia, 1).infection, at(100, 10));
 }
 
-TEST(ScabSeason, HourAfterAFailedSampleIsMissingAndAnHourWithoutDataHasNoLine) {
+TEST(ScabSeason, AnHourWithoutDataAndTheHourAfterAFailedSampleWriteTheMissingLines) {
     const SporeSelection both = SporeSelection::fromAnswer("Both");
     ScabModel model(kYear, both, std::nullopt);
     std::vector<GraphLines> lines;
-    ScabSeason season(model, both, [&lines](const GraphLines& l) { lines.push_back(l); });
+    ScabSeason season(model, both, 100, [&lines](const GraphLines& l) { lines.push_back(l); });
     // Readings every 12 minutes on day 100 from 00:00 to 02:00, none from 02:12 to 03:48 (an hour and
     // a half: left empty), then again from 04:00 to 05:00.
     for (int minute = 0; minute <= 300; minute += 12)
         if (minute <= 120 || minute >= 240)
             season.store({100 + minute / 1440.0, 10, 80, 0, 0});
     season.finish();
-    // Hours 0, 1, 2 from data, 3 has no sample (no line), 4 follows a failed sample, 5 is whole again.
-    ASSERT_EQ(lines.size(), 5u);
+    // Hours 0, 1, 2 from data, 3 has no sample, 4 follows a failed sample, 5 is whole again.
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0].leafScab, "    0.00,    0.00,    0.00");
     EXPECT_EQ(lines[2].temperature, " 1.00000000000000e+0001");
-    EXPECT_EQ(lines[3].leafScab, "-99,-99,-99");
-    EXPECT_EQ(lines[3].wetness, "-99");
-    EXPECT_EQ(lines[4].wetness, "0");
+    for (const std::size_t hour : {3u, 4u}) {
+        EXPECT_EQ(lines[hour].leafScab, "-99,-99,-99") << hour;
+        EXPECT_EQ(lines[hour].temperature, "-99") << hour;
+        EXPECT_EQ(lines[hour].wetness, "-99") << hour;
+    }
+    EXPECT_EQ(lines[5].wetness, "0");
 }

@@ -32,19 +32,6 @@ using namespace tilma::host::test::ods;
 
 using ScabRun = tilma::scab::test::ScabSeason;
 
-// Days and hours from an infection time to today's noon, as the summary writes them.
-std::string sinceText(double infection) {
-    char today[32] = "";
-    TRH_CurrentTime(today);
-    const int minutes = TRH_DateToMinutes(today) / 1440 * 1440;
-    const double now = (minutes - (TRH_DateToMinutes("2005/01/01 00:00:00") - 1440)) / 1440.0 + 0.5;
-    const double since = now - infection;
-    char text[64];
-    std::snprintf(text, sizeof text, "%8d Days %2d Hours", static_cast<int>(std::trunc(since)),
-                  static_cast<int>(24 * (since - std::trunc(since))));
-    return text;
-}
-
 } // namespace
 
 TEST_F(ScabRun, WithoutAnswersTheRunStopsAndWritesNothing) {
@@ -89,7 +76,8 @@ TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
         EXPECT_EQ(int32At(records, 36 * i + 32), 100);
     }
 
-    // Hourly lines: 24 on 10 April, none on 11 April (no data), 13 on 12 April (data until noon).
+    // Hourly lines: 24 on 10 April, the missing line for each hour of 11 April (no data), 13 on 12 April
+    // (data until noon).
     for (const char* graph : {"ScabA", "ScabB", "ScabC"})
         EXPECT_EQ(fileLines(sites() + "/" + graph + ".ODD"),
                   fileLines(std::string(TEST_DATA_DIR "/") + graph + ".expected"))
@@ -99,7 +87,12 @@ TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
     const struct {
         const char* name;
         int sets, attach, yStyle;
-    } graphs[] = {{"ScabA", 3, 6, 204}, {"ScabB", 1, 5, 192}, {"ScabC", 1, 3, 195}};
+        const char* scale;
+    } graphs[] = {{"ScabA", 3, 6, 204, "% infection"},
+                  {"ScabB", 1, 5, 192,
+                   "\xB0"
+                   "C"},
+                  {"ScabC", 1, 3, 192, ""}};
     for (const auto& g : graphs) {
         const std::string ods = fileBytes(sites() + "/" + g.name + ".ODS");
         ASSERT_EQ(ods.size(), kSetRecords + 12u * g.sets) << g.name;
@@ -109,6 +102,7 @@ TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
         EXPECT_EQ(int32At(ods, kStart), TRH_DateToMinutes("2005/04/10 00:00:00"));
         EXPECT_EQ(int32At(ods, kInterval), 60);
         EXPECT_EQ(int32At(ods, kYStyle), g.yStyle);
+        EXPECT_STREQ(ods.c_str() + kLeftTitle, g.scale);
         EXPECT_EQ(int32At(ods, kSets), g.sets);
         EXPECT_EQ(int32At(ods, kAttach), g.attach);
     }
@@ -141,29 +135,30 @@ TEST_F(ScabRun, SeasonWritesTheHourlyGraphsAndTheSummaryTable) {
     }
     EXPECT_EQ(at, legend.size());
 
-    // The summary. One conidia period (severity 91.79) and one night ascospore period (99.50), both
-    // landed at 08:00 (still night with summer time), merged per block: Cox 36.72 and 79.60 give
-    // 87.09, Gala (unknown: the High row, conidial dose taken as high) 73.44 and 79.60 give 94.58. One
-    // fruit period (severity 42, landed 9.33 days after full bloom) gives 17.10.
+    // The summary. The season is over: its elapsed times count to noon of 13 April, the day after its
+    // finish date (from 100.5875 and 102.0396 on the model axis). One conidia period (severity 91.79) and one
+    // night ascospore period (99.50), both landed at 08:00 (still night with summer time), merged per block:
+    // Cox 36.72 and 79.60 give 87.09, Gala (unknown: the High row, conidial dose taken as high) 73.44
+    // and 79.60 give 94.58. One fruit period (severity 42, landed 9.33 days after full bloom) gives 17.10.
     const std::vector<std::string> summary = {
         "Forecast of Leaf Scab: North Block - High Scab Ascospore,1024,,0,,0,,0",
         ",0,,0,,0,,0",
         "Cox - High Susceptibility - 2.Moderate Scab Conidia,1037,,12,,12,,14",
-        "Time When,135,Time Elaped Since,134,Forcast % of,134,Accumulated,134",
+        "Time When,135,Time Elapsed Since,134,Forecast % of,134,Accumulated,134",
         "Spores Landed,139,Earliest Infection,138,Scabbed Leaves,138,Scab Forecast,138",
-        "10 Apr 2005 08:00,131," + sinceText(100.5875047) + ",131,   87.09,131,   87.09,131,",
+        "10 Apr 2005 08:00,131,       2 Days 21 Hours,131,   87.09,131,   87.09,131,",
         ",4,,4,,4,,4",
         "Gala -  Unknown Susceptibility - Error Scab Conidia,1037,,12,,12,,14",
-        "Time When,135,Time Elaped Since,134,Forcast % of,134,Accumulated,134",
+        "Time When,135,Time Elapsed Since,134,Forecast % of,134,Accumulated,134",
         "Spores Landed,139,Earliest Infection,138,Scabbed Leaves,138,Scab Forecast,138",
-        "10 Apr 2005 08:00,131," + sinceText(100.5875047) + ",131,   94.58,131,   94.58,131,",
+        "10 Apr 2005 08:00,131,       2 Days 21 Hours,131,   94.58,131,   94.58,131,",
         ",4,,4,,4,,4",
         "Forecast of Fruit Scab: North Block - High Scab Ascospore,1024,,0,,0,,0",
         ",0,,0,,0,,0",
         "Cox (Full Bloom 1 Apr 2005),1037,,12,,12,,14",
         "Time When,135,Time Elapsed Since,135,Forecast % of,135,Accumulated,135",
         "Spores Landed,139,Earliest Infection,139,Scabbed Fruits,139,Scab Forecast,139",
-        "10 Apr 2005 08:00,131," + sinceText(102.03958365) + ",131,   17.10,131,   17.10,131,",
+        "10 Apr 2005 08:00,131,       1 Days 11 Hours,131,   17.10,131,   17.10,131,",
         ",4,,4,,4,,4",
         "Gala (Full Bloom Date Not Available),1037,,12,,12,,14",
     };
@@ -194,4 +189,14 @@ TEST_F(ScabRun, ProgramRunOfAConfiguredFieldExitsWithZero) {
     EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
     EXPECT_EQ(fileLines(sites() + "/ScabA.ODD"), fileLines(TEST_DATA_DIR "/ScabA.expected"));
     EXPECT_EQ(fileBytes(sites() + "/" + field_ + ".ODM").size(), 4 * 36u);
+}
+
+// A season that starts the day before the archive's first reading: that day's hours get the missing
+// line, and every later line is the one of a start on the archive's first day, at its own date.
+TEST_F(ScabRun, AStartBeforeTheArchiveKeepsEveryLineAtItsDate) {
+    run(); // registers the questions
+    ASSERT_NO_FATAL_FAILURE(configure());
+    expectAnEarlierStartToKeepTheLines("2005/04/09 00:00:00",
+                                       {{"ScabA", "-99,-99,-99"}, {"ScabB", "-99"}, {"ScabC", "-99"}}, 24,
+                                       TEST_DATA_DIR);
 }

@@ -1,6 +1,8 @@
 // The summary table from hand-made infection records of 2005 (day 100 is 10 April).
 #include "summary.h"
 
+#include "MODSVC32.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,19 +111,19 @@ TEST(ScabSummary, TableOfThreeBlocks) {
         "Forecast of Leaf Scab: North Block - Low Scab Ascospore,1024,,0,,0,,0",
         ",0,,0,,0,,0",
         "Cox - High Susceptibility - 2.Moderate Scab Conidia,1037,,12,,12,,14",
-        "Time When,135,Time Elaped Since,134,Forcast % of,134,Accumulated,134",
+        "Time When,135,Time Elapsed Since,134,Forecast % of,134,Accumulated,134",
         "Spores Landed,139,Earliest Infection,138,Scabbed Leaves,138,Scab Forecast,138",
         // Conidia (50 x 0.01 x 40 = 20) merged with day ascospores (10 x 0.01 x 10 = 1); the night
         // ascospores (20 x 0.01 x 10 x 0.2 = 0.4) are too few to be written.
         "10 Apr 2005 12:00,131,       1 Days 13 Hours,131,   20.80,131,   20.80,131,",
         ",4,,4,,4,,4",
         "Mystery -  Unknown Susceptibility - Error Scab Conidia,1037,,12,,12,,14",
-        "Time When,135,Time Elaped Since,134,Forcast % of,134,Accumulated,134",
+        "Time When,135,Time Elapsed Since,134,Forecast % of,134,Accumulated,134",
         "Spores Landed,139,Earliest Infection,138,Scabbed Leaves,138,Scab Forecast,138",
         "10 Apr 2005 12:00,131,       1 Days 13 Hours,131,   40.60,131,   40.60,131,",
         ",4,,4,,4,,4",
         "Rock - Immune Susceptibility - 1.High Scab Conidia,1037,,12,,12,,14",
-        "Time When,135,Time Elaped Since,134,Forcast % of,134,Accumulated,134",
+        "Time When,135,Time Elapsed Since,134,Forecast % of,134,Accumulated,134",
         "Spores Landed,139,Earliest Infection,138,Scabbed Leaves,138,Scab Forecast,138",
         ",4,,4,,4,,4",
         "Forecast of Fruit Scab: North Block - Low Scab Ascospore,1024,,0,,0,,0",
@@ -135,4 +137,25 @@ TEST(ScabSummary, TableOfThreeBlocks) {
     };
     EXPECT_EQ(table.lines, expected);
     EXPECT_EQ(table.rowCount, 24);
+}
+
+// The elapsed times count to today at noon during a season, and to noon of the day after its finish
+// date once it is over (day 182 of 2013 is 1 July).
+TEST(ScabSummary, ElapsedTimesOfAPastSeasonCountToItsEnd) {
+    const auto axis = tilma::orchard::ModelAxis::forYear(2013);
+    const auto minutes = [](const char* date) {
+        return TRH_DateToMinutes(date);
+    };
+    const struct {
+        const char* today;
+        const char* seasonEnd; // the finish date + 1 day
+        double now;
+    } cases[] = {
+        {"2026/03/01 08:00:00", "2013/07/01 00:00:00", 182.5}, // a past season: its end
+        {"2013/07/05 09:00:00", "2013/07/01 23:00:00", 182.5}, // a finish with a time of day
+        {"2013/05/10 16:30:00", "2013/07/01 00:00:00", 130.5}, // during the season: today
+        {"2013/07/01 06:00:00", "2013/07/01 00:00:00", 182.5}, // the day after the finish date
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(elapsedTimeNow(axis, minutes(c.today), minutes(c.seasonEnd)), c.now) << c.today;
 }

@@ -27,12 +27,18 @@ enum class DrawTarget {
     Picture, // an exported or copied picture of the picture size
 };
 
+// The font families the package depends on (fonts-dejavu-core): a report asks for these unless the
+// viewer's settings name other faces, so that it is drawn alike on every machine instead of with
+// whatever face the machine substitutes for a family it lacks.
+inline constexpr const char* kPackagedSansFace = "DejaVu Sans";
+inline constexpr const char* kPackagedFixedFace = "DejaVu Sans Mono";
+
 // The viewer's settings that drawing uses, with their defaults.
 struct ViewerLook {
     // Font unit a for font size indexes 0-4; any other index gives 110.
     std::array<int, 5> fontUnits{70, 90, 110, 140, 110};
-    std::string graphicsFace = "Arial";
-    std::string fixedFace = "Courier New";
+    std::string graphicsFace = kPackagedSansFace;
+    std::string fixedFace = kPackagedFixedFace;
     int pictureWidth = 800;  // MetaFileX
     int pictureHeight = 600; // MetaFileY
 
@@ -47,7 +53,8 @@ struct DrawContext {
     DrawTarget target = DrawTarget::Screen;
     ViewerLook look;
     // Printing: the sheet of the page being printed (1 = first; later sheets carry only the further
-    // rows of tables) and the paper's orientation.
+    // rows of tables) and the paper's orientation. Pictures: the part of a table longer than the
+    // picture that it shows (1 = first), each later part below the column headings of its rows.
     int sheet = 1;
     bool landscape = false;
 };

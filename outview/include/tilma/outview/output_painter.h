@@ -53,7 +53,10 @@ public:
     // Takes another painter's x range and steps (linked x axes).
     void followXAxis(const OutputPainter& leader);
     // Sheets the output needs when printed.
-    int sheets(bool landscape = false) const { return output_ ? tableSheets(*output_, landscape) : 1; }
+    int sheets(bool landscape = false) const;
+    // A table cut into parts of `lines` lines (tableParts), kept for the next call with the same number
+    // of lines: the output never changes under its painter.
+    const std::vector<TablePart>& tablePartsOf(int lines) const;
 
     // A table's scroll position in a view: horizontal in pixels, vertical in rows.
     struct TableScroll {
@@ -90,6 +93,8 @@ private:
     Region region_;
     TableScroll scroll_;
     double plotLeft_ = 0, plotBottom_ = 0, plotWidth_ = 0, plotHeight_ = 0;
+    mutable int partsLines_ = -1;
+    mutable std::vector<TablePart> parts_;
 };
 
 } // namespace tilma::outview

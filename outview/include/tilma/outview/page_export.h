@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QRectF;
@@ -22,6 +23,12 @@ struct PageExportOptions {
     DrawSettings settings;
     ViewerLook look;
     bool antialiasing = true;
+    // A page whose table has more rows than the picture holds: one picture as tall as the table needs
+    // instead of one picture for each part of it.
+    bool tallTables = false;
+    // The part of the page drawn (1 = first): the further rows of its tables, below their column
+    // headings.
+    int part = 1;
 };
 
 // Page `page` (0-based) drawn as a picture onto a white image of the options' size.
@@ -33,6 +40,13 @@ QImage renderPageImage(ReportPainters& painters, int page, const PageExportOptio
                        int onlyOutput = -1);
 QByteArray renderPageSvg(ReportPainters& painters, const std::string& title, int page,
                          const PageExportOptions& options, int onlyOutput = -1);
+
+// The pictures of the options' size a page needs: the most parts one of its tables is cut into (1
+// for a page without tables, or whose tables fit).
+int pagePictures(const ReportPainters& painters, int page, const PageExportOptions& options);
+// The height in pixels of a picture of the options' width that holds every row of the page's tables
+// (at least the options' height).
+int tallPictureHeight(const ReportPainters& painters, int page, const PageExportOptions& options);
 
 // One printed sheet of a page.
 struct SheetRequest {
@@ -53,9 +67,16 @@ std::string printedStamp(std::time_t time);
 
 // Writes the page to `path` as PNG, SVG or PDF, chosen by the file's extension (any case). A PDF is
 // printed: A4 sheets, landscape when the picture size is wider than high, every sheet the page
-// needs. False, with a reason, when the extension is unknown, the page does not exist or the file
-// cannot be written.
+// needs. A PNG or SVG picture of a page whose table is longer than the picture is followed by a
+// picture for each further part, named with "-2", "-3" ... before the extension, unless the options
+// ask for one tall picture. False, with a reason, when the extension is unknown, the page does not
+// exist or a file cannot be written. `written` receives the files written, in order.
 bool writePage(const CViewerDoc& document, int page, const std::string& path,
-               const PageExportOptions& options, std::string* error = nullptr);
+               const PageExportOptions& options, std::string* error = nullptr,
+               std::vector<std::string>* written = nullptr);
+
+// The file of part `part` (1 = first) of a picture written to `path`: the path itself for the first,
+// "-<part>" before the extension for the others.
+std::string picturePartPath(const std::string& path, int part);
 
 } // namespace tilma::outview

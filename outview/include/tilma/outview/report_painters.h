@@ -25,7 +25,7 @@ public:
 
     // Draws every output on `page` in document order onto a painter already mapped to page units,
     // or with `onlyOutput` >= 0 just that output (its region should then be the whole page). Printed
-    // sheets after the first carry the tables alone.
+    // sheets and picture parts after the first carry the tables alone.
     void drawPage(QPainter& painter, int page, const DrawSettings& settings, const DrawContext& context,
                   int onlyOutput = -1);
 

@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <string>
+#include <vector>
 
 class QPaintDevice;
 class QPainter;
@@ -55,9 +56,44 @@ TableMetrics screenTableMetrics(int tableFontSizeIndex);
 // Paper sizes, in hundredths of an inch.
 TableMetrics printTableMetrics();
 
-// Sheets a table prints on: a sheet holds 62 rows upright and 48 rows on its side, and the sheet
-// after the last full one is printed too. Other outputs take one sheet.
+// Rows first to first + count - 1 of a table.
+struct RowSpan {
+    int first = 0;
+    int count = 0;
+    bool operator==(const RowSpan&) const = default;
+};
+
+// The column headings a row of a table stands under, to be shown above it where the table is cut
+// (on a printed sheet, a picture or a scrolled view): the last row of headings above it (a row whose
+// cells are all centred, one with its bottom edge) together with the rows from its section's title
+// (a row whose first cell is never clipped) down to it. None when the row lies in or before a
+// heading, or an empty row (a section's end) lies between them.
+RowSpan columnHeadingsFor(const COutput& output, int row);
+// The column headings of every row, in one pass over the table.
+std::vector<RowSpan> columnHeadings(const COutput& output);
+
+// One sheet or picture of a table: the headings repeated at its top and the rows that follow them.
+struct TablePart {
+    RowSpan headings;
+    int firstRow = 0;
+    int rows = 0;
+    bool operator==(const TablePart&) const = default;
+};
+// The table cut into parts of at most `lines` rows each, the later parts starting with the column
+// headings of their first row when there is room for them. An empty table has no part.
+std::vector<TablePart> tableParts(const COutput& output, int lines);
+
+// Sheets a table prints on: a sheet holds 62 rows upright and 48 rows on its side (the repeated
+// column headings among them), and the sheet after the last full one is printed too. Other outputs
+// take one sheet.
 int tableSheets(const COutput& output, bool landscape);
+// The part of a table printed on sheet `sheet` (1 = first); the sheet after the last full one holds
+// no rows.
+TablePart tableSheet(const COutput& output, bool landscape, int sheet);
+// The same from parts of `lines` lines already cut (a painter keeps them): the sheets they print on,
+// and the part of sheet or picture `number` (1 = first; beyond the parts, one that holds no rows).
+int sheetsOfParts(const std::vector<TablePart>& parts, int lines);
+TablePart partOrEnd(const std::vector<TablePart>& parts, int number, int rowCount);
 
 // Where a view shows a table: the scroll bars it needs and the area left for the table, in the
 // view's pixels.
@@ -73,16 +109,29 @@ struct TableScreenLayout {
 };
 
 // Lays out a table on a page area of a view: a horizontal bar when the table is wider than the area
-// (range up to the overhang plus 30 pixels), then a vertical bar when not all rows fit.
+// (range up to the overhang plus 30 pixels), then a vertical bar when not all rows fit. Scrolled to
+// its end, the table shows its last row below the column headings it stands under.
 TableScreenLayout layOutTableOnScreen(const COutput& output, const TableMetrics& metrics,
                                       const QRect& pageArea);
 
 // The part of a table to draw.
 struct TableSlice {
     int firstRow = 0;
-    int rows = 0;   // at most this many rows from firstRow
-    int offset = 0; // horizontal scroll, in table units
+    int rows = 0;     // at most this many rows from firstRow
+    int offset = 0;   // horizontal scroll, in table units
+    RowSpan headings; // drawn first, above the rows
+
+    TableSlice() = default;
+    TableSlice(int firstRow, int rows, int offset, RowSpan headings = {})
+        : firstRow(firstRow), rows(rows), offset(offset), headings(headings) {}
 };
+
+// The rows a picture `height` device pixels high holds below the table's heading (at least 1).
+int pictureTableLines(const TableMetrics& metrics, double height);
+
+// What a view shows of a table scrolled to `firstRow` with room for `rowsShown` rows: the column
+// headings of that row stay at the top while they are scrolled away.
+TableSlice screenTableSlice(const COutput& output, int firstRow, int rowsShown, int offset);
 
 // Draws the heading and the cells of `slice` into `area` (device coordinates of a painter without
 // any transform), where one table unit is `deviceUnitsPerUnit` device units. Drawing is clipped to

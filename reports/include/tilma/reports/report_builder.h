@@ -14,9 +14,11 @@
 namespace tilma::reports {
 
 // The five header texts of a report; the viewer's title reads
-// "<crop>.<model> on <field> (<farm>) at <run time>".
+// "<crop>.<model> on <field> (<farm>) at <run time>". `modelId` (the plug-in's stem, no header text)
+// says whose codes the outputs show, for their keys (code_keys.h).
 struct ReportHeader {
     std::string field, farm, model, crop, runTime;
+    std::string modelId;
 };
 
 // Cell flags of table cells written into "File" outputs: the fixed face, never clipped.
@@ -34,7 +36,8 @@ inline constexpr int kFileLineFlags = 0x100 | 0x400;
 // column, the code being the cell's flags; a column without a stored width is as wide as its
 // longest clipped text. "File" outputs (type 200) become one-column tables of the data file's lines.
 // Rows are the data set's number of points. Attach masks follow the data sets that stay in the
-// report. Counts, widths and texts are cut to what the report file holds; every cut is noted.
+// report. Counts, widths and texts are cut to what the report file holds; every cut is noted. Outputs
+// that show codes get their keys (addCodeKey).
 outview::CViewerDoc buildReport(const RunOutputs& run, const host::ModelConfig& config,
                                 const ReportHeader& header, std::vector<std::string>& notes);
 

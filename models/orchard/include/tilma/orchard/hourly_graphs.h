@@ -12,12 +12,17 @@
 // three-minute steps through each day that write the hourly lines.
 namespace tilma::orchard {
 
+// The scale of a temperature axis: degrees Celsius, in the suite's Windows-1252 texts.
+inline constexpr char kCelsiusScale[] = "\xB0"
+                                        "C";
+
 // One of the three hourly graphs.
 struct HourlyGraph {
     const char* name; // data set and data file
     const char* title;
     int sets;
     int yAxisStyle;
+    const char* scale; // the y axis's title: what its numbers count (empty for none)
 };
 // A daily graph is described alike.
 using DailyGraph = HourlyGraph;
@@ -45,16 +50,27 @@ void closeGraph(const char* stem, const HourlyGraph& graph);
 
 // The day routine's steps: each day handed over by the weather buffer is sampled every three minutes
 // from 00:00; `step` runs for each sample that holds data, then `hour` for those on the hour, told
-// whether the sample before failed. That flag carries over from one day to the next.
+// whether the hour's line is the missing one because the sample before failed (that flag carries over
+// from one day to the next).
+//
+// The graphs are drawn by position from 00:00 of their first day, so every hour keeps its place: an
+// hour before the next one that has a line gets `hour` with the missing flag and an empty sample, when
+// its own sample failed or its day held no reading (days in a gap of the archive, days of the season
+// before the archive's first reading). Hours after the last line of the run are not written.
 class DaySteps {
 public:
     using Step = std::function<void(double t, const Sample& sample)>;
-    using Hour = std::function<void(const Sample& sample, bool afterMissing)>;
+    using Hour = std::function<void(const Sample& sample, bool missing)>;
+
+    // `firstDay`: the day (on the axis of the days handed over) whose 00:00 is the graphs' first point.
+    explicit DaySteps(int firstDay) : firstDay_(firstDay) {}
 
     void run(const WeatherBuffer& buffer, int day, const Step& step, const Hour& hour);
 
 private:
-    bool missing_ = false; // the sample three minutes earlier failed
+    int firstDay_;
+    long long nextHour_ = 0; // the graph point the next line is written for
+    bool missing_ = false;   // the sample three minutes earlier failed
 };
 
 } // namespace tilma::orchard
