@@ -88,12 +88,6 @@ std::string toDateText(std::string value) {
     return value;
 }
 
-std::string_view tabItem(std::string_view list, int index) {
-    const auto items = platform::splitTabList(list);
-    const size_t at = size_t(std::max(index, 0));
-    return at < items.size() ? items[at] : std::string_view();
-}
-
 std::string dateTextToGrid(std::string_view dateText) {
     if (dateText.size() < 10)
         return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tilma/platform/text.h"
+
 #include <string>
 #include <string_view>
 
@@ -77,7 +79,7 @@ std::string gridToDatabaseDate(std::string_view grid);
 std::string dateTextToHashLiteral(std::string_view dateText);
 
 // Item `index` (from 0) of a tab-separated list; the empty text past its end.
-std::string_view tabItem(std::string_view list, int index);
+using platform::tabItem;
 
 // The text cut to at most `width` characters.
 inline std::string cutTo(std::string value, size_t width) {
