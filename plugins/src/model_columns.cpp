@@ -4,7 +4,7 @@
 
 #include "TILMAMOD.h"
 
-#include "tilma/models/model_plugin.h"
+#include "tilma/plugins/plugin_catalogue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +13,11 @@ namespace tilma::host {
 
 std::vector<std::string> modelColumnNames(const std::string& pluginPath) {
     std::vector<std::string> names;
-    const models::ModelPlugin plugin = models::ModelPlugin::load(pluginPath);
-    const models::ModelExports& e = plugin.exports();
-    if (!plugin || !e.totalColumns || !e.columns)
+    const plugins::PluginHandle plugin = plugins::pluginFile(pluginPath);
+    if (!plugin)
+        return names;
+    const models::ModelExports& e = plugin->exports();
+    if (!e.totalColumns || !e.columns)
         return names;
     const int count = std::min(e.totalColumns(), kMostModelColumns);
     for (int i = 0; i < count; ++i) {

@@ -7,9 +7,9 @@
 #include "MODSVC32.h"
 #include "TILMAMOD.h"
 
-#include "tilma/models/model_plugin.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/message_box.h"
+#include "tilma/plugins/plugin_catalogue.h"
 
 #include <cstring>
 #include <fstream>
@@ -64,10 +64,10 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
 
 int queryModelConfig(const std::string& modelStem, ModelConfig& config) {
     config.clear();
-    models::ModelPlugin plugin = models::ModelPlugin::load(models::modelPluginPath(modelStem));
+    const plugins::PluginHandle plugin = plugins::modelPlugin(modelStem);
     if (!plugin)
         return 0;
-    const models::ModelExports& e = plugin.exports();
+    const models::ModelExports& e = plugin->exports();
 
     const std::pair<const char*, bool> counters[] = {{"TotalColumns", e.totalColumns != nullptr},
                                                      {"NumberOfRules", e.numberOfRules != nullptr},

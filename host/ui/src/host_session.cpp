@@ -63,12 +63,12 @@ std::optional<int> HostSession::start(const std::string& commandLine, bool minim
     if (launch->mode == StartMode::DirectModel) {
         const std::string path = models::modelPluginPath(launch->modelStem);
         std::string error;
-        directModel_ = models::ModelPlugin::load(path, &error);
+        directModel_ = plugins::pluginFile(path, &error);
         if (!directModel_) {
             platform::messageBox(nullptr, error.c_str(), "Error", platform::MB_ICONINFORMATION);
             return 0;
         }
-        if (const ModelDescribeFn describe = directModel_.exports().describe) {
+        if (const ModelDescribeFn describe = directModel_->exports().describe) {
             char group[kDescribeBuffer] = "";
             char name[kDescribeBuffer] = "";
             describe(group, name);
@@ -123,7 +123,7 @@ int HostSession::finish() {
     registerModelCallbacks("");
     TRH_SetMainWindow(nullptr);
     window_.reset();
-    directModel_.unload();
+    directModel_.reset();
     TDB_DisconnectFromDatabase();
     deleteRunFiles(true);
     platform::writeProfileString(kSettingsFile, "Defaults", "Farm", hostState().selection.farmKey);

@@ -2,7 +2,7 @@
 
 #include "tilma/host/ui/main_window.h"
 
-#include "tilma/models/model_plugin.h"
+#include "tilma/plugins/plugin_catalogue.h"
 
 #include <memory>
 #include <optional>
@@ -35,7 +35,7 @@ public:
 
 private:
     std::unique_ptr<MainWindow> window_;
-    models::ModelPlugin directModel_; // loaded for the whole run in direct model mode
+    plugins::PluginHandle directModel_; // held for the whole run in direct model mode
     bool started_ = false;
 };
 
