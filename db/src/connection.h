@@ -96,7 +96,10 @@ public:
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    void commit();
+    // Makes the statements take effect. False when the engine refused (a lock another desktop holds,
+    // a server gone away): nothing took effect, and the driver's message is the last statement error.
+    // A joined transaction leaves that to the one it joined and answers true.
+    bool commit();
 
 private:
     bool owner_ = false;

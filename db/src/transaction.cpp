@@ -4,6 +4,8 @@
 
 #include <sqlext.h>
 
+#include <string>
+
 namespace tilma::db {
 
 namespace {
@@ -12,16 +14,33 @@ void setAutocommit(SQLHDBC connection, SQLULEN mode) {
     SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0);
 }
 
-void end(bool& owner, SQLSMALLINT completion) {
+std::string connectionDiagnostic(SQLHDBC connection) {
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(
+            SQLGetDiagRec(SQL_HANDLE_DBC, connection, 1, state, &native, message, sizeof message, &length)))
+        return "the changes could not be committed";
+    return reinterpret_cast<const char*>(message);
+}
+
+// Ends the transaction this object owns; false when the engine refused to.
+bool end(bool& owner, SQLSMALLINT completion) {
     if (!owner)
-        return;
+        return true;
     owner = false;
     OdbcHandles& r = odbc();
     r.inTransaction = false;
     if (!r.connected)
-        return;
-    SQLEndTran(SQL_HANDLE_DBC, r.connection, completion);
+        return false;
+    const bool ended = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, r.connection, completion));
+    if (!ended && completion == SQL_COMMIT) {
+        r.lastStatementError = connectionDiagnostic(r.connection);
+        SQLEndTran(SQL_HANDLE_DBC, r.connection, SQL_ROLLBACK);
+    }
     setAutocommit(r.connection, SQL_AUTOCOMMIT_ON);
+    return ended;
 }
 
 } // namespace
@@ -39,8 +58,8 @@ Transaction::~Transaction() {
     end(owner_, SQL_ROLLBACK);
 }
 
-void Transaction::commit() {
-    end(owner_, SQL_COMMIT);
+bool Transaction::commit() {
+    return end(owner_, SQL_COMMIT);
 }
 
 } // namespace tilma::db

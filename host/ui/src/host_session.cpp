@@ -19,6 +19,7 @@
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
+#include "dialog_entry.h"
 
 #include "tilma/platform/locations.h"
 #include "tilma/platform/message_box.h"
@@ -96,6 +97,8 @@ std::optional<int> HostSession::start(const std::string& commandLine, bool minim
     else
         window_->showAsPlaced();
     registerProgressWindow();
+    // The database library asks the models' questions in the host's dialogs.
+    db::ui::installDialogs();
     // Weather transfer: its archive and file dialogs, and the data sources' automatic collection when
     // it is due.
     installTransferDialogs();
@@ -120,6 +123,7 @@ int HostSession::finish() {
     if (window_)
         window_->timer1().stop();
     unregisterProgressWindow();
+    db::ui::uninstallDialogs();
     registerModelCallbacks("");
     TRH_SetMainWindow(nullptr);
     window_.reset();
