@@ -21,9 +21,9 @@ public:
 
     // Starts up to the message loop: interprets the command line, loads the model of direct model
     // mode, creates and shows the main window, registers the progress window, the question dialogs
-    // and the file types, and queues what the start mode does first. nullopt when the window is up; otherwise the
-    // program's exit code after the failure's messages. Started minimised, the window shows as an
-    // icon and the scheduler waits out its start delay first.
+    // and the file types, and queues what the start mode does first. nullopt when the window is up;
+    // otherwise the program's exit code after the failure's messages. Started minimised, the window
+    // shows as an icon and the scheduler waits out its start delay first.
     std::optional<int> start(const std::string& commandLine, bool minimised = false);
 
     MainWindow* window() const { return window_.get(); }
