@@ -35,6 +35,9 @@ struct OdbcHandles {
 };
 
 OdbcHandles& odbc();
+
+// The driver's first diagnostic message for an ODBC handle, or `fallback` when it has none.
+std::string driverMessage(SQLSMALLINT handleType, SQLHANDLE handle, const char* fallback);
 inline bool isConnected() {
     return odbc().connected;
 }

@@ -10,6 +10,7 @@
 #include "tilma/platform/text.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tilma::db {
 
@@ -209,16 +210,12 @@ Outcome QuestionSession::commit() {
     return {};
 }
 
-Outcome QuestionSession::addBlock() {
-    if (level_ != kBlockLevel || !isConnected())
-        return failed();
+Outcome QuestionSession::changeBlocks(const std::function<int()>& change) {
     {
-        Transaction together; // the answers typed so far go with the new block
+        Transaction together; // the answers typed so far go with the change of blocks
         if (Outcome outcome = storeAnswers(); !outcome.done())
             return outcome;
-        if (db::addBlock() != 1)
-            return failed();
-        if (!together.commit())
+        if (change() != 1 || !together.commit())
             return failed();
     }
     discardBlocks();
@@ -226,23 +223,17 @@ Outcome QuestionSession::addBlock() {
     return {};
 }
 
+Outcome QuestionSession::addBlock() {
+    if (level_ != kBlockLevel || !isConnected())
+        return failed();
+    return changeBlocks([] { return db::addBlock(); });
+}
+
 Outcome QuestionSession::deleteBlock(int slot) {
     const auto& ids = currentBlocks().ids;
     if (level_ != kBlockLevel || slot < 0 || slot >= int(ids.size()) || !isConnected())
         return failed();
-    const std::string block = ids[size_t(slot)];
-    {
-        Transaction together; // the answers typed so far are kept, the block goes
-        if (Outcome outcome = storeAnswers(); !outcome.done())
-            return outcome;
-        if (db::deleteBlock(block) != 1)
-            return failed();
-        if (!together.commit())
-            return failed();
-    }
-    discardBlocks();
-    readAnswers();
-    return {};
+    return changeBlocks([block = ids[size_t(slot)]] { return db::deleteBlock(block); });
 }
 
 std::optional<std::string> QuestionSession::openForm(int q, int slot, void* window) {

@@ -3,6 +3,7 @@
 #include "dialog_requests.h"
 #include "session_questions.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,8 @@ private:
     void checkStatus();
     // Stores the answers of every slot; the first failure's outcome.
     Outcome storeAnswers();
+    // Stores the answers and changes the blocks in one transaction, then reads the blocks again.
+    Outcome changeBlocks(const std::function<int()>& change);
 
     int level_ = 0;
     int flags_ = 0;

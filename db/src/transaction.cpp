@@ -4,25 +4,12 @@
 
 #include <sqlext.h>
 
-#include <string>
-
 namespace tilma::db {
 
 namespace {
 
 void setAutocommit(SQLHDBC connection, SQLULEN mode) {
     SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0);
-}
-
-std::string connectionDiagnostic(SQLHDBC connection) {
-    SQLCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
-    SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(
-            SQLGetDiagRec(SQL_HANDLE_DBC, connection, 1, state, &native, message, sizeof message, &length)))
-        return "the changes could not be committed";
-    return reinterpret_cast<const char*>(message);
 }
 
 // Ends the transaction this object owns; false when the engine refused to.
@@ -36,7 +23,8 @@ bool end(bool& owner, SQLSMALLINT completion) {
         return false;
     const bool ended = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, r.connection, completion));
     if (!ended && completion == SQL_COMMIT) {
-        r.lastStatementError = connectionDiagnostic(r.connection);
+        r.lastStatementError =
+            driverMessage(SQL_HANDLE_DBC, r.connection, "the changes could not be committed");
         SQLEndTran(SQL_HANDLE_DBC, r.connection, SQL_ROLLBACK);
     }
     setAutocommit(r.connection, SQL_AUTOCOMMIT_ON);

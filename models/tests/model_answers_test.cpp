@@ -80,46 +80,44 @@ void answerThroughSessions(const ModelCase& model, const Field& field) {
 
 } // namespace
 
-// The orchard family: scab, fireblight, nectria and mildew over a season of their own.
-class OrchardAnswers : public tilma::orchard::test::OrchardSeason,
-                       public testing::WithParamInterface<ModelCase> {
+// A model family's fixture that plays the family's table: answers through sessions, then a run over
+// them whose outputs the table names.
+template <class Fixture> class FamilyAnswers : public Fixture, public testing::WithParamInterface<ModelCase> {
 protected:
-    OrchardAnswers() : OrchardSeason(GetParam().stem, GetParam().modelFile, GetParam().seasonFile) {}
+    template <typename... Args>
+    explicit FamilyAnswers(Args&&... args) : Fixture(std::forward<Args>(args)...) {}
+
+    void answerAndRun(const std::string& archiveKey) {
+        const ModelCase& model = this->GetParam();
+        ASSERT_NO_FATAL_FAILURE(
+            answerThroughSessions(model, {this->field_, archiveKey, [this](const std::string& statement) {
+                                              return this->sql(statement);
+                                          }}));
+        ASSERT_EQ(this->run(), tilma::host::kBatchRunOutputs) << this->errors_;
+        expectOutputs(model, this->sites(), this->field_);
+    }
 };
 
+// The orchard family: scab, fireblight, nectria and mildew over a season of their own.
+class OrchardAnswers : public FamilyAnswers<tilma::orchard::test::OrchardSeason> {
+protected:
+    OrchardAnswers() : FamilyAnswers(GetParam().stem, GetParam().modelFile, GetParam().seasonFile) {}
+};
 TEST_P(OrchardAnswers, AnsweredThroughSessionsStoredAndRun) {
-    const ModelCase& model = GetParam();
-    ASSERT_NO_FATAL_FAILURE(answerThroughSessions(model, {field_, "21", [this](const std::string& s) {
-                                                              return sql(s);
-                                                          }}));
-    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
-    expectOutputs(model, sites(), field_);
+    answerAndRun("21");
 }
 INSTANTIATE_TEST_SUITE_P(OrchardFamily, OrchardAnswers, testing::ValuesIn(orchardCases()), CaseName());
 
 // The pear psyllid model over a year of real weather.
-class PsyllidAnswers : public tilma::psyllid::test::PsyllidYear,
-                       public testing::WithParamInterface<ModelCase> {};
-
+using PsyllidAnswers = FamilyAnswers<tilma::psyllid::test::PsyllidYear>;
 TEST_P(PsyllidAnswers, AnsweredThroughSessionsStoredAndRun) {
-    const ModelCase& model = GetParam();
-    ASSERT_NO_FATAL_FAILURE(answerThroughSessions(model, {field_, "31", [this](const std::string& s) {
-                                                              return sql(s);
-                                                          }}));
-    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
-    expectOutputs(model, sites(), field_);
+    answerAndRun("31");
 }
 INSTANTIATE_TEST_SUITE_P(PsyllidFamily, PsyllidAnswers, testing::ValuesIn(psyllidCases()), CaseName());
 
-// The red-beet drilling model, which checks its answers itself.
-class BeetAnswers : public tilma::beet::test::BeetField, public testing::WithParamInterface<ModelCase> {};
-
+// The red-beet drilling model, which checks its answers itself and reads no weather.
+using BeetAnswers = FamilyAnswers<tilma::beet::test::BeetField>;
 TEST_P(BeetAnswers, AnsweredThroughSessionsStoredAndRun) {
-    const ModelCase& model = GetParam();
-    ASSERT_NO_FATAL_FAILURE(answerThroughSessions(model, {field_, "", [this](const std::string& s) {
-                                                              return sql(s);
-                                                          }}));
-    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
-    expectOutputs(model, sites(), field_);
+    answerAndRun("");
 }
 INSTANTIATE_TEST_SUITE_P(BeetFamily, BeetAnswers, testing::ValuesIn(beetCases()), CaseName());
