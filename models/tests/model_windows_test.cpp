@@ -26,9 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTableView>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -83,6 +85,16 @@ QModelIndex answerCell(QTableView* grid, const std::string& key, int slot) {
         if (model->question(q).key == key)
             return model->indexOf(QuestionGridModel::Part::Answer, q, slot);
     return {};
+}
+
+// With TILMA_TEST_PICTURES naming a folder (a run on a real display, say under xvfb-run), each dialog
+// answered and the window after the run are kept there as <case>-<n>.png, for looking at the walk.
+void keepPicture(QWidget* widget, const std::string& name) {
+    const char* folder = std::getenv("TILMA_TEST_PICTURES");
+    if (!folder || !*folder)
+        return;
+    QApplication::processEvents();
+    widget->grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
 }
 
 bool takesAnswer(const QModelIndex& cell) {
@@ -204,6 +216,7 @@ protected:
                 }
                 for (const Step& step : dialog.script.steps)
                     ASSERT_NO_FATAL_FAILURE(play(shown, grid, step));
+                keepPicture(shown, model.name + "-" + std::to_string(&dialog - model.dialogs.data() + 1));
                 test::clickNamed(shown, "ok");
                 closed = !shown->isVisible();
             });
@@ -231,6 +244,7 @@ protected:
         }
         EXPECT_EQ(openProgressWindow(), nullptr);
         EXPECT_TRUE(window_->isEnabled());
+        keepPicture(window_, model.name + "-run");
 
         // The outputs, and the report the compiler made of them in the viewer.
         expectOutputs(model, this->sites(), field);
