@@ -237,6 +237,7 @@ protected:
             EXPECT_TRUE(gauge.ownerDisabled);
             ASSERT_FALSE(gauge.lengths.empty());
             EXPECT_TRUE(std::is_sorted(gauge.lengths.begin(), gauge.lengths.end()));
+            EXPECT_GT(gauge.lengths.back(), gauge.lengths.front());
             EXPECT_EQ(gauge.closes, 1);
         }
         if (model.lastPercent >= 0) {
