@@ -99,15 +99,24 @@ function(tilma_install)
     install(TARGETS ${I_UNPARSED_ARGUMENTS} LIBRARY DESTINATION ${I_DESTINATION} RUNTIME DESTINATION ${I_DESTINATION})
 endfunction()
 
-# tilma_export_only(<target> <name or glob...>)
+# tilma_export_only(<target> <name or glob...> [CXX <demangled name or glob...>])
 # A shipped shared library or plug-in exports its interface and nothing else: a linker version script
-# keeps the given names (globs such as TDB_* allowed) and makes every other symbol local, also what
-# the compiler emits with default visibility behind our back (instances of standard templates) and
-# the linker's own markers.
+# keeps the given names (globs such as TDB_* allowed; after CXX, C++ names as they read demangled, such
+# as "tilma::platform::*") and makes every other symbol local, also what the compiler emits with
+# default visibility behind our back (instances of standard templates) and the linker's own markers.
 function(tilma_export_only target)
+    cmake_parse_arguments(E "" "" "CXX" ${ARGN})
+    set(global "")
+    if(E_UNPARSED_ARGUMENTS)
+        list(JOIN E_UNPARSED_ARGUMENTS ";\n        " names)
+        string(APPEND global "        ${names};\n")
+    endif()
+    if(E_CXX)
+        list(JOIN E_CXX ";\n            " cxx)
+        string(APPEND global "        extern \"C++\" {\n            ${cxx};\n        };\n")
+    endif()
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
-    list(JOIN ARGN ";\n        " names)
-    file(CONFIGURE OUTPUT ${script} CONTENT "{\n    global:\n        ${names};\n    local:\n        *;\n};\n")
+    file(CONFIGURE OUTPUT ${script} CONTENT "{\n    global:\n${global}    local:\n        *;\n};\n")
     target_link_options(${target} PRIVATE "LINKER:--version-script=${script}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()

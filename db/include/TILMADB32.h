@@ -198,8 +198,10 @@ TILMADB_API int TDB_QueryInfo(int flags, const char* title, int level, int count
  * answer column per block, with Add and Delete). The dialog belongs to the host's main window. While
  * it is open the current model's CheckStatus routine (TDB_RegisterModelCallbacks) locks, unlocks and
  * rewrites answer cells; OK first asks its CheckRange (when flags is non-zero) and then stores every
- * answer: texts with each apostrophe as 0xB4, dates as YYYY-MM-DD 00:00:00. A process without a
- * QApplication gets the result of a cancelled dialog. */
+ * answer in one transaction: texts with each apostrophe as 0xB4, dates as YYYY-MM-DD 00:00:00. When
+ * the register refuses them (another desktop holds it, the server has gone away), the dialog shows
+ * the driver's message and stays open with the answers typed. The dialogs are the views the host
+ * installs (TDB_RegisterDialogs); without them questions are answered as in silent mode. */
 
 /* Width of the next question dialog's answer column in characters (default 15; the custom dialog's
  * columns are 100 x width twips); returns width. */
@@ -221,8 +223,9 @@ typedef struct TDB_CellFormat {
 /* Shows a free table of columns x rows text cells kept in the key-value store of kind (15 for the
  * suite-wide store) under keyPrefix + "Rows", keyPrefix + "Columns" and keyPrefix + "Cust(c,r)"
  * (column and row from 1). rows -2 opens with the stored row count and lets the user add rows;
- * headers are the column titles joined with tabs. OK stores the table, Cancel stores nothing; the
- * result is 1 either way. reserved is not used. */
+ * headers are the column titles joined with tabs. OK stores the table in one transaction, Cancel
+ * stores nothing; the result is 1 either way (also without an installed table view, which shows
+ * nothing). reserved is not used. */
 TILMADB_API int TDB_CustomDialog(const char* title, int kind, int columns, int rows, const char* keyPrefix,
                                  const char* heading, const char* instructions, const char* headers,
                                  const char* reserved, const TDB_CellFormat* cellFormats, int formatCount,
@@ -234,6 +237,219 @@ TILMADB_API int TDB_GetCustomRowsColumns(int kind, const char* keyPrefix, int wh
  * a connection. */
 TILMADB_API int TDB_GetCustomCell(int kind, int column, int row, const char* keyPrefix, char* out,
                                   int capacity);
+
+/* ---- Sessions: what the dialogs ask, without the dialogs ---------------------------------------
+ * The library asks its users through three dialogs: the question dialog (farm and field questions,
+ * and blocks), the custom dialog (a free table) and the event dialog. What each one means lives in a
+ * session: what it asks, the answers in their forms, the model's checks, and storing in one
+ * transaction. The dialogs are views over sessions, installed by the host with TDB_RegisterDialogs;
+ * any other front end (a test, a web page) may open sessions of its own. Texts are Windows-1252 and
+ * cut at the caller's capacity; rows, columns, questions and slots count from 0.
+ *
+ * Answer forms: the grid form is what a cell holds and what the model's checks see (texts and list
+ * items as they are, numbers as shown with their decimals, check boxes "0" or "1", dates MMDDYYYY,
+ * times HH:MM); the shown form is what the user reads (dates "20 Apr 2005"); the stored form is what
+ * the register gets (texts with each apostrophe as 0xB4, dates YYYY-MM-DD 00:00:00). */
+
+enum { TDB_FORM_GRID = 0, TDB_FORM_SHOWN = 1, TDB_FORM_STORED = 2 };
+
+/* Kinds of answer cell: the question types 1-7 that ask for them, 0 none (captions, the answer of
+ * a form question outside the block dialog), 8 the button that opens a model's form for a block. */
+enum {
+    TDB_CELL_NONE = 0,
+    TDB_CELL_TEXT = 1,
+    TDB_CELL_WHOLE = 2,
+    TDB_CELL_REAL = 3,
+    TDB_CELL_CHECK = 4,
+    TDB_CELL_DATE = 5,
+    TDB_CELL_TIME = 6,
+    TDB_CELL_LIST = 7,
+    TDB_CELL_FORM = 8
+};
+
+/* Results of the writes of a session: 1 done; 2 a statement failed and nothing was written (message
+ * holds the driver's message, such as a lock another desktop holds or a server gone away); 3 no
+ * connection. */
+
+/* -- Question sessions -- */
+typedef struct TDB_QuestionSession TDB_QuestionSession;
+
+/* Opens the questions TDB_QueryInfo would show (its arguments but the answers buffer): level 1 farm
+ * and 2 field questions with one answer slot, level 3 block questions with one slot per block of
+ * the current field (a field without blocks gets one). Stored answers are read; for levels 1 and 2
+ * the current model's CheckStatus has locked or rewritten answers. Null without a connection or for
+ * another level. */
+TILMADB_API TDB_QuestionSession* TDB_OpenQuestions(int flags, const char* title, int level, int count,
+                                                   const char* keys, const char* hints,
+                                                   const char* helpReference);
+/* Closes a session opened with TDB_OpenQuestions (not one handed to a view). */
+TILMADB_API void TDB_CloseQuestions(TDB_QuestionSession* session);
+
+enum {
+    TDB_SESSION_LEVEL = 0,
+    TDB_SESSION_FLAGS = 1,
+    TDB_SESSION_QUESTIONS = 2,
+    TDB_SESSION_SLOTS = 3,
+    TDB_SESSION_CELL_WIDTH = 4,     /* of the answer column, in characters */
+    TDB_SESSION_ANSWER_COLUMNS = 5, /* questions side by side: 1 or 2 */
+    TDB_SESSION_COMMITTED = 6       /* 1 once the answers were stored */
+};
+/* A number of the session; -1 for an unknown one. */
+TILMADB_API int TDB_QuestionsValue(const TDB_QuestionSession* session, int what);
+
+enum { TDB_SESSION_CAPTION = 0, TDB_SESSION_HELP_REFERENCE = 1, TDB_SESSION_OWNER_NAME = 2 };
+/* The caption (the title, or "TILMA Database"), the help reference, or the name of the farm (level 1)
+ * or field the questions are about: 1, or 0 and an empty text for an unknown one. */
+TILMADB_API int TDB_QuestionsText(const TDB_QuestionSession* session, int what, char* out, int capacity);
+
+enum {
+    TDB_QUESTION_TYPE = 0,       /* as registered; 99 a caption */
+    TDB_QUESTION_CELL = 1,       /* TDB_CELL_* of its answers */
+    TDB_QUESTION_MAX_LENGTH = 2, /* of a text answer; 0 no limit */
+    TDB_QUESTION_DECIMALS = 3,   /* of a real answer */
+    TDB_QUESTION_ITEMS = 4       /* of a list answer */
+};
+/* A number of question q; -1 outside the questions. */
+TILMADB_API int TDB_QuestionValue(const TDB_QuestionSession* session, int question, int what);
+
+enum { TDB_QUESTION_KEY = 0, TDB_QUESTION_TEXT = 1, TDB_QUESTION_HELP = 2, TDB_QUESTION_STATUS = 3 };
+/* Its key; its text (the question, its hint on a new line, and for dates "Double click for
+ * calendar."); its help (plain text or a help reference); its status text while its answer has the
+ * focus. 1, or 0 and an empty text outside the questions. */
+TILMADB_API int TDB_QuestionText(const TDB_QuestionSession* session, int question, int what, char* out,
+                                 int capacity);
+/* Item `index` of a list question: 1, or 0 and an empty text past the last. */
+TILMADB_API int TDB_QuestionItem(const TDB_QuestionSession* session, int question, int index, char* out,
+                                 int capacity);
+
+/* The answer of a cell in a form: 1, or 0 and an empty text outside the cells. */
+TILMADB_API int TDB_Answer(const TDB_QuestionSession* session, int question, int slot, int form, char* out,
+                           int capacity);
+/* 1 when the cell takes no answer now: locked by the model, a caption, a form, outside the cells. */
+TILMADB_API int TDB_AnswerLocked(const TDB_QuestionSession* session, int question, int slot);
+/* Puts what the user typed or picked into a cell (dates day first as 20/4/2005, 20.4.2005, 20-4-2005,
+ * "20 Apr 2005", year first as 2005-4-20, or in grid form; numbers are brought into the question's
+ * range; a list answer must be one of its items): 1 taken, and the model's CheckStatus looked at
+ * the answers again; 0 it cannot be read and the cell is unchanged; 2 the cell takes no answer. */
+TILMADB_API int TDB_TypeAnswer(TDB_QuestionSession* session, int question, int slot, const char* typed);
+/* The checks of OK. With flags 0x2000 every open answer cell must be answered: 0 with "An answer to all
+ * questions is required." and the cell's question and slot. Then, for farm and field questions and
+ * flags other than 0, the model's CheckRange: 0 with its message (question and slot -1). 1 when the
+ * answers may be stored. question and slot may be null. */
+TILMADB_API int TDB_CheckAnswers(TDB_QuestionSession* session, char* message, int capacity, int* question,
+                                 int* slot);
+/* Stores every answer of the session in one transaction (block answers block by block). 1: stored,
+ * and for farm and field questions the stored forms joined with tabs are the request's answers. 2 or 3
+ * (see above): nothing stored, the answers stay as typed. */
+TILMADB_API int TDB_CommitAnswers(TDB_QuestionSession* session, char* message, int capacity);
+/* Block questions: stores the answers and adds a block to the field, or deletes the block of a slot with
+ * its private values, in one transaction; the slots are then the field's blocks again. 1, 2 or 3. */
+TILMADB_API int TDB_AddSessionBlock(TDB_QuestionSession* session, char* message, int capacity);
+TILMADB_API int TDB_DeleteSessionBlock(TDB_QuestionSession* session, int slot, char* message, int capacity);
+/* A form button (TDB_CELL_FORM): makes the slot's block active and calls the model's export named by
+ * the question key with the window and the block's ID, the window being the main window meanwhile.
+ * 1 when called, else 0 with the reason in error. */
+TILMADB_API int TDB_OpenSessionForm(TDB_QuestionSession* session, int question, int slot, void* window,
+                                    char* error, int capacity);
+
+/* -- Table sessions: the custom dialog's free table (see TDB_CustomDialog) -- */
+typedef struct TDB_TableSession TDB_TableSession;
+
+/* Opens a table as TDB_CustomDialog shows it (its arguments but reserved). Null without a connection. */
+TILMADB_API TDB_TableSession* TDB_OpenTable(const char* title, int kind, int columns, int rows,
+                                            const char* keyPrefix, const char* heading,
+                                            const char* instructions, const char* headers,
+                                            const TDB_CellFormat* cellFormats, int formatCount,
+                                            const char* helpReference);
+/* Closes a session opened with TDB_OpenTable. */
+TILMADB_API void TDB_CloseTable(TDB_TableSession* session);
+
+enum {
+    TDB_TABLE_ROWS = 0,
+    TDB_TABLE_COLUMNS = 1,
+    TDB_TABLE_ROWS_VARIABLE = 2, /* 1 when rows may be added */
+    TDB_TABLE_CELL_WIDTH = 3     /* a column is 100 x this many twips */
+};
+TILMADB_API int TDB_TableValue(const TDB_TableSession* session, int what);
+
+enum {
+    TDB_TABLE_CAPTION = 0,
+    TDB_TABLE_HEADING = 1,
+    TDB_TABLE_INSTRUCTIONS = 2,
+    TDB_TABLE_HELP_REFERENCE = 3
+};
+TILMADB_API int TDB_TableText(const TDB_TableSession* session, int what, char* out, int capacity);
+/* The title of a column: 1, or 0 and an empty text. */
+TILMADB_API int TDB_TableColumnTitle(const TDB_TableSession* session, int column, char* out, int capacity);
+/* The text of a cell: 1, or 0 and an empty text outside the table. */
+TILMADB_API int TDB_TableCell(const TDB_TableSession* session, int row, int column, char* out, int capacity);
+/* The kind of a cell (TDB_CELL_TEXT, _REAL or _LIST) and, when maxLength is not null, the longest text
+ * it takes; TDB_CELL_NONE outside the table. */
+TILMADB_API int TDB_TableCellKind(const TDB_TableSession* session, int row, int column, int* maxLength);
+/* Item `index` of a list cell: 1, or 0 and an empty text past the last. */
+TILMADB_API int TDB_TableCellItem(const TDB_TableSession* session, int row, int column, int index, char* out,
+                                  int capacity);
+/* Puts what the user typed into a cell: 1 taken, 0 it cannot be read (the cell unchanged). */
+TILMADB_API int TDB_TypeTableCell(TDB_TableSession* session, int row, int column, const char* typed);
+/* Appends an empty row: 1, or 0 for a table of fixed size. */
+TILMADB_API int TDB_InsertTableRow(TDB_TableSession* session);
+/* Removes a row: 1, or 0 outside the table. */
+TILMADB_API int TDB_DeleteTableRow(TDB_TableSession* session, int row);
+/* Stores the table (its row and column counts, every cell, the cells of rows deleted since it opened
+ * emptied) in one transaction: 1, 2 or 3. */
+TILMADB_API int TDB_CommitTable(TDB_TableSession* session, char* message, int capacity);
+
+/* -- Event sessions: the event dialog (see TDB_UserEvent) -- */
+typedef struct TDB_EventSession TDB_EventSession;
+
+/* Opens the events of an owner, source and kind as TDB_UserEvent shows them (its arguments but
+ * reserved), with the date and count questions (level 11) of a new event. Null without a connection. */
+TILMADB_API TDB_EventSession* TDB_OpenEvents(int eventType, const char* helpReference, int level,
+                                             const char* source, const char* caption,
+                                             const char* dateQuestion, int valueKey, int count,
+                                             const char* keys);
+/* Closes a session opened with TDB_OpenEvents. */
+TILMADB_API void TDB_CloseEventSession(TDB_EventSession* session);
+
+enum { TDB_EVENTS_CAPTION = 0, TDB_EVENTS_HELP_REFERENCE = 1, TDB_EVENTS_OWNER_NAME = 2 };
+TILMADB_API int TDB_EventsText(const TDB_EventSession* session, int what, char* out, int capacity);
+/* The owner level (1 farm, 2 field, 3 block) for what = 0, the number of listed events for what = 1. */
+TILMADB_API int TDB_EventsValue(const TDB_EventSession* session, int what);
+
+enum { TDB_EVENT_ID = 0, TDB_EVENT_DATE = 1, TDB_EVENT_NAME = 2, TDB_EVENT_SHOWN_DATE = 3 };
+/* A value of listed event `index` (newest first; the date as a date text, or shown as "20 Apr 2005"):
+ * 1, or 0 and an empty text outside the list. */
+TILMADB_API int TDB_ListedEvent(const TDB_EventSession* session, int index, int what, char* out,
+                                int capacity);
+/* The new event's questions (question 0 its date), as a question session that belongs to the event
+ * session: typed into, never committed. */
+TILMADB_API TDB_QuestionSession* TDB_NewEvent(TDB_EventSession* session);
+/* 1 when answers of a new event were typed and not added. */
+TILMADB_API int TDB_NewEventTyped(const TDB_EventSession* session);
+
+enum { TDB_EVENT_NOT_ADDED = 0, TDB_EVENT_ADDED = 1, TDB_EVENT_FAILED = 2, TDB_EVENT_WITHOUT_DATE = 7 };
+/* Hands the new event's date text and answers (joined with tabs) to the current model's AddEvent.
+ * TDB_EVENT_ADDED: the list is read again and the answers cleared. TDB_EVENT_NOT_ADDED: the model kept
+ * an older event or has no AddEvent. TDB_EVENT_FAILED: storing it failed (the driver's message).
+ * TDB_EVENT_WITHOUT_DATE: no date was given ("Please enter a date"); the model was not asked. */
+TILMADB_API int TDB_AddNewEvent(TDB_EventSession* session, char* message, int capacity);
+/* Deletes listed event `index` and reads the list again: 1, 2 or 3. */
+TILMADB_API int TDB_DeleteListedEvent(TDB_EventSession* session, int index, char* message, int capacity);
+
+/* -- The dialogs: views over sessions, installed by the host -- */
+
+/* A view shows a session until the user closes it; whatever it stores goes through the session. The
+ * question view commits on OK: TDB_GetInfo and TDB_QueryInfo answer 1 when it did, else 0. The session
+ * belongs to the library and lives until the view returns. */
+typedef void (*TDB_QuestionsView)(TDB_QuestionSession* session);
+typedef void (*TDB_TableView)(TDB_TableSession* session);
+typedef void (*TDB_EventsView)(TDB_EventSession* session);
+
+/* Installs the views of the question, custom and event dialogs for the whole process (nulls take
+ * them back). Without a question view TDB_GetInfo and TDB_QueryInfo answer as in silent mode (what is
+ * stored must do, result 1); without a table view TDB_CustomDialog stores nothing; without an event
+ * view TDB_UserEvent answers 0. 1. */
+TILMADB_API int TDB_RegisterDialogs(TDB_QuestionsView questions, TDB_TableView table, TDB_EventsView events);
 
 /* ---- Events: dated facts of a farm (level 1), a field (2) or a block (3, by its index in the
  * block list as last loaded) ------------------------------------------------------------------- */
@@ -264,8 +480,8 @@ TILMADB_API int TDB_QueryOverwriteEvent(int level, int reserved1, const char* da
 /* Shows the event dialog of an owner level, source and kind: the events stored so far, and a date
  * and count questions (keys joined with tabs, registered at level 11 just before) for a new one,
  * which the current model's AddEvent routine stores (with eventType and the answers). Afterwards the
- * level-11 questions are deleted. 1 when the dialog was shown and closed, 0 without a QApplication,
- * 3 without a connection. reserved is not used. */
+ * level-11 questions are deleted. 1 when the dialog was shown and closed, 0 without an installed event
+ * view (TDB_RegisterDialogs), 3 without a connection. reserved is not used. */
 TILMADB_API int TDB_UserEvent(int eventType, const char* helpReference, int level, int reserved,
                               const char* source, const char* caption, const char* dateQuestion, int valueKey,
                               int count, const char* keys);

@@ -1,5 +1,7 @@
 // Reading and writing the answers to the models' questions, and asking the user for missing ones.
 
+#include "answers.h"
+
 #include "MODSVC32.h"
 #include "TILMADB32.h"
 #include "dialog_requests.h"
@@ -31,7 +33,9 @@ char* internalAnswers() {
     return buffer.data();
 }
 
-std::optional<std::string> quickInfo(int kind, std::string_view key) {
+} // namespace
+
+std::optional<std::string> tilma::db::quickInfo(int kind, std::string_view key) {
     const RunContext& r = runContext();
     switch (kind) {
     case 1:
@@ -63,17 +67,38 @@ std::optional<std::string> quickInfo(int kind, std::string_view key) {
     }
 }
 
-// The dialog; its layout settings hold for one dialog only.
-int showQuestions(const QuestionRequest& request) {
-    const int result = askQuestions(request);
-    dialogLayout() = DialogLayout{};
-    return result;
+int tilma::db::storeAnswer(int level, std::string_view key, std::string_view value) {
+    const RunContext& r = runContext();
+    const Bracketed column{key};
+    const Quoted answer{value};
+    switch (level) {
+    case 1:
+        return execute(kAnyFreeSlot, Statement("UPDATE [Farms] SET [Farms].[")
+                                         << column << "] = '" << answer
+                                         << "' WHERE ([Farms].[ID] = " << Id{r.farmID} << ");");
+    case 2:
+        return execute(kAnyFreeSlot, Statement("UPDATE [Fields] SET [Fields].[")
+                                         << column << "] = '" << answer
+                                         << "' WHERE ([Fields].[ID]=" << Id{r.fieldID} << ");");
+    case 3:
+        return execute(kAnyFreeSlot, Statement("UPDATE [Field Blocks] SET [Field Blocks].[")
+                                         << column << "] = '" << answer
+                                         << "' WHERE ([Field Blocks].[ID]=" << Id{activeBlockID()} << ");");
+    default:
+        return 2;
+    }
 }
 
-// Where the answers are missing: the dialog, except when running unattended, where what exists
-// must do.
+namespace {
+
+// Nobody to ask: running unattended, or no dialogs installed. What exists must do.
+bool unattended() {
+    return TRH_SilentMode() != 0 || !dialogViews().questions;
+}
+
+// Where the answers are missing: the dialog, except when nobody can be asked.
 int askForMissing(const QuestionRequest& request) {
-    return TRH_SilentMode() ? 1 : showQuestions(request);
+    return unattended() ? 1 : askQuestions(request);
 }
 
 struct Answers {
@@ -115,8 +140,8 @@ int getFieldOrFarmAnswers(const QuestionRequest& request) {
         answers = readAnswers(request.level, request.keys, request.count);
         hand(answers);
         for (int i = 0; i < request.count; ++i)
-            if (answers.empty[size_t(i)] && states[size_t(i)] != kNeedsNoAnswer && !TRH_SilentMode())
-                return showQuestions(request);
+            if (answers.empty[size_t(i)] && states[size_t(i)] != kNeedsNoAnswer && !unattended())
+                return askQuestions(request);
     }
     dialogLayout() = DialogLayout{};
     return 1;
@@ -178,27 +203,7 @@ int TDB_QuickInfo(int kind, const char* key, char* out, int capacity) {
 }
 
 int TDB_SetInfo(int level, const char* key, const char* value) {
-    return whenConnected([&] {
-        const RunContext& r = runContext();
-        const Bracketed column{text(key)};
-        const Quoted answer{text(value)};
-        switch (level) {
-        case 1:
-            return execute(kAnyFreeSlot, Statement("UPDATE [Farms] SET [Farms].[")
-                                             << column << "] = '" << answer
-                                             << "' WHERE ([Farms].[ID] = " << Id{r.farmID} << ");");
-        case 2:
-            return execute(kAnyFreeSlot, Statement("UPDATE [Fields] SET [Fields].[")
-                                             << column << "] = '" << answer
-                                             << "' WHERE ([Fields].[ID]=" << Id{r.fieldID} << ");");
-        case 3:
-            return execute(kAnyFreeSlot, Statement("UPDATE [Field Blocks] SET [Field Blocks].[")
-                                             << column << "] = '" << answer << "' WHERE ([Field Blocks].[ID]="
-                                             << Id{activeBlockID()} << ");");
-        default:
-            return 2;
-        }
-    });
+    return whenConnected([&] { return storeAnswer(level, text(key), text(value)); });
 }
 
 int TDB_SetDlgCellWidth(int width) {
@@ -223,7 +228,7 @@ int TDB_QueryInfo(int flags, const char* title, int level, int count, const char
     return whenConnected(3, 0, [&] {
         const QuestionRequest request =
             makeRequest(flags, title, level, count, keys, answers, hints, helpReference);
-        return TRH_SilentMode() ? getInfo(request) : showQuestions(request);
+        return unattended() ? getInfo(request) : askQuestions(request);
     });
 }
 

@@ -21,16 +21,7 @@ constexpr const char* kConnectionString = "DSN=TILMA32 Database;";
 constexpr const char* kCaption = "TILMA Database";
 constexpr SQLULEN kLoginTimeoutSeconds = 15;
 
-std::string diagnostic(SQLSMALLINT handleType, SQLHANDLE handle) {
-    SQLCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
-    SQLSMALLINT length = 0;
-    if (handle == SQL_NULL_HANDLE || !SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native,
-                                                                  message, sizeof message, &length)))
-        return "The connection to the database could not be opened.";
-    return reinterpret_cast<const char*>(message);
-}
+constexpr const char* kNotOpened = "The connection to the database could not be opened.";
 
 Engine connectedEngine(SQLHDBC connection) {
     SQLCHAR name[128] = {};
@@ -77,8 +68,9 @@ bool open(OdbcHandles& r) {
         ok = SQL_SUCCEEDED(result);
     }
     if (!ok) {
-        const std::string message = r.connection != SQL_NULL_HDBC ? diagnostic(SQL_HANDLE_DBC, r.connection)
-                                                                  : diagnostic(SQL_HANDLE_ENV, r.environment);
+        const std::string message = r.connection != SQL_NULL_HDBC
+                                        ? driverMessage(SQL_HANDLE_DBC, r.connection, kNotOpened)
+                                        : driverMessage(SQL_HANDLE_ENV, r.environment, kNotOpened);
         releaseHandles(r);
         platform::messageBox(nullptr, message.c_str(), kCaption, platform::MB_OK | platform::MB_ICONHAND);
         return false;
@@ -90,6 +82,17 @@ bool open(OdbcHandles& r) {
 }
 
 } // namespace
+
+std::string driverMessage(SQLSMALLINT handleType, SQLHANDLE handle, const char* fallback) {
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
+    SQLSMALLINT length = 0;
+    if (handle == SQL_NULL_HANDLE || !SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native,
+                                                                  message, sizeof message, &length)))
+        return fallback;
+    return reinterpret_cast<const char*>(message);
+}
 
 OdbcHandles& odbc() {
     static OdbcHandles handles;

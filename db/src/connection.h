@@ -35,6 +35,9 @@ struct OdbcHandles {
 };
 
 OdbcHandles& odbc();
+
+// The driver's first diagnostic message for an ODBC handle, or `fallback` when it has none.
+std::string driverMessage(SQLSMALLINT handleType, SQLHANDLE handle, const char* fallback);
 inline bool isConnected() {
     return odbc().connected;
 }
@@ -96,7 +99,10 @@ public:
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    void commit();
+    // Makes the statements take effect. False when the engine refused (a lock another desktop holds,
+    // a server gone away): nothing took effect, and the driver's message is the last statement error.
+    // A joined transaction leaves that to the one it joined and answers true.
+    bool commit();
 
 private:
     bool owner_ = false;

@@ -2,11 +2,11 @@
 
 #include "TILMADB32.h"
 
-#include <functional>
 #include <string_view>
 
-// What the library's dialogs are asked to show. The dialogs live in the UI part of the library, which
-// installs them as the handlers of these requests; the operations that open them only fill a request.
+// What the library asks its users through dialogs, and the views the host installed to show them
+// (TDB_RegisterDialogs). The operations that open a dialog fill a request, open a session over it and
+// hand the session to the installed view.
 namespace tilma::db {
 
 inline constexpr int kEveryQuestionMustBeAnswered = 0x2000;
@@ -32,10 +32,6 @@ struct QuestionRequest {
     const char* helpReference = nullptr;
 };
 
-// Shows the question dialog (levels 1 and 2) or the block dialog (level 3) and stores the answers
-// the user confirms: 1 for OK, 0 when cancelled or when there is no dialog to show it in.
-int askQuestions(const QuestionRequest& request);
-
 // The arguments of TDB_CustomDialog.
 struct CustomTableRequest {
     const char* title = nullptr;
@@ -51,9 +47,6 @@ struct CustomTableRequest {
     const char* helpReference = nullptr;
 };
 
-// Shows the custom dialog; OK stores the table.
-void editCustomTable(const CustomTableRequest& request);
-
 // The arguments of TDB_UserEvent.
 struct EventRequest {
     int eventType = 0; // handed to the model's AddEvent
@@ -67,18 +60,20 @@ struct EventRequest {
     std::string_view keys; // the level-11 question keys joined with tabs
 };
 
-// Shows the event dialog: 1 when it was shown and closed, 0 when there is none to show.
-int editEvents(const EventRequest& request);
-
-// Who shows the dialogs, one handler per request; an empty one answers as a dialog that cannot be
-// shown (0, nothing stored).
-struct DialogHandlers {
-    std::function<int(const QuestionRequest&)> askQuestions;
-    std::function<void(const CustomTableRequest&)> editCustomTable;
-    std::function<int(const EventRequest&)> editEvents;
+// The views installed for the whole process; null where none is.
+struct DialogViews {
+    TDB_QuestionsView questions = nullptr;
+    TDB_TableView table = nullptr;
+    TDB_EventsView events = nullptr;
 };
+DialogViews& dialogViews();
 
-// Installs the handlers for the whole process and returns the previous ones.
-DialogHandlers setDialogHandlers(DialogHandlers handlers);
+// Shows the question dialog (levels 1 and 2) or the block dialog (level 3) through the installed view:
+// 1 when it stored the answers, 0 when cancelled. The dialog layout returns to its defaults.
+int askQuestions(const QuestionRequest& request);
+// Shows the custom dialog, which stores the table on OK; nothing without a view.
+void editCustomTable(const CustomTableRequest& request);
+// Shows the event dialog: 1 when it was shown, 0 without a view.
+int editEvents(const EventRequest& request);
 
 } // namespace tilma::db

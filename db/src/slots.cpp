@@ -8,17 +8,6 @@ namespace tilma::db {
 
 namespace {
 
-std::string statementDiagnostic(SQLHSTMT handle) {
-    SQLCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    SQLCHAR message[SQL_MAX_MESSAGE_LENGTH] = {};
-    SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(
-            SQLGetDiagRec(SQL_HANDLE_STMT, handle, 1, state, &native, message, sizeof message, &length)))
-        return "the statement could not run";
-    return reinterpret_cast<const char*>(message);
-}
-
 int firstFreeSlot() {
     const auto& statements = odbc().statements;
     for (int slot = 0; slot < kSlotCount; ++slot)
@@ -52,7 +41,7 @@ int open(int slot, const Statement& statement) {
     // A searched UPDATE or DELETE that touches no row answers "no data"; the statement still ran.
     if (!SQL_SUCCEEDED(result) && result != SQL_NO_DATA) {
         // The driver's diagnostic belongs to the handle: it is kept before the handle goes.
-        r.lastStatementError = statementDiagnostic(handle);
+        r.lastStatementError = driverMessage(SQL_HANDLE_STMT, handle, "the statement could not run");
         SQLFreeHandle(SQL_HANDLE_STMT, handle);
         return -1;
     }

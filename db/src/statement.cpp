@@ -88,30 +88,6 @@ std::string toDateText(std::string value) {
     return value;
 }
 
-std::string_view tabItem(std::string_view list, int index) {
-    const auto items = platform::splitTabList(list);
-    const size_t at = size_t(std::max(index, 0));
-    return at < items.size() ? items[at] : std::string_view();
-}
-
-std::string dateTextToGrid(std::string_view dateText) {
-    if (dateText.size() < 10)
-        return {};
-    return {dateText[5], dateText[6], dateText[8], dateText[9],
-            dateText[0], dateText[1], dateText[2], dateText[3]};
-}
-
-std::string gridToDatabaseDate(std::string_view grid) {
-    if (grid.size() < 8)
-        return {};
-    std::string result(grid.substr(4, 4));
-    result += '-';
-    result += grid.substr(0, 2);
-    result += '-';
-    result += grid.substr(2, 2);
-    return result + " 00:00:00";
-}
-
 std::string dateTextToHashLiteral(std::string_view dateText) {
     if (dateText.size() < 10)
         return {};

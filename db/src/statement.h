@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tilma/platform/text.h"
+
 #include <string>
 #include <string_view>
 
@@ -70,14 +72,12 @@ void removeTrailingBlanks(std::string& text);
 // anything else is returned unchanged.
 std::string toDateText(std::string value);
 
-// Date text YYYY/MM/DD HH:MM:SS to the grid's MMDDYYYY and back to YYYY-MM-DD 00:00:00, and to the
-// #MM/DD/YYYY# literal. Texts too short for their positions give the empty text.
-std::string dateTextToGrid(std::string_view dateText);
-std::string gridToDatabaseDate(std::string_view grid);
+// Date text YYYY/MM/DD HH:MM:SS to the #MM/DD/YYYY# literal. A text too short for its positions gives
+// the empty text.
 std::string dateTextToHashLiteral(std::string_view dateText);
 
 // Item `index` (from 0) of a tab-separated list; the empty text past its end.
-std::string_view tabItem(std::string_view list, int index);
+using platform::tabItem;
 
 // The text cut to at most `width` characters.
 inline std::string cutTo(std::string value, size_t width) {

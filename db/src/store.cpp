@@ -37,33 +37,37 @@ int storeWrite(int kind, std::string_view key1, std::string_view key2, std::stri
         return 3;
     const std::string key = std::string(key1) + std::string(key2);
     const Quoted stored{value.empty() ? std::string_view(" ") : value};
+    Statement update, insert;
     if (isBlockKind(kind)) {
         const std::string block = activeBlockID();
         const std::string model = currentModelID();
-        execute(kAnyFreeSlot, Statement("UPDATE [Field Blocks Private] SET [Value] = '")
-                                  << stored << "' WHERE ([Block]=" << Id{block} << ") AND ([Model]='"
-                                  << Quoted{model} << "') AND ([Key]='" << Quoted{key} << "');");
-        return execute(
-            kAnyFreeSlot,
-            Statement("INSERT INTO [Field Blocks Private] ( [Block], [Model], [Key], [Value] ) SELECT ")
-                << Id{block} << " AS [BlockID], '" << Quoted{model} << "' AS [ModelID], '" << Quoted{key}
-                << "' AS [Key], '" << stored << "' AS [Value];");
+        update = Statement("UPDATE [Field Blocks Private] SET [Value] = '")
+                 << stored << "' WHERE ([Block]=" << Id{block} << ") AND ([Model]='" << Quoted{model}
+                 << "') AND ([Key]='" << Quoted{key} << "');";
+        insert = Statement("INSERT INTO [Field Blocks Private] ( [Block], [Model], [Key], [Value] ) SELECT ")
+                 << Id{block} << " AS [BlockID], '" << Quoted{model} << "' AS [ModelID], '" << Quoted{key}
+                 << "' AS [Key], '" << stored << "' AS [Value];";
+    } else if (kind == 9) {
+        update = Statement("UPDATE [Models Data] SET [Value] = '")
+                 << stored << "' WHERE ([Model]='" << kFamilyModel << "') AND ([Key]='" << Quoted{key1}
+                 << "');";
+        insert = Statement("INSERT INTO [Models Data] ([Model],[Key],[Value]) SELECT '")
+                 << kFamilyModel << "' AS [ModelID], '" << Quoted{key1} << "' AS [KeyID], '" << stored
+                 << "' AS [ValueID];";
+    } else if (kind == 15) {
+        update = Statement("UPDATE [DataBase Data] SET [Value] = '")
+                 << stored << "' WHERE ([Key]='" << Quoted{key} << "');";
+        insert = Statement("INSERT INTO [DataBase Data] ([Key],[Value]) SELECT '")
+                 << Quoted{key} << "' AS [KeyID], '" << stored << "' AS [ValueID];";
+    } else {
+        return 2;
     }
-    if (kind == 9) {
-        execute(kAnyFreeSlot, Statement("UPDATE [Models Data] SET [Value] = '")
-                                  << stored << "' WHERE ([Model]='" << kFamilyModel << "') AND ([Key]='"
-                                  << Quoted{key1} << "');");
-        return execute(kAnyFreeSlot, Statement("INSERT INTO [Models Data] ([Model],[Key],[Value]) SELECT '")
-                                         << kFamilyModel << "' AS [ModelID], '" << Quoted{key1}
-                                         << "' AS [KeyID], '" << stored << "' AS [ValueID];");
-    }
-    if (kind == 15) {
-        execute(kAnyFreeSlot, Statement("UPDATE [DataBase Data] SET [Value] = '")
-                                  << stored << "' WHERE ([Key]='" << Quoted{key} << "');");
-        return execute(kAnyFreeSlot, Statement("INSERT INTO [DataBase Data] ([Key],[Value]) SELECT '")
-                                         << Quoted{key} << "' AS [KeyID], '" << stored << "' AS [ValueID];");
-    }
-    return 2;
+    // The insert is for a key without a row: one with a row has it updated, and an insert of it could
+    // only fail (or add a second row), which inside a transaction would take the update back too.
+    long updated = 0;
+    if (execute(kAnyFreeSlot, update, updated) != 1)
+        return 2;
+    return updated > 0 ? 1 : execute(kAnyFreeSlot, insert);
 }
 
 } // namespace tilma::db

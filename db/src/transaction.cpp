@@ -12,16 +12,23 @@ void setAutocommit(SQLHDBC connection, SQLULEN mode) {
     SQLSetConnectAttr(connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(mode), 0);
 }
 
-void end(bool& owner, SQLSMALLINT completion) {
+// Ends the transaction this object owns; false when the engine refused to.
+bool end(bool& owner, SQLSMALLINT completion) {
     if (!owner)
-        return;
+        return true;
     owner = false;
     OdbcHandles& r = odbc();
     r.inTransaction = false;
     if (!r.connected)
-        return;
-    SQLEndTran(SQL_HANDLE_DBC, r.connection, completion);
+        return false;
+    const bool ended = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, r.connection, completion));
+    if (!ended && completion == SQL_COMMIT) {
+        r.lastStatementError =
+            driverMessage(SQL_HANDLE_DBC, r.connection, "the changes could not be committed");
+        SQLEndTran(SQL_HANDLE_DBC, r.connection, SQL_ROLLBACK);
+    }
     setAutocommit(r.connection, SQL_AUTOCOMMIT_ON);
+    return ended;
 }
 
 } // namespace
@@ -39,8 +46,8 @@ Transaction::~Transaction() {
     end(owner_, SQL_ROLLBACK);
 }
 
-void Transaction::commit() {
-    end(owner_, SQL_COMMIT);
+bool Transaction::commit() {
+    return end(owner_, SQL_COMMIT);
 }
 
 } // namespace tilma::db

@@ -89,7 +89,7 @@ TEST_F(CustomDialogs, VariableTablesGrowAndAreStoredOnOk) {
     QString first;
     whenShown<CustomDialog>([&](CustomDialog* dialog) {
         first = dialog->gridModel()->value(1, 0);
-        dialog->gridModel()->setValue(1, 0, "Changed");
+        dialog->gridModel()->setData(dialog->gridModel()->index(1, 0), "Changed", Qt::EditRole);
         dialog->reject();
     });
     EXPECT_EQ(showVarieties(-2), 1);
@@ -110,7 +110,7 @@ TEST_F(CustomDialogs, FixedTablesKeepTheirSizeAndTheClipboardCopiesCells) {
             std::to_string(row) + "')");
     int rowsAfterInsert = 0;
     bool gridKeptFocus = true;
-    QString pasted, afterCut;
+    QString pasted, pastedIntoNumber, afterCut;
     whenShown<CustomDialog>([&](CustomDialog* dialog) {
         CustomGridModel* model = dialog->gridModel();
         AnswerGrid* grid = dialog->grid();
@@ -125,9 +125,12 @@ TEST_F(CustomDialogs, FixedTablesKeepTheirSizeAndTheClipboardCopiesCells) {
         dialog->action("copy")->trigger();
         grid->setCurrentIndex(model->index(2, 2));
         dialog->action("paste")->trigger();
-        pasted = model->value(2, 2);
+        pastedIntoNumber = model->value(2, 2);
+        grid->setCurrentIndex(model->index(2, 0));
+        dialog->action("paste")->trigger();
+        pasted = model->value(2, 0);
         dialog->action("cut")->trigger();
-        afterCut = model->value(2, 2);
+        afterCut = model->value(2, 0);
 
         grid->setCurrentIndex(model->index(1, 0));
         dialog->action("deleteRow")->trigger();
@@ -137,10 +140,11 @@ TEST_F(CustomDialogs, FixedTablesKeepTheirSizeAndTheClipboardCopiesCells) {
     EXPECT_EQ(rowsAfterInsert, 3);
     EXPECT_FALSE(gridKeptFocus) << "the focus moves on to the next control";
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "V1");
+    EXPECT_EQ(pastedIntoNumber, "") << "a number cell takes no text";
     EXPECT_EQ(pasted, "V1");
     EXPECT_EQ(afterCut, "");
     EXPECT_EQ(sql("SELECT Key, Value FROM [DataBase Data] WHERE substr(Key, 1, 11) = 'ORVACust(1,' OR "
                   "Key='ORVARows' "
                   "ORDER BY Key"),
-              "ORVACust(1,1)|V1\nORVACust(1,2)|V3\nORVACust(1,3)| \nORVARows|2\n");
+              "ORVACust(1,1)|V1\nORVACust(1,2)| \nORVACust(1,3)| \nORVARows|2\n");
 }

@@ -6,15 +6,15 @@
 // display. The pictures: question-dialog.png, block-dialog.png, custom-dialog.png, event-dialog.png.
 #include "TILMADB32.h"
 #include "answer_grid.h"
-#include "answer_values.h"
 #include "block_dialog.h"
 #include "custom_dialog.h"
 #include "custom_grid_model.h"
 #include "event_dialog.h"
 #include "question_dialog.h"
-#include "run_context.h"
 #include "scripted_model.h"
 #include "test_register.h"
+
+#include "tilma/db/sessions.h"
 
 #include "tilma/platform/qt_bridge.h"
 
@@ -27,6 +27,7 @@
 
 using namespace tilma::db;
 using namespace tilma::db::ui;
+using tilma::db::client::OwnedQuestions;
 using Part = QuestionGridModel::Part;
 
 namespace {
@@ -72,10 +73,11 @@ void questionDialog() {
     model.states = {0, 0, 0, 0, 0, 0, 0, 0, 1};
     const char* hints = "\t\t\t\t\tFrom 2001/01/01 To 2005/12/31";
     TDB_SetDlgCellWidth(16);
-    QuestionDialog dialog({0x2000, "Orchard Configure", 2, 9,
-                           "Heading\tGrower\tTrees\tSpacing\tIrrigated\tPlanted\tSprayed\tVariety\tWater",
-                           nullptr, hints, "@0005ORVA.CHM"},
-                          nullptr);
+    const OwnedQuestions session(
+        0x2000, "Orchard Configure", 2, 9,
+        "Heading\tGrower\tTrees\tSpacing\tIrrigated\tPlanted\tSprayed\tVariety\tWater", hints,
+        "@0005ORVA.CHM");
+    QuestionDialog dialog(session, nullptr);
     dialog.grid()->setCurrentIndex(dialog.gridModel()->indexOf(Part::Answer, 3));
     save(dialog, "question-dialog.png");
     TDB_SetDlgCellWidth(15);
@@ -89,17 +91,21 @@ void blockDialog() {
     TDB_Register(3, "SprayForm", "Spray records", "", "", 100, 0, 0, 0);
     const char* answers[][4] = {{"Cox", "24", "1998/03/12 00:00:00", "1"},
                                 {"Gala", "18", "2003/04/02 00:00:00", "0"}};
-    addBlock();
-    addBlock();
+    {
+        // A field without blocks gets one as its block questions are opened; a second is added.
+        OwnedQuestions blocks(0, nullptr, 3, 1, "Rows");
+        blocks.addBlock();
+    }
     for (int block = 0; block < 2; ++block) {
         TDB_SetActiveBlock(block);
         const char* keys[] = {"APPLEVARIETY", "ROWS", "PLANTED", "SCABCONIDIA"};
         for (int q = 0; q < 4; ++q)
             TDB_SetInfo(3, keys[q], answers[block][q]);
     }
-    BlockDialog dialog({0, "Configure Orchard", 3, 5, "AppleVariety\tRows\tPlanted\tScabConidia\tSprayForm",
-                        nullptr, nullptr, "@0009ORVA.CHM"},
-                       nullptr);
+    const OwnedQuestions session(0, "Configure Orchard", 3, 5,
+                                 "AppleVariety\tRows\tPlanted\tScabConidia\tSprayForm", nullptr,
+                                 "@0009ORVA.CHM");
+    BlockDialog dialog(session, nullptr);
     dialog.grid()->setCurrentIndex(dialog.gridModel()->indexOf(Part::Answer, 1, 1));
     save(dialog, "block-dialog.png");
 }
@@ -127,19 +133,21 @@ void customDialog() {
                               {"Cox", "High", "High"},
                               {"Gala", "High", "Medium"},
                               {"Jonagold", "Medium", "Medium"}};
-    CustomDialog dialog(
-        {"Edit Varieties", 15, 3, -2, "ORVA", "ORVA Varieties",
-         "Select the susceptibility to Leaf Scab and Powdery Mildew for each variety. To add a new "
-         "variety select \"Insert Row\" from the \"Edit\" menu.",
-         "Variety\tLeaf Scab\tPowdery Mildew", formats, 10, "@0121ORVA.CHM"},
-        nullptr);
+    TDB_TableSession* session = TDB_OpenTable(
+        "Edit Varieties", 15, 3, -2, "ORVA", "ORVA Varieties",
+        "Select the susceptibility to Leaf Scab and Powdery Mildew for each variety. To add a new "
+        "variety select \"Insert Row\" from the \"Edit\" menu.",
+        "Variety\tLeaf Scab\tPowdery Mildew", formats, 10, "@0121ORVA.CHM");
+    tilma::db::client::Table cells(session);
     for (int row = 0; row < 4; ++row) {
-        dialog.gridModel()->appendRow();
+        cells.insertRow();
         for (int column = 0; column < 3; ++column)
-            dialog.gridModel()->setValue(row, column, table[row][column]);
+            cells.typeCell(row, column, table[row][column]);
     }
+    CustomDialog dialog(cells, nullptr);
     dialog.grid()->setCurrentIndex(dialog.gridModel()->index(1, 1));
     save(dialog, "custom-dialog.png");
+    TDB_CloseTable(session);
 }
 
 void eventDialog() {
@@ -149,12 +157,15 @@ void eventDialog() {
     registerList(11, "AppleVariety", "Variety", "Bramley\tCox\tGala");
     registerList(11, "PhenType", "Growth stage",
                  "Bud burst\tGreen cluster\tPink bud\tFull bloom\tPetal fall");
-    EventDialog dialog({1, "@0151ORVA.CHM", 2, "ORVA", "Phenology", nullptr, 0, 2, "AppleVariety\tPhenType"},
-                       nullptr);
-    dialog.answerModel()->setValue(0, 0, gridFromDate(QDate(2005, 5, 9)));
-    dialog.answerModel()->setValue(1, 0, "Cox");
+    TDB_EventSession* session =
+        TDB_OpenEvents(1, "@0151ORVA.CHM", 2, "ORVA", "Phenology", nullptr, 0, 2, "AppleVariety\tPhenType");
+    const tilma::db::client::Events events(session);
+    events.newEvent().typeAnswer(0, 0, "9/5/2005");
+    events.newEvent().typeAnswer(1, 0, "Cox");
+    EventDialog dialog(events, nullptr);
     dialog.eventGrid()->selectRow(0);
     save(dialog, "event-dialog.png");
+    TDB_CloseEventSession(session);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "dialog_requests.h"
 #include "run_context.h"
 #include "scripted_model.h"
+#include "scripted_views.h"
 #include "store.h"
 #include "test_register.h"
 
@@ -163,13 +164,16 @@ TEST_F(Answers, GetInfoReadsEveryQuestionAndLeavesEmptyKeysAlone) {
     EXPECT_EQ(TDB_GetInfo(0, "Configure", 2, 3, "A\t\tB", nullptr, nullptr, nullptr), 1);
 }
 
-// A missing answer opens the dialog, whose result is the answer: this build's dialog cancels.
-// In silent mode nothing is shown and what exists is used.
+// A missing answer opens the dialog, whose result is the answer: here the user cancels it. In
+// silent mode nothing is shown and what exists is used.
 TEST_F(Answers, MissingAnswersAskTheUserUnlessSilent) {
     addFarmAndField("Home", "North");
     ASSERT_EQ(TDB_Register(2, "A", "A", "", "", 1, 10, 0, 0), 1);
     ASSERT_EQ(TDB_Register(2, "B", "B", "", "", 1, 10, 0, 0), 1);
     ASSERT_EQ(TDB_SetInfo(2, "B", "Gala"), 1);
+    ScriptedViews views;
+    for (int dialog = 0; dialog < 3; ++dialog)
+        views.expect(cancelledDialog());
     char answers[1001];
     EXPECT_EQ(TDB_GetInfo(0, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 0);
     EXPECT_EQ(TDB_QueryInfo(0, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 0);
@@ -201,6 +205,8 @@ TEST_F(Answers, TheModelSaysWhichQuestionsNeedNoAnswer) {
     // The second question needs an answer whatever the model says.
     ASSERT_EQ(TDB_SetInfo(2, "A", "Cox"), 1);
     ASSERT_EQ(TDB_SetInfo(2, "B", ""), 1);
+    ScriptedViews views;
+    views.expect(cancelledDialog());
     EXPECT_EQ(TDB_GetInfo(0x2001, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 0);
 }
 
@@ -235,6 +241,8 @@ TEST_F(Blocks, AreOrderedByNameAndOneIsActive) {
 TEST_F(Blocks, GetInfoChecksEveryBlock) {
     EXPECT_EQ(TDB_GetInfo(0, nullptr, 3, 3, "Rows\tNote\t", nullptr, nullptr, nullptr), 1);
     sql("UPDATE [Field Blocks] SET ROWS=NULL WHERE NAME='b'");
+    ScriptedViews views;
+    views.expect(cancelledDialog());
     EXPECT_EQ(TDB_GetInfo(0, nullptr, 3, 3, "Rows\tNote\t", nullptr, nullptr, nullptr), 0);
 }
 
@@ -253,7 +261,7 @@ TEST_F(Blocks, AddingAndDeletingBlocksKeepsTheListCurrent) {
 TEST_F(Blocks, KeyValueStoresKeepOneRowPerKey) {
     ASSERT_EQ(TDB_SetActiveBlock(1), 1);
     EXPECT_EQ(storeWrite(2, "Spray", "Date", "2005-04-20"), 1);
-    EXPECT_EQ(storeWrite(2, "Spray", "Date", "2005-05-01"), 2) << "the insert's result";
+    EXPECT_EQ(storeWrite(2, "Spray", "Date", "2005-05-01"), 1) << "the update's, with no insert after it";
     EXPECT_EQ(storeRead(2, "Spray", "Date"), "2005-05-01");
     EXPECT_EQ(sql("SELECT Model, Key, Value FROM [Field Blocks Private]"), "TESTMOD|SprayDate|2005-05-01\n");
     ASSERT_EQ(TDB_SetActiveBlock(0), 1);
@@ -262,7 +270,7 @@ TEST_F(Blocks, KeyValueStoresKeepOneRowPerKey) {
     EXPECT_EQ(storeWrite(9, "Varieties", "ignored", ""), 1);
     EXPECT_EQ(storeRead(9, "Varieties", "other"), "") << "stored as a blank, read without trailing blanks";
     EXPECT_EQ(storeWrite(15, "Cust(1,2)", "", "It's"), 1);
-    EXPECT_EQ(storeWrite(15, "Cust(1,2)", "", "Gala"), 2);
+    EXPECT_EQ(storeWrite(15, "Cust(1,2)", "", "Gala"), 1);
     EXPECT_EQ(storeRead(15, "Cust(1,", "2)"), "Gala");
     EXPECT_EQ(sql("SELECT * FROM [Models Data]; SELECT * FROM [DataBase Data]"),
               "ORVA|Varieties| \nCust(1,2)|Gala\n");

@@ -1,8 +1,9 @@
 #include "TILMADB32.h"
 #include "answer_grid.h"
 #include "dialog_fixture.h"
-#include "dialog_requests.h"
 #include "question_dialog.h"
+
+#include "tilma/db/sessions.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimeEdit>
+
+#include <memory>
 
 using namespace tilma::db;
 using namespace tilma::db::test;
@@ -177,8 +180,9 @@ TEST_F(QuestionDialogs, TwoAnswerColumnsHoldTwoQuestionsALine) {
     EXPECT_EQ(fifth.row(), 2);
     EXPECT_EQ(fifth.column(), 2);
     // The settings held for that dialog only.
-    EXPECT_EQ(dialogLayout().answerColumns, 1);
-    EXPECT_EQ(dialogLayout().cellWidth, 15);
+    const tilma::db::client::OwnedQuestions next(0, nullptr, 2, 1, "Q1");
+    EXPECT_EQ(next.answerColumns(), 1);
+    EXPECT_EQ(next.cellWidth(), 15);
 }
 
 // CheckStatus runs when the dialog opens and after every change: it locks cells and rewrites them.
@@ -290,4 +294,54 @@ TEST_F(QuestionDialogs, HelpButtonsOpenHelpPagesOrExplainTheQuestion) {
     TDB_QueryInfo(0, nullptr, 2, 1, "A", nullptr, nullptr, "@0002OLD.HLP");
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.shown()[0].caption, "QuestionsHelp Error WinHelp");
+}
+
+// The register refuses the answers on OK (another desktop holds it; on PostgreSQL the server has gone
+// away): the dialog shows the driver's message and stays open with what was typed, and nothing is
+// stored. With the register back, OK stores them.
+TEST_F(QuestionDialogs, ALockedOrLostRegisterKeepsTheDialogOpenWithTheDriversMessage) {
+    ASSERT_NO_FATAL_FAILURE(registerTwo());
+    if (!onPostgreSQL()) {
+        shortenBusyTimeout(register_, 200);
+        disconnectAll();
+        ASSERT_EQ(TDB_ConnectToDatabase(), 1);
+    }
+    std::unique_ptr<RegisterLock> lock;
+    bool stayedOpen = false;
+    QString kept;
+    whenShown<QuestionDialog>([&](QuestionDialog* dialog) {
+        ASSERT_NO_FATAL_FAILURE(typeInto(dialog->grid(), dialog->gridModel()->indexOf(Part::Answer, 0), "y"));
+        if (onPostgreSQL())
+            dropServerConnections(register_);
+        else
+            lock = std::make_unique<RegisterLock>(register_);
+        dialog->okButton()->click();
+        stayedOpen = dialog->isVisible();
+        kept = dialog->gridModel()->value(0);
+        if (lock) {
+            lock->release();
+            dialog->okButton()->click();
+        }
+        if (dialog->isVisible())
+            dialog->cancelButton()->click();
+    });
+    char answers[1001] = "stale";
+    const int result = TDB_QueryInfo(0, "Drill", 2, 2, "A\tB", answers, nullptr, nullptr);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(kept, "y");
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    const auto& box = boxes_.shown()[0];
+    EXPECT_EQ(box.caption, "Drill");
+    EXPECT_EQ(box.type, p::MB_OK | p::MB_ICONHAND);
+    EXPECT_EQ(box.text.rfind("The answers could not be stored.\n\n", 0), 0u) << box.text;
+    if (onPostgreSQL()) {
+        EXPECT_GT(box.text.size(), 36u) << "the driver's message follows";
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(sql("SELECT A FROM Fields"), "x\n");
+    } else {
+        EXPECT_NE(box.text.find("locked"), std::string::npos) << box.text;
+        EXPECT_EQ(result, 1);
+        EXPECT_STREQ(answers, "y\t\t");
+        EXPECT_EQ(sql("SELECT A FROM Fields"), "y\n");
+    }
 }

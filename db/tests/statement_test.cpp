@@ -26,8 +26,6 @@ TEST(Statement, NumbersAndDates) {
     EXPECT_EQ(toDateText("2005-04-20 07:27:00"), "2005/04/20 07:27:00");
     EXPECT_EQ(toDateText("2005-04-20"), "2005-04-20");
     EXPECT_EQ(toDateText("North-East field"), "North-East field");
-    EXPECT_EQ(dateTextToGrid("2005/04/20 07:27:00"), "04202005");
-    EXPECT_EQ(gridToDatabaseDate("04202005"), "2005-04-20 00:00:00");
     EXPECT_EQ(dateTextToHashLiteral("2005/04/20 07:27:00"), "#04/20/2005#");
     std::string padded = "Cox   ";
     removeTrailingBlanks(padded);

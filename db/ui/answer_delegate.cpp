@@ -1,6 +1,6 @@
 #include "answer_delegate.h"
 
-#include "answer_values.h"
+#include "cell_format.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -133,14 +133,14 @@ QWidget* AnswerDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
 }
 
 void AnswerDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    const CellFormat format = formatOf(index);
     const QString grid = index.data(Qt::EditRole).toString();
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
         box->setCurrentIndex(box->findText(grid));
     } else if (auto* time = qobject_cast<QTimeEdit*>(editor)) {
         time->setTime(QTime::fromString(grid, "HH:mm"));
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        line->setText(displayFromGrid(format, grid));
+        // What the cell shows is what the user edits: a date as "20 Apr 2005", which reads back.
+        line->setText(index.data(Qt::DisplayRole).toString());
         line->selectAll();
     } else {
         QStyledItemDelegate::setEditorData(editor, index);
@@ -149,16 +149,15 @@ void AnswerDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
 
 void AnswerDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                   const QModelIndex& index) const {
-    const CellFormat format = formatOf(index);
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
         if (box->currentIndex() >= 0)
             model->setData(index, box->currentText(), Qt::EditRole);
     } else if (auto* time = qobject_cast<QTimeEdit*>(editor)) {
         model->setData(index, time->time().toString("HH:mm"), Qt::EditRole);
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        // What cannot be read leaves the answer as it was.
-        if (const auto grid = gridFromTyped(format, line->text()))
-            model->setData(index, *grid, Qt::EditRole);
+        // The grid model hands the text to its session, which reads it in the answer's form; what
+        // cannot be read leaves the answer as it was.
+        model->setData(index, line->text(), Qt::EditRole);
     } else {
         QStyledItemDelegate::setModelData(editor, model, index);
     }

@@ -1,7 +1,8 @@
 #include "answer_grid.h"
 
 #include "answer_delegate.h"
-#include "answer_values.h"
+#include "cell_format.h"
+#include "dialog_support.h"
 
 #include <QCalendarWidget>
 #include <QHeaderView>

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "dialog_requests.h"
 #include "question_frame.h"
 
-// The block dialog: the block questions of the current field with one answer column per block, and
-// Add and Delete for blocks. Answers are stored block by block on OK and before blocks change.
+// The block dialog over a session of block questions: one answer column per block of the current
+// field, and Add and Delete for blocks. Answers are stored on OK and with every change of blocks.
 namespace tilma::db::ui {
 
 class BlockDialog : public QuestionFrame {
     Q_OBJECT
 public:
-    BlockDialog(const QuestionRequest& request, QWidget* owner);
+    BlockDialog(client::Questions session, QWidget* owner);
 
     void accept() override;
 
@@ -18,13 +17,8 @@ protected:
     void openForm(const QuestionGridModel::Cell& cell) override;
 
 private:
-    // Reads the blocks and their answers into a new grid.
-    void rebuild();
-    void storeAnswers();
     void addBlock();
     void deleteBlock();
-
-    QuestionRequest request_;
 };
 
 } // namespace tilma::db::ui

@@ -4,7 +4,9 @@
 #include <QStringList>
 
 // What a cell of the library's grids holds and how it is edited. The grid models describe each cell
-// with a CellFormat; one delegate paints and edits every kind.
+// with a CellFormat; one delegate paints and edits every kind. What an answer means (its forms, its
+// range, its check) is the session's: the delegate hands what the user typed to the grid model, which
+// hands it to the session.
 namespace tilma::db::ui {
 
 enum class CellKind {
@@ -23,12 +25,8 @@ enum class CellKind {
 
 struct CellFormat {
     CellKind kind = CellKind::Text;
-    int maxLength = 0;  // text cells; 0: no limit
-    int decimals = -1;  // real cells; -1: as typed
-    double minimum = 0; // number cells: the range, when maximum > minimum
-    double maximum = 0;
-    QStringList items; // list cells
-    bool bounded() const { return maximum > minimum; }
+    int maxLength = 0;     // text cells; 0: no limit
+    QStringList items;     // list cells
     bool editable() const; // a cell the user types into or picks from
 };
 
@@ -39,16 +37,14 @@ inline CellFormat formatOfKind(CellKind kind) {
     return format;
 }
 
+// The format of an answer cell of a session's kind (TDB_CELL_*).
+CellFormat answerCellFormat(int sessionCell, int maxLength, const QStringList& items);
+
 // Item data roles of the grid models.
 enum CellRole {
     FormatRole = Qt::UserRole + 1, // CellFormat of the cell
     LockedRole,                    // bool: locked and greyed
 };
-
-// The answer cell of a registered question type: 1 text of `parameter` characters, 2 whole number,
-// 3 real number with `parameter` decimals, 4 check box, 5 date, 6 time, 7 list of `items`; 99 and
-// 100 and above have no answer cell (None); other types are text cells.
-CellFormat answerFormat(int type, int parameter, double minimum, double maximum, const QStringList& items);
 
 } // namespace tilma::db::ui
 

@@ -2,11 +2,8 @@
 
 #include "answer_grid.h"
 #include "custom_grid_model.h"
-#include "custom_table.h"
-#include "dialog_requests.h"
 #include "dialog_support.h"
 #include "help_texts.h"
-#include "store.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,26 +22,8 @@ namespace tilma::db::ui {
 
 namespace {
 
-constexpr int kVariableRows = -2;
 constexpr int kTwipsPerCellWidth = 100;
 constexpr int kTwipsPerInch = 1440;
-
-QStringList headerTitles(const char* headers, int columns) {
-    QStringList titles = fromSuite(headers ? headers : "").split('\t');
-    while (titles.size() < columns)
-        titles << QString();
-    return titles;
-}
-
-std::vector<TDB_CellFormat> formatRecords(const CustomTableRequest& request) {
-    if (!request.formats || request.formatCount <= 0)
-        return {};
-    return {request.formats, request.formats + request.formatCount};
-}
-
-QString storedCell(const CustomTableRequest& request, int column, int row) {
-    return fromSuite(storeRead(request.kind, request.keyPrefix, customCellKey(column, row)).value_or(""));
-}
 
 // The cells of a selection as the clipboard carries tables: columns by tabs, rows by line breaks.
 QString selectionText(const QModelIndexList& cells) {
@@ -70,19 +49,12 @@ QString selectionText(const QModelIndexList& cells) {
 
 } // namespace
 
-CustomDialog::CustomDialog(const CustomTableRequest& request, QWidget* owner)
-    : QDialog(owner), request_(request), grid_(new AnswerGrid(AnswerGrid::TabMode::WalksCells, this)) {
-    setWindowTitle(captionOf(request.title));
-    const int columns = std::max(request.columns, 0);
-    model_ =
-        new CustomGridModel(columns, headerTitles(request.headers, columns), formatRecords(request), this);
-    openedRows_ =
-        rowsVariable() ? customTableSize(request.kind, request.keyPrefix, true) : std::max(request.rows, 0);
-    for (int row = 0; row < openedRows_; ++row) {
-        model_->appendRow();
-        for (int column = 0; column < columns; ++column)
-            model_->setValue(row, column, storedCell(request, column + 1, row + 1));
-    }
+CustomDialog::CustomDialog(client::Table session, QWidget* owner)
+    : QDialog(owner), helpReference_(session.helpReference()),
+      grid_(new AnswerGrid(AnswerGrid::TabMode::WalksCells, this)) {
+    setWindowTitle(fromSuite(session.caption()));
+    const int columns = session.columns();
+    model_ = new CustomGridModel(session, this);
 
     auto* layout = new QVBoxLayout(this);
     auto* menus = new QMenuBar(this);
@@ -104,12 +76,12 @@ CustomDialog::CustomDialog(const CustomTableRequest& request, QWidget* owner)
     add("&Insert Row", "insertRow", {}, &CustomDialog::insertRow);
     layout->setMenuBar(menus);
 
-    auto* heading = new QLabel(fromSuite(request.heading ? request.heading : ""), this);
+    auto* heading = new QLabel(fromSuite(session.heading()), this);
     QFont bold = heading->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     heading->setFont(bold);
-    auto* instructions = new QLabel(fromSuite(request.instructions ? request.instructions : ""), this);
+    auto* instructions = new QLabel(fromSuite(session.instructions()), this);
     instructions->setWordWrap(true);
     layout->addWidget(heading);
     layout->addWidget(instructions);
@@ -117,7 +89,7 @@ CustomDialog::CustomDialog(const CustomTableRequest& request, QWidget* owner)
     grid_->setModel(model_);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const int columnWidth =
-        std::max(dialogLayout().cellWidth, 1) * kTwipsPerCellWidth * logicalDpiX() / kTwipsPerInch;
+        std::max(session.cellWidth(), 1) * kTwipsPerCellWidth * logicalDpiX() / kTwipsPerInch;
     int width = grid_->verticalHeader()->sizeHint().width() + 2 * grid_->frameWidth() + 24;
     for (int column = 0; column < columns; ++column) {
         grid_->setColumnWidth(column, columnWidth);
@@ -140,7 +112,7 @@ CustomDialog::CustomDialog(const CustomTableRequest& request, QWidget* owner)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this,
-            [this] { showDialogHelp(this, request_.helpReference, kQuestionDialogHelpTopic); });
+            [this] { showDialogHelp(this, helpReference_, kQuestionDialogHelpTopic); });
     setTabOrder(grid_, ok);
 }
 
@@ -150,11 +122,10 @@ QAction* CustomDialog::action(const QString& objectName) const {
 
 void CustomDialog::insertRow() {
     grid_->finishEditing();
-    if (!rowsVariable()) {
+    if (!model_->appendRow()) {
         grid_->focusNextControl();
         return;
     }
-    model_->appendRow();
     grid_->setFocus();
     grid_->setCurrentIndex(model_->index(model_->rowCount() - 1, 0));
 }
@@ -175,7 +146,7 @@ void CustomDialog::copy() {
 void CustomDialog::cut() {
     copy();
     for (const QModelIndex& cell : grid_->selectionModel()->selectedIndexes())
-        model_->setValue(cell.row(), cell.column(), QString());
+        model_->setData(cell, QString(), Qt::EditRole);
 }
 
 void CustomDialog::paste() {
@@ -193,26 +164,13 @@ void CustomDialog::paste() {
     }
 }
 
-void CustomDialog::store() {
-    grid_->finishEditing();
-    const int rows = model_->rowCount();
-    const int columns = model_->columnCount();
-    const auto write = [&](const std::string& key, const QString& value) {
-        storeWrite(request_.kind, request_.keyPrefix, key, toSuite(value));
-    };
-    write("Rows", QString::number(rows));
-    write("Columns", QString::number(columns));
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            write(customCellKey(column + 1, row + 1), model_->value(row, column));
-    // Rows deleted in the dialog are emptied, so that a table of fixed size does not bring them back.
-    for (int row = rows; row < openedRows_; ++row)
-        for (int column = 0; column < columns; ++column)
-            write(customCellKey(column + 1, row + 1), QString());
-}
-
 void CustomDialog::accept() {
-    store();
+    grid_->finishEditing();
+    const client::Written stored = model_->session().commit();
+    if (!stored.done()) {
+        reportNotWritten(this, "The table could not be stored.", stored.message, windowTitle());
+        return;
+    }
     QDialog::accept();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "dialog_requests.h"
+#include "tilma/db/sessions.h"
 
 #include <QDialog>
 
 class QAction;
 
-// The custom dialog: a free table of texts with a heading and instructions, an Edit menu for the
-// clipboard and for rows, stored in the key-value store on OK.
+// The custom dialog over a table session: a free table of texts with a heading and instructions, an
+// Edit menu for the clipboard and for rows, stored in the key-value store on OK.
 namespace tilma::db::ui {
 
 class AnswerGrid;
@@ -16,26 +16,24 @@ class CustomGridModel;
 class CustomDialog : public QDialog {
     Q_OBJECT
 public:
-    CustomDialog(const CustomTableRequest& request, QWidget* owner);
+    CustomDialog(client::Table session, QWidget* owner);
 
     AnswerGrid* grid() const { return grid_; }
     CustomGridModel* gridModel() const { return model_; }
     // The Edit menu's actions: cut, copy, paste, delete row, insert row.
     QAction* action(const QString& objectName) const;
 
+    // OK: stores the table; a failure shows the driver's message and keeps the dialog open.
     void accept() override;
 
 private:
-    bool rowsVariable() const { return request_.rows == -2; }
     void insertRow();
     void deleteRows();
     void copy();
     void cut();
     void paste();
-    void store();
 
-    CustomTableRequest request_;
-    int openedRows_ = 0;
+    std::string helpReference_;
     AnswerGrid* grid_;
     CustomGridModel* model_;
 };

@@ -3,51 +3,39 @@
 #include "dialog_support.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tilma::db::ui {
 
-namespace {
-
-constexpr int kRealCells = 3;
-constexpr int kListCells = 7;
-constexpr int kListItem = 1007;
-constexpr int kWholeRowOrColumn = -1;
-constexpr int kFormattedTextLength = 30;
-constexpr int kStoredValueLength = 255; // what the store's value column holds
-
-QString recordText(const TDB_CellFormat& record) {
-    return fromSuite(std::string(record.text, strnlen(record.text, sizeof record.text)));
+CustomGridModel::CustomGridModel(client::Table session, QObject* parent)
+    : QAbstractTableModel(parent), session_(session) {
+    for (int column = 0; column < session_.columns(); ++column)
+        headers_ << fromSuite(session_.columnTitle(column));
+    for (int row = 0; row < session_.rows(); ++row) {
+        std::vector<QString>& cells = cells_.emplace_back();
+        for (int column = 0; column < session_.columns(); ++column)
+            cells.push_back(readCell(row, column));
+    }
 }
 
-bool names(int32_t wanted, int actual) {
-    return wanted == kWholeRowOrColumn || wanted == actual;
+QString CustomGridModel::readCell(int row, int column) const {
+    return fromSuite(session_.cell(row, column));
 }
 
-} // namespace
-
-CustomGridModel::CustomGridModel(int columns, const QStringList& headers, std::vector<TDB_CellFormat> formats,
-                                 QObject* parent)
-    : QAbstractTableModel(parent), columns_(std::max(columns, 0)), headers_(headers),
-      formats_(std::move(formats)) {}
-
-void CustomGridModel::setValue(int row, int column, const QString& value) {
-    cells_[size_t(row)][size_t(column)] = value;
-    emit dataChanged(index(row, column), index(row, column));
-}
-
-void CustomGridModel::appendRow() {
+bool CustomGridModel::appendRow() {
     const int row = rowCount();
+    if (!session_.insertRow())
+        return false;
     beginInsertRows({}, row, row);
-    cells_.emplace_back(size_t(columns_));
+    cells_.emplace_back(size_t(columnCount()));
     endInsertRows();
+    return true;
 }
 
 void CustomGridModel::removeRowsAt(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end(), std::greater<>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (int row : rows) {
-        if (row < 0 || row >= rowCount())
+        if (!session_.deleteRow(row))
             continue;
         beginRemoveRows({}, row, row);
         cells_.erase(cells_.begin() + row);
@@ -56,25 +44,12 @@ void CustomGridModel::removeRowsAt(std::vector<int> rows) {
 }
 
 CellFormat CustomGridModel::formatAt(int row, int column) const {
-    CellFormat format = formatOfKind(CellKind::Text);
-    format.maxLength = kStoredValueLength;
-    for (size_t i = 0; i < formats_.size(); ++i) {
-        const TDB_CellFormat& record = formats_[i];
-        if (record.type == kListItem || !names(record.row, row + 1) || !names(record.column, column + 1))
-            continue;
-        format = CellFormat{};
-        if (record.type == kRealCells) {
-            format.kind = CellKind::Real;
-        } else if (record.type == kListCells) {
-            format.kind = CellKind::List;
-            for (size_t item = i + 1; item < formats_.size() && formats_[item].type == kListItem; ++item)
-                format.items << recordText(formats_[item]);
-        } else {
-            format.kind = CellKind::Text;
-            format.maxLength = kFormattedTextLength;
-        }
-    }
-    return format;
+    int maxLength = 0;
+    const int kind = session_.cellKind(row, column, &maxLength);
+    QStringList items;
+    for (const std::string& item : session_.items(row, column))
+        items << fromSuite(item);
+    return answerCellFormat(kind, maxLength, items);
 }
 
 int CustomGridModel::rowCount(const QModelIndex& parent) const {
@@ -82,7 +57,7 @@ int CustomGridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int CustomGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : columns_;
+    return parent.isValid() ? 0 : int(headers_.size());
 }
 
 QVariant CustomGridModel::data(const QModelIndex& index, int role) const {
@@ -102,7 +77,10 @@ QVariant CustomGridModel::data(const QModelIndex& index, int role) const {
 bool CustomGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    setValue(index.row(), index.column(), value.toString());
+    if (!session_.typeCell(index.row(), index.column(), toSuite(value.toString())))
+        return false;
+    cells_[size_t(index.row())][size_t(index.column())] = readCell(index.row(), index.column());
+    emit dataChanged(index, index);
     return true;
 }
 

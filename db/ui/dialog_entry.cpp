@@ -1,58 +1,72 @@
-// The dialogs behind the library's requests: each builds its dialog over the host's main window,
+// The dialogs behind the library's sessions: each builds its dialog over the host's main window,
 // centres it on the screen and waits for the user.
 
 #include "dialog_entry.h"
 
 #include "block_dialog.h"
 #include "custom_dialog.h"
-#include "dialog_requests.h"
 #include "dialog_support.h"
 #include "event_dialog.h"
 #include "question_dialog.h"
+
+#include "TILMADB32.h"
+
+#include "tilma/platform/guarded.h"
 
 namespace tilma::db::ui {
 
 namespace {
 
-int run(QDialog& dialog) {
+void run(QDialog& dialog) {
     dialog.adjustSize();
     centreOnScreen(&dialog);
-    return dialog.exec();
+    dialog.exec();
 }
 
-int askQuestions(const QuestionRequest& request) {
-    if (!canShowDialogs())
+// The views are called from inside the library: nothing may be thrown back into it.
+template <typename Show> void guardedView(Show show) {
+    platform::guarded(0, [&] {
+        if (canShowDialogs())
+            show();
         return 0;
-    if (request.level == 1 || request.level == 2) {
-        QuestionDialog dialog(request, mainWindow());
-        return run(dialog) == QDialog::Accepted ? 1 : 0;
-    }
-    if (request.level == 3) {
-        BlockDialog dialog(request, mainWindow());
-        return run(dialog) == QDialog::Accepted ? 1 : 0;
-    }
-    return 0;
+    });
 }
 
-void editCustomTable(const CustomTableRequest& request) {
-    if (!canShowDialogs())
-        return;
-    CustomDialog dialog(request, mainWindow());
-    run(dialog);
+void showQuestions(TDB_QuestionSession* handle) {
+    guardedView([handle] {
+        const client::Questions session(handle);
+        if (session.level() == 3) {
+            BlockDialog dialog(session, mainWindow());
+            run(dialog);
+        } else {
+            QuestionDialog dialog(session, mainWindow());
+            run(dialog);
+        }
+    });
 }
 
-int editEvents(const EventRequest& request) {
-    if (!canShowDialogs())
-        return 0;
-    EventDialog dialog(request, mainWindow());
-    run(dialog);
-    return 1;
+void showTable(TDB_TableSession* handle) {
+    guardedView([handle] {
+        CustomDialog dialog(client::Table(handle), mainWindow());
+        run(dialog);
+    });
+}
+
+void showEvents(TDB_EventSession* handle) {
+    guardedView([handle] {
+        EventDialog dialog(client::Events(handle), mainWindow());
+        run(dialog);
+    });
 }
 
 } // namespace
 
 void installDialogs() {
-    setDialogHandlers({askQuestions, editCustomTable, editEvents});
+    TDB_RegisterDialogs(showQuestions, showTable, showEvents);
+}
+
+void uninstallDialogs() {
+    TDB_RegisterDialogs(nullptr, nullptr, nullptr);
 }
 
 } // namespace tilma::db::ui

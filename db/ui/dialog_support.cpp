@@ -1,8 +1,8 @@
 #include "dialog_support.h"
 
 #include "MODSVC32.h"
-#include "TILMADB32.h"
 
+#include "tilma/platform/message_box.h"
 #include "tilma/platform/qt_bridge.h"
 
 #include <QApplication>
@@ -12,16 +12,18 @@
 
 namespace tilma::db::ui {
 
+namespace {
+
+const QString kGridDateForm = QStringLiteral("MMddyyyy");
+
+} // namespace
+
 bool canShowDialogs() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 QWidget* mainWindow() {
     return static_cast<QWidget*>(TRH_GetMainWindow());
-}
-
-QString captionOf(const char* title) {
-    return title && *title ? fromSuite(title) : QStringLiteral("TILMA Database");
 }
 
 QString fromSuite(const std::string& text) {
@@ -51,11 +53,23 @@ QLabel* makeStatusLine(QWidget* parent) {
     return status;
 }
 
-OwnerLabel ownerLabel(int level) {
-    char name[256] = {};
-    const int kind = level == 1 ? 1 : 2;
-    TDB_QuickInfo(kind, "Name", name, sizeof name);
-    return {kind == 1 ? QStringLiteral("Farm:") : QStringLiteral("Field:"), fromSuite(name)};
+QString ownerLabel(int level) {
+    return level == 1 ? QStringLiteral("Farm:") : QStringLiteral("Field:");
+}
+
+QString gridFromDate(const QDate& date) {
+    return date.isValid() ? date.toString(kGridDateForm) : QString();
+}
+
+QDate dateFromGrid(const QString& grid) {
+    return grid.size() == 8 ? QDate::fromString(grid, kGridDateForm) : QDate();
+}
+
+void reportNotWritten(QWidget* dialog, const std::string& what, const std::string& message,
+                      const QString& caption) {
+    const std::string text = what + "\n\n" + message;
+    platform::messageBox(dialog, text.c_str(), toSuite(caption).c_str(),
+                         platform::MB_OK | platform::MB_ICONHAND);
 }
 
 } // namespace tilma::db::ui

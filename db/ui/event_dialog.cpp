@@ -1,12 +1,9 @@
 #include "event_dialog.h"
 
 #include "answer_grid.h"
-#include "answer_values.h"
 #include "dialog_support.h"
 #include "help_texts.h"
-#include "model_callbacks.h"
 #include "question_grid_model.h"
-#include "run_context.h"
 
 #include "tilma/platform/message_box.h"
 
@@ -21,41 +18,20 @@ namespace tilma::db::ui {
 
 namespace {
 
-constexpr int kEventRowCapacity = 300;
-constexpr int kDateType = 5;
-constexpr int kEventLevel = 11;
-constexpr int kIdColumn = 0;
-
 namespace p = tilma::platform;
-
-std::vector<Question> newEventQuestions(const EventRequest& request) {
-    QuestionRow date;
-    date.question = request.dateQuestion ? request.dateQuestion : "Date of New Event";
-    date.type = kDateType;
-    std::vector<Question> questions{makeQuestion(date, {})};
-    for (Question& q : loadQuestions(kEventLevel, request.keys, request.count, nullptr))
-        questions.push_back(std::move(q));
-    return questions;
-}
-
-// An answer as AddEvent reads it: dates as date texts, the rest as the question dialog stores it.
-QString eventAnswer(const Question& q, const QString& grid) {
-    return q.format.kind == CellKind::Date ? dateTextFromGrid(grid) : storedFromGrid(q.format, grid);
-}
 
 } // namespace
 
-EventDialog::EventDialog(const EventRequest& request, QWidget* owner) : QDialog(owner), request_(request) {
-    setWindowTitle(captionOf(request.caption));
+EventDialog::EventDialog(client::Events session, QWidget* owner) : QDialog(owner), session_(session) {
+    setWindowTitle(fromSuite(session.caption()));
     auto* layout = new QVBoxLayout(this);
 
     auto* header = new QHBoxLayout;
-    const OwnerLabel ownerText = ownerLabel(request.level);
-    auto* name = new QLabel(ownerText.name, this);
+    auto* name = new QLabel(fromSuite(session.ownerName()), this);
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
-    header->addWidget(new QLabel(ownerText.label, this));
+    header->addWidget(new QLabel(ownerLabel(session.level()), this));
     header->addWidget(name, 1);
     layout->addLayout(header);
 
@@ -69,12 +45,12 @@ EventDialog::EventDialog(const EventRequest& request, QWidget* owner) : QDialog(
     events_->setSelectionMode(QAbstractItemView::SingleSelection);
     events_->verticalHeader()->hide();
     events_->horizontalHeader()->setStretchLastSection(true);
-    events_->setColumnWidth(kIdColumn, 50);
+    events_->setColumnWidth(0, 50);
     events_->setColumnWidth(1, 110);
     events_->setMinimumSize(480, 150);
     layout->addWidget(events_, 1);
 
-    answerModel_ = new QuestionGridModel(newEventQuestions(request), 1, this);
+    answerModel_ = new QuestionGridModel(session.newEvent(), false, this);
     answers_ = new AnswerGrid(AnswerGrid::TabMode::LeavesGrid, this);
     answers_->setObjectName("newEvent");
     answers_->setModel(answerModel_);
@@ -89,7 +65,6 @@ EventDialog::EventDialog(const EventRequest& request, QWidget* owner) : QDialog(
     for (int row = 0; row < answerModel_->rowCount(); ++row)
         height += answers_->rowHeight(row);
     answers_->setFixedHeight(height);
-    clearAnswers();
     layout->addWidget(answers_);
 
     status_ = makeStatusLine(this);
@@ -115,11 +90,11 @@ EventDialog::EventDialog(const EventRequest& request, QWidget* owner) : QDialog(
     connect(remove, &QPushButton::clicked, this, &EventDialog::deleteEvent);
     connect(close, &QPushButton::clicked, this, &EventDialog::reject);
     connect(help, &QPushButton::clicked, this,
-            [this] { showDialogHelp(this, request_.helpReference, kEventDialogHelpTopic); });
+            [this] { showDialogHelp(this, session_.helpReference(), kEventDialogHelpTopic); });
     connect(answers_, &AnswerGrid::buttonClicked, this, [this](const QModelIndex& index) {
         const auto cell = answerModel_->cellAt(index);
         if (cell.part == QuestionGridModel::Part::Help)
-            showQuestionHelp(this, answerModel_->question(cell.question).row.help);
+            showQuestionHelp(this, answerModel_->question(cell.question).help);
     });
     connect(answers_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
@@ -130,42 +105,30 @@ EventDialog::EventDialog(const EventRequest& request, QWidget* owner) : QDialog(
     refill();
 }
 
-int EventDialog::blockIndex() const {
-    return request_.level == 3 ? currentBlocks().active : 0;
-}
-
 void EventDialog::refill() {
     eventRows_->removeRows(0, eventRows_->rowCount());
-    char row[kEventRowCapacity] = {};
-    const std::string source(request_.source);
-    const CellFormat date = formatOfKind(CellKind::Date);
-    for (int found = TDB_ListEvents(request_.level, blockIndex(), source.c_str(), request_.valueKey, 0, row);
-         found == 1; found = TDB_GetNextEvent(row)) {
-        const std::string_view text(row);
-        const QString shown =
-            displayFromGrid(date, gridFromStored(date, fromSuite(std::string(tabItem(text, 1)))));
-        QList<QStandardItem*> items{new QStandardItem(fromSuite(std::string(tabItem(text, 0)))),
-                                    new QStandardItem(shown),
-                                    new QStandardItem(fromSuite(std::string(tabItem(text, 2))))};
-        eventRows_->appendRow(items);
-    }
-    TDB_CloseEvents();
+    for (int e = 0; e < session_.eventCount(); ++e)
+        eventRows_->appendRow({new QStandardItem(fromSuite(session_.event(e, TDB_EVENT_ID))),
+                               new QStandardItem(fromSuite(session_.event(e, TDB_EVENT_SHOWN_DATE))),
+                               new QStandardItem(fromSuite(session_.event(e, TDB_EVENT_NAME)))});
 }
 
 void EventDialog::addEvent() {
     answers_->finishEditing();
-    const QString date = answerModel_->value(0);
-    if (date.isEmpty()) {
-        p::messageBox(this, "Please enter a date", "Add Event", p::MB_OK | p::MB_ICONEXCLAMATION);
+    const client::Written added = session_.add();
+    switch (added.result) {
+    case TDB_EVENT_WITHOUT_DATE:
+        p::messageBox(this, added.message.c_str(), "Add Event", p::MB_OK | p::MB_ICONEXCLAMATION);
         return;
-    }
-    QStringList answers;
-    for (int q = 0; q < answerModel_->questionCount(); ++q)
-        answers << eventAnswer(answerModel_->question(q), answerModel_->value(q));
-    const auto added = db::addEvent(request_.eventType, toSuite(answers.join('\t')));
-    if (added && *added != 0) {
+    case TDB_EVENT_FAILED:
+        reportNotWritten(this, "The event could not be stored.", added.message, windowTitle());
+        return;
+    case TDB_EVENT_ADDED:
         refill();
-        clearAnswers();
+        answerModel_->refresh();
+        return;
+    default:
+        return; // the model kept the event it had
     }
 }
 
@@ -173,27 +136,18 @@ void EventDialog::deleteEvent() {
     const QModelIndex current = events_->currentIndex();
     if (!current.isValid())
         return;
-    const std::string id = toSuite(eventRows_->item(current.row(), kIdColumn)->text());
-    TDB_DeleteEvent(id.c_str());
+    const client::Written deleted = session_.remove(current.row());
+    if (!deleted.done()) {
+        reportNotWritten(this, "The event could not be deleted.", deleted.message, windowTitle());
+        return;
+    }
     refill();
-}
-
-void EventDialog::clearAnswers() {
-    for (int q = 0; q < answerModel_->questionCount(); ++q)
-        answerModel_->setValue(q, 0, gridFromStored(answerModel_->question(q).format, {}));
-}
-
-bool EventDialog::answersTyped() const {
-    for (int q = 0; q < answerModel_->questionCount(); ++q)
-        if (answerModel_->value(q) != gridFromStored(answerModel_->question(q).format, {}))
-            return true;
-    return false;
 }
 
 void EventDialog::reject() {
     answers_->finishEditing();
-    if (answersTyped() && p::messageBox(this, "Are you sure you want to lose this information?",
-                                        "TILMA32 Database", p::MB_YESNO | p::MB_ICONQUESTION) != p::IDYES)
+    if (session_.typed() && p::messageBox(this, "Are you sure you want to lose this information?",
+                                          "TILMA32 Database", p::MB_YESNO | p::MB_ICONQUESTION) != p::IDYES)
         return;
     QDialog::reject();
 }

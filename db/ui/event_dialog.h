@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialog_requests.h"
+#include "tilma/db/sessions.h"
 
 #include <QDialog>
 
@@ -9,8 +9,8 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
-// The event dialog: the events of an owner, source and kind stored so far (newest first), and the
-// date and answers of a new event, which the current model's AddEvent stores.
+// The event dialog over an event session: the events of an owner, source and kind stored so far
+// (newest first), and the date and answers of a new event, which the current model's AddEvent stores.
 namespace tilma::db::ui {
 
 class AnswerGrid;
@@ -19,7 +19,7 @@ class QuestionGridModel;
 class EventDialog : public QDialog {
     Q_OBJECT
 public:
-    EventDialog(const EventRequest& request, QWidget* owner);
+    EventDialog(client::Events session, QWidget* owner);
 
     QTableView* eventGrid() const { return events_; }
     AnswerGrid* answerGrid() const { return answers_; }
@@ -33,11 +33,8 @@ private:
     void refill();
     void addEvent();
     void deleteEvent();
-    void clearAnswers();
-    bool answersTyped() const;
-    int blockIndex() const;
 
-    EventRequest request_;
+    client::Events session_;
     QTableView* events_;
     QStandardItemModel* eventRows_;
     AnswerGrid* answers_;

@@ -4,9 +4,7 @@
 
 #include "tilma/platform/help_viewer.h"
 #include "tilma/platform/message_box.h"
-#include "tilma/platform/qt_bridge.h"
-
-#include <QRegularExpression>
+#include "tilma/platform/text.h"
 
 namespace tilma::db::ui {
 
@@ -15,7 +13,6 @@ namespace {
 namespace p = tilma::platform;
 
 constexpr const char* kSuiteHelpFile = "TILMA4.CHM";
-constexpr size_t kStatusSearchStart = 6; // the status text's '@' follows the reference's six characters
 
 std::string helpFolder() {
     char folder[1024] = {};
@@ -24,7 +21,7 @@ std::string helpFolder() {
 }
 
 bool isOldHelpFile(const std::string& file) {
-    return file.size() >= 4 && QString::fromStdString(file.substr(file.size() - 4)).toUpper() == ".HLP";
+    return file.size() >= 4 && p::equalsNoCase(std::string_view(file).substr(file.size() - 4), ".HLP");
 }
 
 bool show(QWidget* owner, const p::HelpReference& reference) {
@@ -32,17 +29,6 @@ bool show(QWidget* owner, const p::HelpReference& reference) {
 }
 
 } // namespace
-
-QString statusForHelp(const std::string& help) {
-    if (!help.empty() && help.front() == '@') {
-        const size_t second = help.find('@', kStatusSearchStart);
-        if (second == std::string::npos)
-            return QStringLiteral("Click info button for more help.");
-        return p::fromCp1252(help.substr(second + 1).c_str());
-    }
-    QString text = p::fromCp1252(help.c_str());
-    return text.replace(QRegularExpression("\r\n|\r|\n"), " ");
-}
 
 void showQuestionHelp(QWidget* owner, const std::string& help) {
     if (const auto reference = p::parseHelpReference(help)) {
@@ -54,9 +40,9 @@ void showQuestionHelp(QWidget* owner, const std::string& help) {
     p::messageBox(owner, help.c_str(), "Question Help", p::MB_OK | p::MB_ICONINFORMATION);
 }
 
-void showDialogHelp(QWidget* owner, const char* helpReference, int defaultTopic) {
-    const auto reference = p::parseHelpReference(helpReference ? helpReference : "")
-                               .value_or(p::HelpReference{kSuiteHelpFile, defaultTopic});
+void showDialogHelp(QWidget* owner, const std::string& helpReference, int defaultTopic) {
+    const auto reference =
+        p::parseHelpReference(helpReference).value_or(p::HelpReference{kSuiteHelpFile, defaultTopic});
     if (!show(owner, reference))
         p::messageBox(owner, "Unable to show help information.",
                       isOldHelpFile(reference.file) ? "QuestionsHelp Error WinHelp"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <string>
 
 class QWidget;
@@ -14,15 +12,10 @@ namespace tilma::db::ui {
 inline constexpr int kQuestionDialogHelpTopic = 19;
 inline constexpr int kEventDialogHelpTopic = 28;
 
-// The status-line text while a question's answer cell has the focus: the status text of a help
-// reference, "Click info button for more help." for a reference without one, plain help with its
-// line breaks as blanks.
-QString statusForHelp(const std::string& help);
-
 // A question's help button: opens the referenced help page, or shows plain help in a box.
 void showQuestionHelp(QWidget* owner, const std::string& help);
 
 // A dialog's Help button: its help reference, or the suite's help file at `defaultTopic`.
-void showDialogHelp(QWidget* owner, const char* helpReference, int defaultTopic);
+void showDialogHelp(QWidget* owner, const std::string& helpReference, int defaultTopic);
 
 } // namespace tilma::db::ui

@@ -31,24 +31,24 @@ constexpr double kMostOfTheScreen = 0.6;
 
 } // namespace
 
-QuestionFrame::QuestionFrame(const QString& caption, const char* helpReference, int cellWidth, QWidget* owner)
-    : QDialog(owner), helpReference_(helpReference), cellWidth_(cellWidth > 0 ? cellWidth : 15) {
-    setWindowTitle(caption);
+QuestionFrame::QuestionFrame(client::Questions session, QWidget* owner)
+    : QDialog(owner), helpReference_(session.helpReference()),
+      cellWidth_(session.cellWidth() > 0 ? session.cellWidth() : 15) {
+    setWindowTitle(fromSuite(session.caption()));
     auto* layout = new QVBoxLayout(this);
 
     auto* header = new QHBoxLayout;
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-    ownerLabel_ = new QLabel(this);
-    ownerName_ = new QLabel(this);
-    ownerName_->setObjectName("ownerName");
-    QFont bold = ownerName_->font();
+    auto* ownerName = new QLabel(fromSuite(session.ownerName()), this);
+    ownerName->setObjectName("ownerName");
+    QFont bold = ownerName->font();
     bold.setBold(true);
-    ownerName_->setFont(bold);
+    ownerName->setFont(bold);
     header->addWidget(icon);
     header->addSpacing(8);
-    header->addWidget(ownerLabel_);
-    header->addWidget(ownerName_, 1);
+    header->addWidget(new QLabel(ownerLabel(session.level()), this));
+    header->addWidget(ownerName, 1);
     layout->addLayout(header);
 
     grid_ = new AnswerGrid(AnswerGrid::TabMode::LeavesGrid, this);
@@ -86,11 +86,6 @@ QuestionFrame::QuestionFrame(const QString& caption, const char* helpReference, 
     setTabOrder(grid_, ok_);
     setTabOrder(ok_, cancel_);
     setTabOrder(cancel_, help_);
-}
-
-void QuestionFrame::setOwner(const QString& label, const QString& name) {
-    ownerLabel_->setText(label);
-    ownerName_->setText(name);
 }
 
 void QuestionFrame::setGridModel(QuestionGridModel* model) {
@@ -137,17 +132,30 @@ void QuestionFrame::showBlockButtons() {
     delete_->show();
 }
 
-void QuestionFrame::reportMissingAnswer(const QuestionGridModel::Cell& cell) {
-    platform::messageBox(this, "An answer to all questions is required.", toSuite(windowTitle()).c_str(),
-                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
-    grid_->setCurrentIndex(model_->indexOf(QuestionGridModel::Part::Answer, cell.question, cell.slot));
-    grid_->setFocus();
+bool QuestionFrame::storeAnswers() {
+    client::Questions& session = model_->session();
+    if (const auto refusal = session.check()) {
+        platform::messageBox(this, refusal->message.c_str(), toSuite(windowTitle()).c_str(),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        if (refusal->question >= 0) {
+            grid_->setCurrentIndex(
+                model_->indexOf(QuestionGridModel::Part::Answer, refusal->question, refusal->slot));
+            grid_->setFocus();
+        }
+        return false;
+    }
+    const client::Written stored = session.commit();
+    if (!stored.done()) {
+        reportNotWritten(this, "The answers could not be stored.", stored.message, windowTitle());
+        return false;
+    }
+    return true;
 }
 
 void QuestionFrame::buttonClicked(const QModelIndex& index) {
     const QuestionGridModel::Cell cell = model_->cellAt(index);
     if (cell.part == QuestionGridModel::Part::Help)
-        showQuestionHelp(this, model_->question(cell.question).row.help);
+        showQuestionHelp(this, model_->question(cell.question).help);
     else if (cell.part == QuestionGridModel::Part::Answer)
         openForm(cell);
 }

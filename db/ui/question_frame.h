@@ -7,8 +7,8 @@
 class QLabel;
 class QPushButton;
 
-// The window of the question and block dialogs: the owner's label and name, the grid of questions,
-// a status line, OK, Cancel and Help, and Add and Delete for blocks.
+// The window of the question and block dialogs over a question session: the owner's label and name,
+// the grid of questions, a status line, OK, Cancel and Help, and Add and Delete for blocks.
 namespace tilma::db::ui {
 
 class AnswerGrid;
@@ -16,7 +16,7 @@ class AnswerGrid;
 class QuestionFrame : public QDialog {
     Q_OBJECT
 public:
-    QuestionFrame(const QString& caption, const char* helpReference, int cellWidth, QWidget* owner);
+    QuestionFrame(client::Questions session, QWidget* owner);
 
     AnswerGrid* grid() const { return grid_; }
     QuestionGridModel* gridModel() const { return model_; }
@@ -28,12 +28,12 @@ public:
     QPushButton* deleteButton() const { return delete_; }
 
 protected:
-    void setOwner(const QString& label, const QString& name);
     // Puts a new grid model in place (the frame takes it) and fits the grid around it.
     void setGridModel(QuestionGridModel* model);
     void showBlockButtons();
-    // Tells the user that an answer is missing and moves to its cell.
-    void reportMissingAnswer(const QuestionGridModel::Cell& cell);
+    // OK's work: the session's checks (a refusal is shown, with the focus on a missing answer), then
+    // its commit (a failure shows the driver's message). True when the answers were stored.
+    bool storeAnswers();
 
     // A form button of a block was pressed.
     virtual void openForm(const QuestionGridModel::Cell& /*cell*/) {}
@@ -45,10 +45,8 @@ private:
     void currentCellChanged(const QModelIndex& current);
     void fitGrid();
 
-    const char* helpReference_;
+    std::string helpReference_;
     int cellWidth_;
-    QLabel* ownerLabel_;
-    QLabel* ownerName_;
     AnswerGrid* grid_;
     QuestionGridModel* model_ = nullptr;
     QLabel* status_;

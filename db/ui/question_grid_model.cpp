@@ -1,6 +1,6 @@
 #include "question_grid_model.h"
 
-#include "answer_values.h"
+#include "dialog_support.h"
 
 #include <QColor>
 #include <QFont>
@@ -10,24 +10,49 @@ namespace tilma::db::ui {
 namespace {
 
 constexpr int kPartsPerQuestion = 3; // help, text, answer
+constexpr int kCaptionType = 99;
 const QColor kLockedBackground(0xD8, 0xD8, 0xD8);
 const QColor kLockedText(0x80, 0x80, 0x80);
 
 } // namespace
 
-QuestionGridModel::QuestionGridModel(std::vector<Question> questions, int answerColumns, QObject* parent)
-    : QAbstractTableModel(parent), questions_(std::move(questions)),
-      answerColumns_(answerColumns == 2 ? 2 : 1) {
-    values_.assign(1, std::vector<QString>(questions_.size()));
-    locked_.assign(1, std::vector<bool>(questions_.size(), false));
+QuestionGridModel::QuestionGridModel(client::Questions session, bool byBlocks, QObject* parent)
+    : QAbstractTableModel(parent), session_(session), byBlocks_(byBlocks),
+      answerColumns_(byBlocks || session.answerColumns() != 2 ? 1 : 2) {
+    for (int q = 0; q < session_.questionCount(); ++q) {
+        QuestionFacts facts;
+        facts.key = session_.key(q);
+        facts.text = fromSuite(session_.text(q));
+        facts.status = fromSuite(session_.status(q));
+        facts.help = session_.help(q);
+        facts.type = session_.type(q);
+        QStringList items;
+        for (const std::string& item : session_.items(q))
+            items << fromSuite(item);
+        facts.format = answerCellFormat(session_.cell(q), session_.maxLength(q), items);
+        questions_.push_back(std::move(facts));
+    }
+    refresh();
 }
 
-QuestionGridModel::QuestionGridModel(std::vector<Question> questions, const QStringList& blockTitles,
-                                     QObject* parent)
-    : QAbstractTableModel(parent), questions_(std::move(questions)), byBlocks_(true),
-      slots_(int(blockTitles.size())), blockTitles_(blockTitles) {
-    values_.assign(size_t(slots_), std::vector<QString>(questions_.size()));
-    locked_.assign(size_t(slots_), std::vector<bool>(questions_.size(), false));
+void QuestionGridModel::refresh() {
+    const int slotTotal = byBlocks_ ? session_.slotCount() : 1;
+    const bool reshaped = slotTotal != slotCount();
+    if (reshaped)
+        beginResetModel();
+    values_.assign(size_t(slotTotal), std::vector<QString>(questions_.size()));
+    shown_ = values_;
+    locked_.assign(size_t(slotTotal), std::vector<bool>(questions_.size(), false));
+    for (int s = 0; s < slotTotal; ++s)
+        for (int q = 0; q < questionCount(); ++q) {
+            values_[size_t(s)][size_t(q)] = fromSuite(session_.answer(q, s));
+            shown_[size_t(s)][size_t(q)] = fromSuite(session_.shown(q, s));
+            locked_[size_t(s)][size_t(q)] = session_.locked(q, s);
+        }
+    if (reshaped)
+        endResetModel();
+    else if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 QuestionGridModel::Cell QuestionGridModel::cellAt(const QModelIndex& index) const {
@@ -53,30 +78,6 @@ QModelIndex QuestionGridModel::indexOf(Part part, int q, int slot) const {
     return index(q / answerColumns_, (q % answerColumns_) * kPartsPerQuestion + offset);
 }
 
-void QuestionGridModel::setValue(int q, int s, const QString& value) {
-    values_[size_t(s)][size_t(q)] = value;
-    const QModelIndex cell = indexOf(Part::Answer, q, s);
-    emit dataChanged(cell, cell);
-}
-
-void QuestionGridModel::setLocked(int q, int s, bool locked) {
-    locked_[size_t(s)][size_t(q)] = locked;
-    const QModelIndex cell = indexOf(Part::Answer, q, s);
-    emit dataChanged(cell, cell);
-}
-
-bool QuestionGridModel::isAnswerCell(int q) const {
-    return question(q).hasAnswer();
-}
-
-std::optional<QuestionGridModel::Cell> QuestionGridModel::firstMissingAnswer() const {
-    for (int s = 0; s < slots_; ++s)
-        for (int q = 0; q < questionCount(); ++q)
-            if (isAnswerCell(q) && !isLocked(q, s) && value(q, s).isEmpty())
-                return Cell{Part::Answer, q, s};
-    return std::nullopt;
-}
-
 int QuestionGridModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
@@ -86,20 +87,17 @@ int QuestionGridModel::rowCount(const QModelIndex& parent) const {
 int QuestionGridModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;
-    return byBlocks_ ? 2 + slots_ : kPartsPerQuestion * answerColumns_;
+    return byBlocks_ ? 2 + slotCount() : kPartsPerQuestion * answerColumns_;
 }
 
 CellFormat QuestionGridModel::formatOf(const Cell& cell) const {
-    const Question& q = question(cell.question);
+    const QuestionFacts& q = question(cell.question);
     switch (cell.part) {
     case Part::Help: // captions, and questions the dialog asks of its own, have no help
-        return formatOfKind(q.row.type == kCaptionType || q.row.key.empty() ? CellKind::None
-                                                                            : CellKind::HelpButton);
+        return formatOfKind(q.type == kCaptionType || q.key.empty() ? CellKind::None : CellKind::HelpButton);
     case Part::Text:
         return formatOfKind(CellKind::QuestionText);
     case Part::Answer:
-        if (q.isForm() && byBlocks_)
-            return formatOfKind(CellKind::FormButton);
         return q.format;
     default:
         return formatOfKind(CellKind::None);
@@ -110,10 +108,10 @@ QVariant QuestionGridModel::data(const QModelIndex& index, int role) const {
     const Cell cell = cellAt(index);
     if (cell.part == Part::None)
         return {};
-    const Question& q = question(cell.question);
+    const QuestionFacts& q = question(cell.question);
     const CellFormat format = formatOf(cell);
     const bool answer = cell.part == Part::Answer && q.hasAnswer();
-    const bool locked = answer ? isLocked(cell.question, cell.slot) : q.row.type == kCaptionType;
+    const bool locked = answer ? isLocked(cell.question, cell.slot) : q.type == kCaptionType;
     switch (role) {
     case FormatRole:
         return QVariant::fromValue(format);
@@ -123,7 +121,7 @@ QVariant QuestionGridModel::data(const QModelIndex& index, int role) const {
         if (cell.part == Part::Text)
             return q.text;
         if (answer && format.kind != CellKind::Check)
-            return displayFromGrid(format, value(cell.question, cell.slot));
+            return shown_[size_t(cell.slot)][size_t(cell.question)];
         return {};
     case Qt::EditRole:
         return answer ? QVariant(value(cell.question, cell.slot)) : QVariant();
@@ -134,7 +132,7 @@ QVariant QuestionGridModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
         return cell.part == Part::Help || cell.part == Part::Text ? QVariant(q.status) : QVariant();
     case Qt::FontRole:
-        if (q.row.type == kCaptionType && cell.part == Part::Text) {
+        if (q.type == kCaptionType && cell.part == Part::Text) {
             QFont bold;
             bold.setBold(true);
             return bold;
@@ -151,19 +149,22 @@ QVariant QuestionGridModel::data(const QModelIndex& index, int role) const {
 
 bool QuestionGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     const Cell cell = cellAt(index);
-    if (cell.part != Part::Answer || !isAnswerCell(cell.question) || isLocked(cell.question, cell.slot))
+    if (cell.part != Part::Answer || !question(cell.question).hasAnswer() ||
+        isLocked(cell.question, cell.slot))
         return false;
-    QString grid;
+    QString typed;
     if (role == Qt::CheckStateRole)
-        grid = value.value<Qt::CheckState>() == Qt::Checked ? "1" : "0";
+        typed = value.value<Qt::CheckState>() == Qt::Checked ? "1" : "0";
     else if (role == Qt::EditRole)
-        grid = value.toString();
+        typed = value.toString();
     else
         return false;
-    if (grid == this->value(cell.question, cell.slot))
-        return true;
-    setValue(cell.question, cell.slot, grid);
-    emit answerEdited(cell.question, cell.slot);
+    const QString before = this->value(cell.question, cell.slot);
+    if (session_.typeAnswer(cell.question, cell.slot, toSuite(typed)) != 1)
+        return false; // what cannot be read leaves the answer as it was
+    refresh();
+    if (this->value(cell.question, cell.slot) != before)
+        emit answerEdited(cell.question, cell.slot);
     return true;
 }
 
@@ -172,7 +173,8 @@ Qt::ItemFlags QuestionGridModel::flags(const QModelIndex& index) const {
     if (cell.part == Part::None)
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (cell.part == Part::Answer && isAnswerCell(cell.question) && !isLocked(cell.question, cell.slot)) {
+    if (cell.part == Part::Answer && question(cell.question).hasAnswer() &&
+        !isLocked(cell.question, cell.slot)) {
         const CellFormat format = formatOf(cell);
         if (format.editable())
             flags |= Qt::ItemIsEditable;
@@ -189,7 +191,7 @@ QVariant QuestionGridModel::headerData(int section, Qt::Orientation orientation,
         return QString();
     if (section == 1)
         return QStringLiteral("Question");
-    return blockTitles_.value(section - 2);
+    return QStringLiteral("Block %1").arg(section - 1);
 }
 
 } // namespace tilma::db::ui

@@ -1,25 +1,38 @@
 #pragma once
 
-#include "question.h"
+#include "cell_format.h"
+
+#include "tilma/db/sessions.h"
 
 #include <QAbstractTableModel>
 
 #include <optional>
 #include <vector>
 
-// The grid of the question dialogs: per question a help button, the question text and an answer
-// cell. In the question dialog the questions are laid out one per line, or two side by side; in the
-// block dialog one per row, with one answer column per block.
+// The grid of the question dialogs over a question session: per question a help button, the question
+// text and an answer cell. Farm and field questions are laid out one per line, or two side by side;
+// block questions one per row, with one answer column per block. What the user types goes to the
+// session, which keeps the answers and lets the model check them.
 namespace tilma::db::ui {
+
+// What the grid shows of a question; it does not change while the dialog is open.
+struct QuestionFacts {
+    std::string key;
+    QString text;   // the question, its hint, and for dates how to get the calendar
+    QString status; // the status line while its answer cell has the focus
+    std::string help;
+    int type = 99;
+    CellFormat format; // of its answer cells
+
+    bool hasAnswer() const { return type < 99; }
+};
 
 class QuestionGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Lines of `answerColumns` (1 or 2) questions each.
-    QuestionGridModel(std::vector<Question> questions, int answerColumns, QObject* parent = nullptr);
-    // One row per question, one answer column per block title; form questions get a button per block.
-    QuestionGridModel(std::vector<Question> questions, const QStringList& blockTitles,
-                      QObject* parent = nullptr);
+    // byBlocks: one row per question and one answer column per slot of the session; otherwise lines
+    // of the session's answer columns (1 or 2) questions each.
+    QuestionGridModel(client::Questions session, bool byBlocks, QObject* parent = nullptr);
 
     enum class Part { None, Help, Text, Answer };
     struct Cell {
@@ -30,27 +43,24 @@ public:
     Cell cellAt(const QModelIndex& index) const;
     QModelIndex indexOf(Part part, int question, int slot = 0) const;
 
+    client::Questions& session() { return session_; }
     int questionCount() const { return int(questions_.size()); }
-    int slotCount() const { return slots_; }
-    const Question& question(int q) const { return questions_[size_t(q)]; }
+    int slotCount() const { return int(values_.size()); }
+    const QuestionFacts& question(int q) const { return questions_[size_t(q)]; }
     bool byBlocks() const { return byBlocks_; }
     int answerColumns() const { return answerColumns_; }
 
-    // Grid values (see answer_values.h) of question q in slot s.
+    // The answer of question q in slot s, in grid form.
     QString value(int q, int s = 0) const { return values_[size_t(s)][size_t(q)]; }
-    std::vector<QString> values(int s = 0) const { return values_[size_t(s)]; }
-    // Sets a value without reporting it as the user's change.
-    void setValue(int q, int s, const QString& value);
     bool isLocked(int q, int s = 0) const { return locked_[size_t(s)][size_t(q)]; }
-    void setLocked(int q, int s, bool locked);
-    // True for a question whose cell in that slot takes an answer (not a caption or form row).
-    bool isAnswerCell(int q) const;
-    // The first answer cell without an answer that is not locked, if any.
-    std::optional<Cell> firstMissingAnswer() const;
+    // Reads every answer and lock from the session again (after the session changed them).
+    void refresh();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // An answer cell takes what the user typed (EditRole) or ticked (CheckStateRole) when the session
+    // can read it; the session's model checks may change other cells too.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
@@ -62,12 +72,12 @@ signals:
 private:
     CellFormat formatOf(const Cell& cell) const;
 
-    std::vector<Question> questions_;
-    bool byBlocks_ = false;
+    client::Questions session_;
+    bool byBlocks_;
     int answerColumns_ = 1;
-    int slots_ = 1;
-    QStringList blockTitles_;
-    std::vector<std::vector<QString>> values_; // [slot][question]
+    std::vector<QuestionFacts> questions_;
+    std::vector<std::vector<QString>> values_; // [slot][question], grid form
+    std::vector<std::vector<QString>> shown_;
     std::vector<std::vector<bool>> locked_;
 };
 

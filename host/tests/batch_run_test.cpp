@@ -88,6 +88,28 @@ TEST_F(BatchRun, RunsTheModelForAFieldAndLeavesItsOutputFilesInSites) {
     EXPECT_TRUE(fs::exists(sites() + "/TESTTAB.ODD"));
 }
 
+// Describing the model, registering it, reading its configuration from the plug-in and running it,
+// the program loads the model's plug-in once: the dynamic loader's notes of each process say so.
+TEST_F(BatchRun, LoadsTheModelsPluginOnce) {
+    const std::string field = addField(true);
+    const std::string notes = test::freshScratchFolder("loader-notes") + "/process";
+    const Outcome outcome =
+        test::runProgram("LD_DEBUG=files LD_DEBUG_OUTPUT=" + test::shellWord(notes) + " " +
+                         test::shellWord(TILMA32_PROGRAM) + " --run TESTMOD " + field);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    std::vector<int> loads;
+    for (const auto& file : fs::directory_iterator(fs::path(notes).parent_path())) {
+        int count = 0;
+        for (const std::string& line : test::fileLines(file.path().string()))
+            if (line.find("/TESTMOD.DLL") != std::string::npos &&
+                line.find("generating link map") != std::string::npos)
+                ++count;
+        if (count > 0)
+            loads.push_back(count);
+    }
+    EXPECT_EQ(loads, std::vector<int>{1}) << "per process that loaded the model";
+}
+
 TEST_F(BatchRun, SaysWhyARunProducedNoOutputs) {
     const std::string field = addField(false);
     const struct {

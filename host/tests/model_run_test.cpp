@@ -12,6 +12,8 @@
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/settings_file.h"
 
+#include "scripted_views.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -327,8 +329,8 @@ TEST_F(ModelRunTest, SelectingAModelAdoptsItsMenuOnlyWhenItRegisters) {
     EXPECT_EQ(outputsAvailable_, 0);
 }
 
-// The database library reaches the selected model only through the routines the host hands it, each
-// binding the plug-in for its call: CheckStatus decides which empty answers matter, and a form
+// The database library reaches the selected model only through the routines the host hands it, bound
+// to the model's plug-in in the catalogue: CheckStatus decides which empty answers matter, and a form
 // question calls the export its key names.
 TEST_F(ModelRunTest, TheSelectedModelIsCalledBackThroughTheHost) {
     CurrentSelection& selection = hostState().selection;
@@ -338,7 +340,10 @@ TEST_F(ModelRunTest, TheSelectedModelIsCalledBackThroughTheHost) {
     ASSERT_EQ(TDB_Register(2, "B", "B", "", "", 1, 10, 0, 0), 1);
     ASSERT_EQ(TDB_SetInfo(2, "B", "Gala"), 1);
     char answers[1001];
-    // Without a model an empty answer asks for the dialog, which cannot open here.
+    // Without a model an empty answer asks for the dialog, which the user cancels here.
+    tilma::db::test::ScriptedViews views;
+    views.expect(tilma::db::test::cancelledDialog());
+    views.expect(tilma::db::test::cancelledDialog());
     EXPECT_EQ(TDB_GetInfo(0x2000, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 0);
     ASSERT_TRUE(selectModel("TESTMOD", "Test Model"));
     EXPECT_EQ(TDB_GetInfo(0x2000, nullptr, 2, 2, "A\tB", answers, nullptr, nullptr), 1)

@@ -91,7 +91,9 @@ TEST_F(PluginSetupTest, DataSourcesComeFromTheLoggersFolderOfTheChosenDiskByThei
 
 TEST_F(PluginSetupTest, ARegisteredDataSourceIsOverwrittenOnlyWhenTheUserSaysSo) {
     putOnDisk("STATLOG", "LOGGERS32/textlog32.dll");
-    tilma::test::writeBytes(loggers() + "/TEXTLOG32.DLL", "old"); // the seed's Text Files
+    // The seed's Text Files, a new file in place of one the process may hold loaded.
+    fs::remove(loggers() + "/TEXTLOG32.DLL");
+    tilma::test::writeBytes(loggers() + "/TEXTLOG32.DLL", "old");
     DataSourceSetup sources;
     ASSERT_EQ(sources.load(), SetupLoad::Ready);
     const auto found = sources.available(disk());

@@ -39,8 +39,9 @@ protected:
         HostTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
         tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
-        fs::copy_file(std::string(TILMA_STAGE_DIR) + "/LOGGERS/TEXTLOG32.DLL",
-                      test::dir(TRH_DIR_LOGGERS) + "/TEXTLOG32.DLL", fs::copy_options::overwrite_existing);
+        // Installed as the suite installs plug-ins, never written over one the process has loaded.
+        tilma::test::installFile(std::string(TILMA_STAGE_DIR) + "/LOGGERS/TEXTLOG32.DLL",
+                                 test::dir(TRH_DIR_LOGGERS) + "/TEXTLOG32.DLL");
         session_ = std::make_unique<HostSession>();
         ASSERT_FALSE(session_->start(""));
         window_ = session_->window();

@@ -1,4 +1,5 @@
 #include "TILMALOG.h"
+#include "exported_symbols.h"
 #include "test_files.h"
 #include "tilma/archive/archive_file.h"
 #include "tilma/platform/dynamic_library.h"
@@ -77,6 +78,10 @@ TEST(DataSources, EveryShippedSourceHasTheFileExports) {
         EXPECT_EQ(platform::splitTabList(types).size() % 2, 0u) << types;
         EXPECT_NE(source.fn<LoggerGetHeadersExtFn>("GetHeadersExt"), nullptr) << name;
         EXPECT_NE(source.fn<LoggerTransferFileFn>("TransferFile"), nullptr) << name;
+        // What the contract declares for a plug-in to export, and nothing besides.
+        EXPECT_EQ(tilma::test::exportedSymbols(std::string(LOGGERS_DIR) + "/" + name + ".DLL"),
+                  tilma::test::declaredExports(TILMALOG_HEADER, "LOGGER_EXPORT"))
+            << name;
     }
 }
 

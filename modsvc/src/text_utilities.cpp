@@ -3,7 +3,9 @@
 #include "MODSVC32.h"
 
 #include "tilma/platform/file_lookup.h"
+#include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -13,17 +15,11 @@ namespace {
 bool findField(const char* list, int index, std::string_view& field) {
     if (!list || index < 0)
         return false;
-    const char* start = list;
-    for (int counter = 0;; ++counter) {
-        const char* end = std::strchr(start, '\t');
-        if (counter == index) {
-            field = end ? std::string_view(start, size_t(end - start)) : std::string_view(start);
-            return true;
-        }
-        if (!end)
-            return false;
-        start = end + 1;
-    }
+    const std::string_view items(list);
+    if (std::count(items.begin(), items.end(), '\t') < index)
+        return false;
+    field = tilma::platform::tabItem(items, index);
+    return true;
 }
 
 void copyField(char* destination, int capacity, std::string_view field) {

@@ -42,6 +42,18 @@ std::vector<std::string_view> splitTabList(std::string_view list) {
     }
 }
 
+std::string_view tabItem(std::string_view list, int index) {
+    if (index < 0)
+        return {};
+    for (int item = 0; item < index; ++item) {
+        const size_t tab = list.find('\t');
+        if (tab == std::string_view::npos)
+            return {};
+        list.remove_prefix(tab + 1);
+    }
+    return list.substr(0, list.find('\t'));
+}
+
 std::string printable(std::string_view text, std::size_t limit) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;

@@ -12,6 +12,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -257,6 +262,72 @@ void disconnectAll() {
     while (TDB_SetActiveBlock(-1) != 3)
         TDB_DisconnectFromDatabase();
     TDB_DisconnectFromDatabase();
+}
+
+RegisterLock::RegisterLock(const Register& r) {
+    if (r.engine != Engine::SQLite)
+        return;
+    int input[2], output[2];
+    if (pipe(input) != 0 || pipe(output) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    for (int fd : {input[0], input[1], output[0], output[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    std::string program = "sqlite3", database = r.database;
+    char* argv[] = {program.data(), database.data(), nullptr};
+    const bool spawned = posix_spawnp(&pid_, "sqlite3", &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    input_ = input[1];
+    if (!spawned) {
+        pid_ = -1;
+        close(output[0]);
+        return;
+    }
+    // The lock is held once the tool has taken it and said so.
+    const std::string begin = "BEGIN EXCLUSIVE;\n.print locked\n";
+    held_ = write(input_, begin.data(), begin.size()) == ssize_t(begin.size());
+    if (FILE* said = fdopen(output[0], "r")) {
+        char line[64] = "";
+        held_ = held_ && std::fgets(line, sizeof line, said) && std::string(line) == "locked\n";
+        std::fclose(said);
+    } else {
+        close(output[0]);
+        held_ = false;
+    }
+}
+
+RegisterLock::~RegisterLock() {
+    release();
+}
+
+void RegisterLock::release() {
+    if (input_ >= 0)
+        close(input_); // the tool reads the end of its input, rolls back and ends
+    input_ = -1;
+    if (pid_ > 0)
+        waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    held_ = false;
+}
+
+void dropServerConnections(const Register& r) {
+    runOnServer({"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + r.database +
+                 "' AND pid <> pg_backend_pid()"});
+}
+
+void shortenBusyTimeout(const Register& r, int milliseconds) {
+    std::string ini = tilma::test::fileBytes(r.odbcIni);
+    const size_t at = ini.find("Timeout=");
+    if (at == std::string::npos)
+        return;
+    const size_t end = ini.find('\n', at);
+    ini.replace(at, end - at, "Timeout=" + std::to_string(milliseconds));
+    std::ofstream(r.odbcIni, std::ios::trunc) << ini;
 }
 
 void RegisterTest::SetUp() {

@@ -82,4 +82,32 @@ protected:
 // Closes the connection whatever its user count.
 void disconnectAll();
 
+// Another desktop holding the register while the object lives: a sqlite3 process with an open
+// BEGIN EXCLUSIVE on the database file (SQLite registers only), so that every statement of this
+// process fails after the data source's busy timeout.
+class RegisterLock {
+public:
+    explicit RegisterLock(const Register& r);
+    ~RegisterLock();
+    RegisterLock(const RegisterLock&) = delete;
+    RegisterLock& operator=(const RegisterLock&) = delete;
+    // True once the lock is held.
+    bool held() const { return held_; }
+    // Lets the register go again.
+    void release();
+
+private:
+    int pid_ = -1;
+    int input_ = -1;
+    bool held_ = false;
+};
+
+// The PostgreSQL server ends every connection of this process to the register's database, as when
+// it is stopped: the next statement finds the server gone.
+void dropServerConnections(const Register& r);
+
+// Shortens the register's busy timeout in its ODBC file (SQLite waits that long for a lock before a
+// statement fails); takes effect at the next connection.
+void shortenBusyTimeout(const Register& r, int milliseconds);
+
 } // namespace tilma::db::test

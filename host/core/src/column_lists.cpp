@@ -3,12 +3,12 @@
 #include "tilma/host/match_file.h"
 
 #include "tilma/host/host_services.h"
+#include "tilma/host/model_columns.h"
 
 #include "MODSVC32.h"
 #include "TILMAMOD.h"
 
 #include "tilma/archive/archive_file.h"
-#include "tilma/platform/dynamic_library.h"
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/message_box.h"
@@ -21,28 +21,7 @@ namespace tilma::host {
 
 namespace {
 
-constexpr int kColumnsPerModel = 50;
 constexpr const char* kLineEnd = "\r\n";
-
-// The column names a model plug-in lists, in its order.
-std::vector<std::string> modelColumns(const std::string& path) {
-    std::vector<std::string> names;
-    const platform::DynamicLibrary plugin = platform::DynamicLibrary::load(path);
-    if (!plugin)
-        return names;
-    const auto total = plugin.function<ModelTotalColumnsFn>("TotalColumns");
-    const auto columns = plugin.function<ModelColumnsFn>("Columns");
-    const int count = total ? total() : 0;
-    if (count <= 0 || !columns)
-        return names;
-    for (int i = 0; i < std::min(count, kColumnsPerModel); ++i) {
-        char name[MODEL_COLUMN_NAME_BUFFER] = "";
-        columns(name, i);
-        name[MODEL_COLUMN_NAME_BUFFER - 1] = '\0';
-        names.emplace_back(name);
-    }
-    return names;
-}
 
 } // namespace
 
@@ -58,7 +37,7 @@ void WriteModelColumnList() {
     }
     std::vector<std::string> written;
     for (const std::string& file : platform::filesWithSuffix(folder, ".DLL"))
-        for (const std::string& name : modelColumns(platform::joinPath(folder, file)))
+        for (const std::string& name : modelColumnNames(platform::joinPath(folder, file)))
             if (std::find(written.begin(), written.end(), name) == written.end()) {
                 list << name << kLineEnd;
                 written.push_back(name);

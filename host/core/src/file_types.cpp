@@ -3,6 +3,7 @@
 #include "tilma/host/file_types.h"
 
 #include "mime_types.h"
+#include "tilma/host/suite_programs.h"
 
 #include "tilma/platform/locations.h"
 #include "tilma/platform/program_start.h"
@@ -26,10 +27,14 @@ struct FileType {
 };
 
 constexpr FileType kFileTypes[] = {
-    {"application/x-tilma-script", "TILMA Script File", "TILMA32", "tilma-script.desktop"},
-    {"application/x-tilma-weather", "TILMA Weather Data", "SMFSHOW", "tilma-weather.desktop"},
-    {"application/x-tilma-match", "TILMA Logger Config Data", "PAIRVIEW", "tilma-match.desktop"},
-    {"application/x-tilma-report", "TILMA Report", "OUTVIEW32", "tilma-report.desktop"},
+    {"application/x-tilma-script", "TILMA Script File", programName(SuiteProgram::Host),
+     "tilma-script.desktop"},
+    {"application/x-tilma-weather", "TILMA Weather Data", programName(SuiteProgram::ArchiveViewer),
+     "tilma-weather.desktop"},
+    {"application/x-tilma-match", "TILMA Logger Config Data", programName(SuiteProgram::MatchViewer),
+     "tilma-match.desktop"},
+    {"application/x-tilma-report", "TILMA Report", programName(SuiteProgram::ReportViewer),
+     "tilma-report.desktop"},
 };
 
 std::string fileText(const std::string& path) {

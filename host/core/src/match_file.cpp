@@ -7,7 +7,6 @@
 #include "MODSVC32.h"
 
 #include "tilma/platform/file_lookup.h"
-#include "tilma/platform/little_endian.h"
 #include "tilma/platform/locations.h"
 
 #include <algorithm>
@@ -21,19 +20,13 @@ namespace tilma::host {
 
 namespace {
 
-constexpr std::size_t kArchiveNamesOffset = std::size_t(kMatchPairs) * kMatchNameSize;
-constexpr std::size_t kCountOffset = 2 * kArchiveNamesOffset;
 constexpr std::size_t kLongestListText = 499;
 constexpr const char* kAirTemp = "Air Temp";
 constexpr const char* kRainfall = "Rainfall";
 
-void putName(std::string& bytes, std::size_t offset, const std::string& name) {
-    std::memcpy(bytes.data() + offset, name.data(), std::min(name.size(), std::size_t(kMatchNameSize - 1)));
-}
-
-std::string nameAt(std::string_view bytes, std::size_t offset) {
-    const std::string_view field = bytes.substr(offset, kMatchNameSize - 1);
-    return std::string(field.substr(0, field.find('\0')));
+// A count beyond the table would make every later reader run off its end.
+bool soundCount(const MatchTable& table) {
+    return table.count >= 0 && table.count <= kMatchPairs;
 }
 
 } // namespace
@@ -43,42 +36,20 @@ std::string matchFilePath(const std::string& archiveKey, bool textMerge) {
                               textMerge ? kTextMergeMatchFile : archiveKey + ".mch");
 }
 
-std::string matchFileBytes(const MatchTable& table) {
-    std::string bytes(kMatchFileSize, '\0');
-    for (int i = 0; i < kMatchPairs; ++i) {
-        putName(bytes, std::size_t(i) * kMatchNameSize, table.sourceNames[std::size_t(i)]);
-        putName(bytes, kArchiveNamesOffset + std::size_t(i) * kMatchNameSize,
-                table.archiveNames[std::size_t(i)]);
-    }
-    platform::putLittleEndian(bytes.data() + kCountOffset, std::int32_t(table.count));
-    return bytes;
-}
-
 bool parseMatchFile(std::string_view bytes, MatchTable& table) {
-    if (bytes.size() < std::size_t(kMatchFileSize))
+    const auto record = archive::parseMatchFile(bytes);
+    if (!record || !soundCount(*record))
         return false;
-    // A count beyond the table would make every later reader run off its end.
-    const auto count = platform::getLittleEndian<std::int32_t>(bytes.data() + kCountOffset);
-    if (count < 0 || count > kMatchPairs)
-        return false;
-    for (int i = 0; i < kMatchPairs; ++i) {
-        table.sourceNames[std::size_t(i)] = nameAt(bytes, std::size_t(i) * kMatchNameSize);
-        table.archiveNames[std::size_t(i)] =
-            nameAt(bytes, kArchiveNamesOffset + std::size_t(i) * kMatchNameSize);
-    }
-    table.count = count;
+    table = *record;
     return true;
 }
 
 int LoadMatchFile(const std::string& archiveKey, bool textMerge, MatchTable& table) {
-    const std::string path = platform::findPathNoCase(matchFilePath(archiveKey, textMerge));
-    if (path.empty())
+    const auto record = archive::readMatchFile(matchFilePath(archiveKey, textMerge));
+    if (!record || !soundCount(*record))
         return 0;
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes(kMatchFileSize, '\0');
-    if (!file.read(bytes.data(), kMatchFileSize))
-        return 0;
-    return parseMatchFile(bytes, table) ? 1 : 0;
+    table = *record;
+    return 1;
 }
 
 int SaveMatchFile(const std::string& archiveKey, bool textMerge, const MatchTable& table) {
@@ -86,7 +57,7 @@ int SaveMatchFile(const std::string& archiveKey, bool textMerge, const MatchTabl
     const std::string temporary = path + ".new";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = matchFileBytes(table);
+        const std::string bytes = archive::matchFileBytes(table);
         if (!file.write(bytes.data(), std::streamsize(bytes.size())) || !file.flush()) {
             std::filesystem::remove(temporary);
             return 0;

@@ -7,6 +7,7 @@
 #include "tilma/models/model_plugin.h"
 #include "tilma/platform/guarded.h"
 #include "tilma/platform/text.h"
+#include "tilma/plugins/plugin_catalogue.h"
 
 namespace tilma::host {
 
@@ -23,20 +24,26 @@ std::string& callbackModel() {
     return path;
 }
 
-models::ModelPlugin loadCallbackModel(std::string* error = nullptr) {
+// The model's plug-in as the catalogue holds it: loaded with the model's first call, not for each.
+plugins::PluginHandle callbackPlugin(std::string* error = nullptr) {
     if (callbackModel().empty()) {
         if (error)
             *error = "No model is current.";
-        return {};
+        return nullptr;
     }
-    return models::ModelPlugin::load(callbackModel(), error);
+    return plugins::pluginFile(callbackModel(), error);
+}
+
+// The model's export, or null without the model or the export.
+template <typename Export> Export callbackExport(Export models::ModelExports::*member) {
+    const plugins::PluginHandle model = callbackPlugin();
+    return model ? model->exports().*member : nullptr;
 }
 
 // Without the model or its export: no states to apply.
 int checkStatus(int dialog, char* answers, int* states) {
     return platform::guarded(0, [&] {
-        const models::ModelPlugin model = loadCallbackModel();
-        const ModelCheckStatusFn check = model.exports().checkStatus;
+        const ModelCheckStatusFn check = callbackExport(&models::ModelExports::checkStatus);
         return check ? check(dialog, answers, states) : 0;
     });
 }
@@ -44,8 +51,7 @@ int checkStatus(int dialog, char* answers, int* states) {
 // Without the model or its export the answers are accepted.
 int checkRange(int dialog, const char* answers, char* message) {
     return platform::guarded(1, [&] {
-        const models::ModelPlugin model = loadCallbackModel();
-        const ModelCheckRangeFn check = model.exports().checkRange;
+        const ModelCheckRangeFn check = callbackExport(&models::ModelExports::checkRange);
         return check ? check(dialog, answers, message) : 1;
     });
 }
@@ -53,8 +59,7 @@ int checkRange(int dialog, const char* answers, char* message) {
 // Without the model or its export nothing is stored.
 int addEvent(int type, const char* answers) {
     return platform::guarded(0, [&] {
-        const models::ModelPlugin model = loadCallbackModel();
-        const ModelAddEventFn add = model.exports().addEvent;
+        const ModelAddEventFn add = callbackExport(&models::ModelExports::addEvent);
         return add ? add(type, answers) : 0;
     });
 }
@@ -63,8 +68,8 @@ int callForm(const char* name, void* window, const char* blockID, char* error, i
     return platform::guarded(0, [&] {
         using FormFn = int (*)(void* window, const char* blockID);
         std::string why;
-        const models::ModelPlugin model = loadCallbackModel(&why);
-        const auto form = model ? reinterpret_cast<FormFn>(model.symbol(name, &why)) : nullptr;
+        const plugins::PluginHandle model = callbackPlugin(&why);
+        const auto form = model ? reinterpret_cast<FormFn>(model->symbol(name, &why)) : nullptr;
         if (!form) {
             platform::copyBounded(error, capacity, why);
             return 0;

@@ -18,12 +18,12 @@
 
 #include "tilma/archive/archive_file.h"
 #include "tilma/models/model_plugin.h"
-#include "tilma/platform/dynamic_library.h"
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/settings_file.h"
 #include "tilma/platform/text.h"
+#include "tilma/plugins/plugin_catalogue.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -199,7 +199,7 @@ int runModel(int mode, void* param) {
     }
     const std::string pluginPath = models::modelPluginPath(selection.modelStem);
     std::string error;
-    models::ModelPlugin plugin = models::ModelPlugin::load(pluginPath, &error);
+    const plugins::PluginHandle plugin = plugins::pluginFile(pluginPath, &error);
     if (!plugin) {
         noteProblem("the model plug-in " + pluginPath + " cannot be loaded: " + error);
         hostMessage("Can not open the '" + selection.modelName + "' model.\nTried the file '" + pluginPath +
@@ -207,7 +207,7 @@ int runModel(int mode, void* param) {
                     platform::MB_ICONHAND);
         return 0;
     }
-    const ModelProcessFn process = plugin.exports().process;
+    const ModelProcessFn process = plugin->exports().process;
     if (!process) {
         noteProblem("the model plug-in " + pluginPath + " has no Process export");
         return 0;
@@ -229,7 +229,6 @@ int runModel(int mode, void* param) {
     const bool sound = result != MODEL_RESULT_OUTPUTS || !needsWeather || weatherWasRead();
     if (mode != MODEL_MODE_REGISTER)
         closeArchive();
-    plugin.unload();
     if (!sound || (result == MODEL_RESULT_OUTPUTS && !outputsWritten()))
         return 0;
     if (result == MODEL_RESULT_OUTPUTS)
@@ -310,11 +309,11 @@ int runAutoCollection(const std::string& dataSourceName) {
     if (!plainRegisterName("data source name", dataSourceName, "it is not loaded"))
         return 0;
     TRH_ChangeToTILMADir(TRH_DIR_LOGGERS);
-    const platform::DynamicLibrary plugin = platform::DynamicLibrary::load(
-        platform::joinPath(tilmaDirectory(TRH_DIR_LOGGERS), dataSourceName + ".DLL"));
+    const plugins::PluginHandle plugin =
+        plugins::pluginFile(platform::joinPath(tilmaDirectory(TRH_DIR_LOGGERS), dataSourceName + ".DLL"));
     if (!plugin)
         return 0;
-    const auto autoRun = plugin.function<int (*)()>("AutoRunLogger");
+    const auto autoRun = reinterpret_cast<int (*)()>(plugin->symbol("AutoRunLogger"));
     if (!autoRun || host.collectingData)
         return 0;
     host.collectingData = true;

@@ -8,9 +8,9 @@
 
 #include "MODSVC32.h"
 
-#include "tilma/models/model_plugin.h"
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
+#include "tilma/plugins/plugin_catalogue.h"
 
 #include <algorithm>
 
@@ -47,15 +47,15 @@ ModelsMenu directModelsMenu() {
 
 std::pair<std::string, std::string> describeModelFile(const std::string& path, bool* loaded,
                                                       std::string* error) {
-    const models::ModelPlugin plugin = models::ModelPlugin::load(path, error);
+    const plugins::PluginHandle plugin = plugins::pluginFile(path, error);
     if (loaded)
         *loaded = static_cast<bool>(plugin);
-    if (!plugin || !plugin.exports().describe)
+    if (!plugin || !plugin->exports().describe)
         return {};
     // The model writes into buffers it cannot measure; both are cut at their last byte.
     char group[kDescribeBuffer] = "";
     char name[kDescribeBuffer] = "";
-    plugin.exports().describe(group, name);
+    plugin->exports().describe(group, name);
     group[kDescribeBuffer - 1] = name[kDescribeBuffer - 1] = '\0';
     return {group, name};
 }

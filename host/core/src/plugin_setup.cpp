@@ -9,11 +9,11 @@
 #include "TILMADB32.h"
 #include "TILMALOG.h"
 
-#include "tilma/platform/dynamic_library.h"
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/text.h"
+#include "tilma/plugins/plugin_catalogue.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,11 +46,19 @@ bool copyPlugin(const fs::path& source, const std::string& folder, const std::st
     std::string target = platform::findPathNoCase(platform::joinPath(folder, name));
     if (target.empty())
         target = platform::joinPath(folder, name);
-    if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, error))
+    // A new file under the old name, never the old file written over: the process may hold the old
+    // plug-in loaded, and rewriting the file under it would change its code while it runs.
+    const std::string copy = target + ".installing";
+    if (!fs::copy_file(source, copy, fs::copy_options::overwrite_existing, error))
         return false;
     const auto time = fs::last_write_time(source, error);
     if (!error)
-        fs::last_write_time(target, time, error);
+        fs::last_write_time(copy, time, error);
+    fs::rename(copy, target, error);
+    if (error) {
+        fs::remove(copy, error);
+        return false;
+    }
     return true;
 }
 
@@ -153,8 +161,8 @@ void DataSourceSetup::removeFiles(const std::string& key) {
 
 std::string DataSourceSetup::describe(const std::string& path, int& link) const {
     link = kNoLink;
-    const platform::DynamicLibrary library = platform::DynamicLibrary::load(path);
-    const auto describe = library.function<LoggerDescribeFn>("Describe");
+    const plugins::PluginHandle plugin = plugins::pluginFile(path);
+    const auto describe = plugin ? plugin->library().function<LoggerDescribeFn>("Describe") : nullptr;
     if (!describe)
         return {};
     // The plug-in cannot measure the buffer; its last byte ends the text whatever it wrote.

@@ -6,6 +6,7 @@
 #include "tilma/host/host_state.h"
 #include "tilma/host/register_lists.h"
 #include "tilma/host/report_compiler.h"
+#include "tilma/host/suite_programs.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
@@ -22,18 +23,17 @@ namespace tilma::host {
 namespace {
 
 constexpr const char* kSettingsFile = "TILMA.INI";
-constexpr const char* kViewerProgram = "OUTVIEW32.EXE";
 constexpr std::size_t kExtensionLength = 49;
 constexpr std::size_t kMenuTextLength = 49;
 constexpr int kBarHeight = 101; // the host's bar and the pixel below it
 
 constexpr ReportMedium kMedia[] = {
-    {"TILMA Standard Report Viewer", "CHARTBOOK32.EXE", ".MPR"},
-    {"HTML Format", "WEBREPORT32.EXE", "\\INDEX.HTM"},
+    {"TILMA Standard Report Viewer", programFile(SuiteProgram::StandardReports), ".MPR"},
+    {"HTML Format", programFile(SuiteProgram::HtmlReports), "\\INDEX.HTM"},
 };
 
 std::string viewerProgram() {
-    return platform::commandLineWord(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), kViewerProgram));
+    return homeProgramCommand(SuiteProgram::ReportViewer);
 }
 
 // A listed value as a menu text: at most 49 characters.

@@ -16,6 +16,7 @@
 #include "tilma/platform/locations.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/text.h"
+#include "tilma/plugins/plugin_catalogue.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -215,14 +216,15 @@ int TransferWeather(void* window, const std::string& archiveKey, bool forceMatch
     TRH_ChangeToTILMADir(TRH_DIR_LOGGERS);
     const std::string path = platform::joinPath(tilmaDirectory(TRH_DIR_LOGGERS), source + ".dll");
     std::string error;
-    const platform::DynamicLibrary plugin = platform::DynamicLibrary::load(path, &error);
-    if (!plugin) {
+    const plugins::PluginHandle loaded = plugins::pluginFile(path, &error);
+    if (!loaded) {
         const int number = platform::pathExistsNoCase(path) ? ENOEXEC : ENOENT;
         askForHelp("TILMA has not been able to load the specified logger DLL.  \n\nError: " +
                    std::to_string(number) + " \nMessage: " + error + "  \nDo you want more help?");
         return 0;
     }
 
+    const platform::DynamicLibrary& plugin = loaded->library();
     const bool fileBased = plugin.symbol("TransferFileTypes") != nullptr;
     std::vector<std::string> files = {""};
     if (fileBased) {

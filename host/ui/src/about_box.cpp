@@ -9,9 +9,9 @@
 #include "MODSVC32.h"
 #include "TILMAMOD.h"
 
-#include "tilma/models/model_plugin.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/qt_bridge.h"
+#include "tilma/plugins/plugin_catalogue.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -80,8 +80,8 @@ void showAboutHost(QWidget* owner) {
 }
 
 std::pair<QStringList, std::string> modelAbout(const std::string& modelStem, const std::string& modelName) {
-    const models::ModelPlugin plugin = models::ModelPlugin::load(models::modelPluginPath(modelStem));
-    const ModelAboutFn about = plugin ? plugin.exports().about : nullptr;
+    const plugins::PluginHandle plugin = plugins::modelPlugin(modelStem);
+    const ModelAboutFn about = plugin ? plugin->exports().about : nullptr;
     if (!about)
         return {{platform::fromCp1252(modelName.c_str()), QString(), QString()}, kHelpFile};
     const auto item = [about](int index) {

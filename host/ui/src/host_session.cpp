@@ -19,6 +19,7 @@
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
+#include "dialog_entry.h"
 
 #include "tilma/platform/locations.h"
 #include "tilma/platform/message_box.h"
@@ -63,12 +64,12 @@ std::optional<int> HostSession::start(const std::string& commandLine, bool minim
     if (launch->mode == StartMode::DirectModel) {
         const std::string path = models::modelPluginPath(launch->modelStem);
         std::string error;
-        directModel_ = models::ModelPlugin::load(path, &error);
+        directModel_ = plugins::pluginFile(path, &error);
         if (!directModel_) {
             platform::messageBox(nullptr, error.c_str(), "Error", platform::MB_ICONINFORMATION);
             return 0;
         }
-        if (const ModelDescribeFn describe = directModel_.exports().describe) {
+        if (const ModelDescribeFn describe = directModel_->exports().describe) {
             char group[kDescribeBuffer] = "";
             char name[kDescribeBuffer] = "";
             describe(group, name);
@@ -96,6 +97,8 @@ std::optional<int> HostSession::start(const std::string& commandLine, bool minim
     else
         window_->showAsPlaced();
     registerProgressWindow();
+    // The database library asks the models' questions in the host's dialogs.
+    db::ui::installDialogs();
     // Weather transfer: its archive and file dialogs, and the data sources' automatic collection when
     // it is due.
     installTransferDialogs();
@@ -120,10 +123,11 @@ int HostSession::finish() {
     if (window_)
         window_->timer1().stop();
     unregisterProgressWindow();
+    db::ui::uninstallDialogs();
     registerModelCallbacks("");
     TRH_SetMainWindow(nullptr);
     window_.reset();
-    directModel_.unload();
+    directModel_.reset();
     TDB_DisconnectFromDatabase();
     deleteRunFiles(true);
     platform::writeProfileString(kSettingsFile, "Defaults", "Farm", hostState().selection.farmKey);

@@ -11,6 +11,7 @@
 #include "tilma/host/report_compiler.h"
 #include "tilma/host/reports.h"
 #include "tilma/host/site_setup.h"
+#include "tilma/host/suite_programs.h"
 #include "tilma/host/ui/about_box.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_help.h"
@@ -111,8 +112,7 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
              }},
             {kDatabase, kDatabase,
              [](W&, int) {
-                 startHostProgram(platform::commandLineWord(
-                     platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "TABLEBROWSE32.EXE")));
+                 startHostProgram(homeProgramCommand(SuiteProgram::DatabaseBrowser));
              }},
             {kWindowBar, kWindowBar,
              [](W& w, int) {
@@ -329,10 +329,7 @@ void MainWindow::viewArchive() {
     }
     const std::string sites = tilmaDirectory(TRH_DIR_SITES);
     if (platform::pathExistsNoCase(platform::joinPath(sites, archiveKey + ".SMF"))) {
-        startHostProgram(
-            platform::commandLineWord(platform::joinPath(tilmaDirectory(TRH_DIR_HOME), "SMFSHOW.EXE")) + " " +
-                archiveKey + ".SMF",
-            sites);
+        startHostProgram(homeProgramCommand(SuiteProgram::ArchiveViewer) + " " + archiveKey + ".SMF", sites);
         return;
     }
     const std::string name = firstListedValue(listing::kArchiveById, archiveKey, 1, kArchiveNameCapacity);

@@ -5,6 +5,7 @@
 #include "TILMAMOD.h"
 
 #include "tilma/models/model_plugin.h"
+#include "tilma/plugins/plugin_catalogue.h"
 
 #include <QImage>
 #include <QPainter>
@@ -74,9 +75,9 @@ QPixmap pictureFromBytes(const QByteArray& bytes) {
 }
 
 QPixmap modelPicture(const std::string& pluginPath) {
-    const models::ModelPlugin plugin = models::ModelPlugin::load(pluginPath);
+    const plugins::PluginHandle plugin = plugins::pluginFile(pluginPath);
     const auto picture =
-        reinterpret_cast<ModelPictureFn>(plugin ? plugin.symbol(models::kModelPictureExportName) : nullptr);
+        reinterpret_cast<ModelPictureFn>(plugin ? plugin->symbol(models::kModelPictureExportName) : nullptr);
     if (!picture)
         return {};
     const int size = picture(nullptr, 0);

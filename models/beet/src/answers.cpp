@@ -9,15 +9,8 @@
 
 namespace tilma::beet {
 
-std::string answerItem(const char* answers, int index) {
-    const char* list = answers ? answers : "";
-    std::vector<char> item(std::strlen(list) + 1, '\0');
-    TRH_GetTabDelimitedItem(item.data(), static_cast<int>(item.size()), list, index);
-    return item.data();
-}
-
 double answerNumber(const char* answers, int index) {
-    const std::string item = answerItem(answers, index);
+    const std::string item = tabItem(answers, index);
     const char* begin = item.c_str();
     const char* end = begin + item.size();
     while (begin != end && (*begin == ' ' || *begin == '\t'))

@@ -1,7 +1,6 @@
 #include "beet_texts.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <iterator>
 #include <vector>
@@ -163,23 +162,6 @@ const char* text(int number) {
     const auto found = std::lower_bound(std::begin(kTexts), std::end(kTexts), number,
                                         [](const Entry& e, int n) { return e.number < n; });
     return found != std::end(kTexts) && found->number == number ? found->text : "";
-}
-
-std::string formatted(const char* pattern, ...) {
-    std::va_list arguments;
-    va_start(arguments, pattern);
-    std::va_list copy;
-    va_copy(copy, arguments);
-    const int length = std::vsnprintf(nullptr, 0, pattern, copy);
-    va_end(copy);
-    std::string result;
-    if (length > 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), pattern, arguments);
-        result.assign(buffer.data(), static_cast<std::size_t>(length));
-    }
-    va_end(arguments);
-    return result;
 }
 
 } // namespace tilma::beet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tilma/modelkit/text.h"
+
 #include <string>
 
 // The model's string table: every caption, question, help text and report label, by number. The
@@ -9,8 +11,8 @@ namespace tilma::beet {
 // Text `number`; the empty text for a number the table does not hold.
 const char* text(int number);
 
-// printf into a std::string.
-std::string formatted(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+// The model kit's printf into a std::string, as the model's texts are filled in.
+using modelkit::format;
 
 // Numbers used in more than one place.
 enum TextNumber {

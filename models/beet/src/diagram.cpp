@@ -97,7 +97,7 @@ std::vector<DiagramMark> diagramMarks(const Drill& d) {
         box(marks, wheel - kTyreHalfWidth * W, kGround, wheel + kTyreHalfWidth * W, kWheelTop, kBlue);
         line(marks, wheel, kGround, wheel, kWheelTop, kBlue, false);
     }
-    measure(marks, -W / 2, W / 2, kWheelArrow, formatted(text(118), W), true);
+    measure(marks, -W / 2, W / 2, kWheelArrow, format(text(118), W), true);
 
     const std::vector<double> centres = coulterCentres(d);
     if (centres.empty())
@@ -114,10 +114,10 @@ std::vector<DiagramMark> diagramMarks(const Drill& d) {
     const std::size_t n = centres.size();
     if (d.grouped && d.groups > 1) {
         const double last = (d.groups - 1) / 2.0 * d.groupDistance;
-        measure(marks, last - d.groupDistance, last, kSpacingArrow, formatted(text(120), d.groupDistance),
+        measure(marks, last - d.groupDistance, last, kSpacingArrow, format(text(120), d.groupDistance),
                 false);
     } else if (n > 1) {
-        measure(marks, centres[n - 2], centres[n - 1], kSpacingArrow, formatted(text(119), d.coulterDistance),
+        measure(marks, centres[n - 2], centres[n - 1], kSpacingArrow, format(text(119), d.coulterDistance),
                 false);
     }
     return marks;

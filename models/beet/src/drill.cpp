@@ -100,22 +100,21 @@ std::optional<std::string> drillFitProblem(const char* answers) {
         const double N = answerNumber(answers, kCoulters);
         const double S = (N - 1) * Dc + w;
         if (atLeast(S, W))
-            return formatted("%s%.2f \xD7 ( %.0f - 1 ) + %.2f = %.2f > %.2f", kTooWide, Dc, N, w, S, W);
+            return format("%s%.2f \xD7 ( %.0f - 1 ) + %.2f = %.2f > %.2f", kTooWide, Dc, N, w, S, W);
     } else {
         const double G = answerNumber(answers, kGroups);
         const double Dg = answerNumber(answers, kGroupDistance);
         const double Cg = answerNumber(answers, kPerGroup);
         const double S = (Cg - 1) * Dc + (G - 1) * Dg + w;
         if (atLeast(S, W))
-            return formatted("%s%.2f \xD7 ( %.0f - 1 ) + %.2f \xD7 ( %.0f - 1 ) + %.2f = %.2f > %.2f",
-                             kTooWide, Dg, G, Dc, Cg, w, S, W);
+            return format("%s%.2f \xD7 ( %.0f - 1 ) + %.2f \xD7 ( %.0f - 1 ) + %.2f = %.2f > %.2f", kTooWide,
+                          Dg, G, Dc, Cg, w, S, W);
         const double S2 = (Cg - 1) * Dc + w;
         if (atLeast(S2, Dg))
-            return formatted("%s%.2f \xD7 ( %.0f - 1 ) + %.2f = %.2f > %.2f", kGroupsOverlap, Dc, Cg, w, S2,
-                             Dg);
+            return format("%s%.2f \xD7 ( %.0f - 1 ) + %.2f = %.2f > %.2f", kGroupsOverlap, Dc, Cg, w, S2, Dg);
     }
     if (atLeast(w, Dc))
-        return formatted("%s%.2f > %.2f", kCoultersOverlap, w, Dc);
+        return format("%s%.2f > %.2f", kCoultersOverlap, w, Dc);
     return std::nullopt;
 }
 

@@ -38,44 +38,44 @@ std::vector<std::string> reportLines(const Inputs& in, const Prediction& p) {
         rows.push_back(text(kBlankRow));
     };
 
-    add(12, formatted("%i days", in.days));
-    add(33, formatted("%.2f m", d.bedWidth));
+    add(12, format("%i days", in.days));
+    add(33, format("%.2f m", d.bedWidth));
     add(34, text(kTextFirstGrade + in.targetGrade) + std::string(text(35)));
     blank();
 
     if (d.grouped) {
-        add(112, formatted("%i", d.groups));
-        add(111, formatted("%i", d.perGroup));
+        add(112, format("%i", d.groups));
+        add(111, format("%i", d.perGroup));
     } else {
-        add(36, formatted("%i", d.coulters));
+        add(36, format("%i", d.coulters));
     }
-    add(37, formatted("%i", d.lines));
+    add(37, format("%i", d.lines));
     blank();
 
     if (d.grouped)
-        add(110, formatted("%.3f m", d.groupDistance));
-    add(38, formatted("%.3f m", d.coulterDistance));
-    add(39, formatted("%.3f m", d.coulterWidth));
+        add(110, format("%.3f m", d.groupDistance));
+    add(38, format("%.3f m", d.coulterDistance));
+    add(39, format("%.3f m", d.coulterWidth));
     blank();
 
-    add(40, formatted("%.2f%%", fromHundredths(in.germination)));
-    add(41, formatted("%.2f", in.fieldFactor));
-    add(kSeedPriceLabel[in.seedUnit], formatted("%.2f", fromHundredths(in.seedPrice)));
-    add(45, formatted("%.2f", fromHundredths(in.areaCosts)));
-    add(46, formatted("%.2f%%", fromHundredths(in.yieldLoss)));
+    add(40, format("%.2f%%", fromHundredths(in.germination)));
+    add(41, format("%.2f", in.fieldFactor));
+    add(kSeedPriceLabel[in.seedUnit], format("%.2f", fromHundredths(in.seedPrice)));
+    add(45, format("%.2f", fromHundredths(in.areaCosts)));
+    add(46, format("%.2f%%", fromHundredths(in.yieldLoss)));
     rows.push_back(text(21));
 
     // One row per class of rows; the rows next to the wheelings have theirs even when the drill has no
     // class at all (a grouped single-line drill of one coulter per group).
     if (p.classes.empty())
-        add(24, formatted("%.1f Seeds per metre of row", 0.0));
+        add(24, format("%.1f Seeds per metre of row", 0.0));
     for (const ClassPrediction& c : p.classes)
-        add(c.rows.label, formatted("%.1f Seeds per metre of row", c.seedsPerMetre));
+        add(c.rows.label, format("%.1f Seeds per metre of row", c.seedsPerMetre));
     blank();
 
-    add(27, formatted("%.1f Seeds per ha", p.seeds));
-    add(28, formatted("%.1f per ha", p.finalStand));
-    add(29, formatted("%.1f tonne per ha", p.totalYield));
+    add(27, format("%.1f Seeds per ha", p.seeds));
+    add(28, format("%.1f per ha", p.finalStand));
+    add(29, format("%.1f tonne per ha", p.totalYield));
     blank();
 
     rows.push_back(text(22));
@@ -85,13 +85,13 @@ std::vector<std::string> reportLines(const Inputs& in, const Prediction& p) {
         // A drill that yields nothing has no shares rather than divisions by zero.
         const double share = p.totalYield != 0 ? p.yield[g] / p.totalYield * 100 : 0.0;
         const double value = static_cast<double>(in.gradeValues[g]);
-        rows.push_back(formatted("%s,131,%.1f,131,%.1f,131,%.2f,131,%.2f,131", text(kTextFirstGrade + grade),
-                                 p.yield[g], share, value / 100, p.yield[g] * value / 100));
+        rows.push_back(format("%s,131,%.1f,131,%.1f,131,%.2f,131,%.2f,131", text(kTextFirstGrade + grade),
+                              p.yield[g], share, value / 100, p.yield[g] * value / 100));
     }
 
     rows.push_back(text(30));
-    add(31, formatted("\xA3%.2f per ha", p.seedCost));
-    add(32, formatted("\xA3%.2f per ha", p.income));
+    add(31, format("\xA3%.2f per ha", p.seedCost));
+    add(32, format("\xA3%.2f per ha", p.income));
     return rows;
 }
 

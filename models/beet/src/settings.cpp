@@ -129,7 +129,7 @@ const SettingsDialog& financialSettings() {
 int questionStates(int dialog, const char* answers, int* states) {
     switch (dialogNumber(dialog)) {
     case kFieldDialog: {
-        const bool grouped = answerItem(answers, kGrouped).rfind('0', 0) != 0;
+        const bool grouped = tabItem(answers, kGrouped).rfind('0', 0) != 0;
         setStates(states, {kGroups, kGroupDistance, kPerGroup}, grouped ? kUnlocked : kLocked);
         states[kCoulters] = grouped ? kLocked : kUnlocked;
         return 1;
@@ -137,7 +137,7 @@ int questionStates(int dialog, const char* answers, int* states) {
     case kFinancialDialog: {
         setStates(states, {kPricePerMillion, kPricePerFiftyThousand, kPricePerKilogram, kWeight1000Seeds},
                   kLocked);
-        switch (seedUnitOf(answerItem(answers, kSeedUnit))) {
+        switch (seedUnitOf(tabItem(answers, kSeedUnit))) {
         case kPerFiftyThousand:
             states[kPricePerFiftyThousand] = kUnlocked;
             break;
@@ -166,7 +166,7 @@ Inputs inputsFrom(const char* field, const char* target, const char* financial) 
     d.bedWidth = answerNumber(field, kBedWidth);
     d.coulterDistance = answerNumber(field, kCoulterDistance);
     d.coulterWidth = answerNumber(field, kCoulterWidth);
-    const std::string lines = answerItem(field, kLines);
+    const std::string lines = tabItem(field, kLines);
     d.lines = lines.empty() ? 0 : lines[0] - '0';
     d.grouped = answerNumber(field, kGrouped) != 0;
     d.coulters = static_cast<int>(answerNumber(field, kCoulters));
@@ -174,13 +174,13 @@ Inputs inputsFrom(const char* field, const char* target, const char* financial) 
     d.groupDistance = answerNumber(field, kGroupDistance);
     d.perGroup = static_cast<int>(answerNumber(field, kPerGroup));
 
-    in.targetGrade = TRH_GetTabDelimitedIndex(answerItem(target, kTargetGrade).c_str(), text(81));
+    in.targetGrade = TRH_GetTabDelimitedIndex(tabItem(target, kTargetGrade).c_str(), text(81));
     in.germination = hundredths(answerNumber(target, kGermination));
     in.fieldFactor = answerNumber(target, kFieldFactor);
 
     in.areaCosts = hundredths(answerNumber(financial, kAreaCosts));
     in.yieldLoss = hundredths(answerNumber(financial, kYieldLoss));
-    in.seedUnit = seedUnitOf(answerItem(financial, kSeedUnit));
+    in.seedUnit = seedUnitOf(tabItem(financial, kSeedUnit));
     in.seedPrice = hundredths(answerNumber(financial, kPricePerMillion + static_cast<int>(in.seedUnit)));
     in.weight1000Seeds = answerNumber(financial, kWeight1000Seeds);
     for (int grade = 0; grade < kGrades; ++grade)

@@ -5,7 +5,7 @@
 #include <string>
 
 // BEETSOW for a field of its own: the plug-in in the Models folder, farm "Beet Farm" with field
-// "Beet Field" and no weather archive (the model reads none). Shared by the run and window tests.
+// "Beet Field" and no weather archive (the model reads none). Shared by the run tests and the model tables.
 namespace tilma::beet::test {
 
 class BeetField : public host::test::HostTest {

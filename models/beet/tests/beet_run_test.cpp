@@ -11,6 +11,8 @@
 #include "tilma/host/model_run.h"
 #include "tilma/platform/dynamic_library.h"
 
+#include "scripted_views.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -164,8 +166,9 @@ TEST_F(BeetRun, AnswersThatCannotGiveAPredictionStopTheRunBeforeAnythingIsWritte
 }
 
 TEST_F(BeetRun, CancelledSettingsDialogStopsTheRunBeforeAnythingIsWritten) {
-    // Outside silent mode the missing answers open the field settings, which a process without a window
-    // system answers as cancelled.
+    // Outside silent mode the missing answers open the field settings; the grower cancels it.
+    tilma::db::test::ScriptedViews views;
+    views.expect(tilma::db::test::cancelledDialog());
     EXPECT_EQ(tilma::host::runModelForField("BEETSOW", field_), MODEL_RESULT_STOPPED);
     EXPECT_EQ(outputFiles(), std::vector<std::string>{});
 }

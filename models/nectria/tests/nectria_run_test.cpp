@@ -13,6 +13,8 @@
 #include "tilma/host/model_run.h"
 #include "tilma/reports/run_outputs.h"
 
+#include "scripted_views.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -42,8 +44,9 @@ TEST_F(NectriaRun, WithoutAnswersTheRunStopsAndWritesNothing) {
     EXPECT_EQ(sql("SELECT COUNT(*) FROM [Fields Columns] WHERE [Column] IN ('Start Date','Finish Date',"
                   "'AutoFinishDate')"),
               "3\n");
-    // Outside silent mode the missing answers open the question dialog, which a process without a
-    // window system answers as cancelled.
+    // Outside silent mode the missing answers open the question dialog; the grower cancels it.
+    tilma::db::test::ScriptedViews views;
+    views.expect(tilma::db::test::cancelledDialog());
     EXPECT_EQ(tilma::host::runModelForField("NECTMOD", field_), MODEL_RESULT_STOPPED);
     EXPECT_EQ(outputFiles(), std::vector<std::string>{});
 }

@@ -2,11 +2,6 @@
 
 #include "MODSVC32.h"
 
-#include <cstdarg>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-
 namespace tilma::orchard {
 
 bool TextFile::create(const std::string& name) {
@@ -26,31 +21,6 @@ void TextFile::close() {
     if (file_)
         std::fclose(file_);
     file_ = nullptr;
-}
-
-std::string tabItem(const char* list, int index) {
-    // The model services copy an item without a bound: size the buffer for the whole list.
-    const std::size_t length = list ? std::strlen(list) : 0;
-    std::vector<char> item(length + 1, '\0');
-    TRH_GetTabDelimitedItem(item.data(), static_cast<int>(item.size()), list ? list : "", index);
-    return item.data();
-}
-
-std::string format(const char* pattern, ...) {
-    std::va_list arguments;
-    va_start(arguments, pattern);
-    std::va_list copy;
-    va_copy(copy, arguments);
-    const int length = std::vsnprintf(nullptr, 0, pattern, copy);
-    va_end(copy);
-    std::string text;
-    if (length > 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), pattern, arguments);
-        text.assign(buffer.data(), static_cast<std::size_t>(length));
-    }
-    va_end(arguments);
-    return text;
 }
 
 std::string scientific(double value, int width, int decimals, int exponentDigits) {

@@ -8,7 +8,7 @@
 
 // An orchard model over a small season in a fresh register: the plug-in in the Models folder, field
 // "North Block" of "Orchard Farm" with the season's weather (a text file of readings) as its archive
-// "21". The models' run, window and report tests start from here.
+// "21". The models' run tests, the model tables and the report tests start from here.
 namespace tilma::orchard::test {
 
 class OrchardSeason : public host::test::HostTest {

@@ -11,7 +11,7 @@
 // holds them, a reading of the minimum at 05:00 and of the maximum at 15:00. The field's archive "31"
 // holds 2012 and 2013 except 10 April and 20 June to 5 July 2013, which the long-term data fills; the
 // backup archive ~BACKUP.SMF holds 2014, and so serves 2013's backup series too. Shared by the
-// model's run tests and its main-window test.
+// model's run tests and the model tables.
 namespace tilma::psyllid::test {
 
 // The Seattle days for which `take` is true, as readings of column "Air Temp".

@@ -13,6 +13,8 @@
 #include "tilma/host/batch_run.h"
 #include "tilma/host/model_run.h"
 
+#include "scripted_views.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,8 +45,9 @@ TEST_F(ScabRun, WithoutAnswersTheRunStopsAndWritesNothing) {
 }
 
 TEST_F(ScabRun, CancelledConfigurationDialogStopsTheRunBeforeAnythingIsWritten) {
-    // Outside silent mode the missing answers open the question dialog, which a process without a
-    // window system answers as cancelled.
+    // Outside silent mode the missing answers open the question dialog; the grower cancels it.
+    tilma::db::test::ScriptedViews views;
+    views.expect(tilma::db::test::cancelledDialog());
     EXPECT_EQ(tilma::host::runModelForField("SCABMOD", field_), MODEL_RESULT_STOPPED);
     EXPECT_EQ(outputFiles(), std::vector<std::string>{});
 }

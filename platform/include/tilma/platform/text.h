@@ -27,4 +27,8 @@ TILMA_PLATFORM_API std::string printable(std::string_view text, std::size_t limi
 // empty item between two tabs or after a trailing tab counts, and the empty list is one empty item.
 TILMA_PLATFORM_API std::vector<std::string_view> splitTabList(std::string_view list);
 
+// Item `index` (from 0) of a tab-separated list, counted as splitTabList counts them, as a view into
+// `list`; the empty text past its last item and for a negative index.
+TILMA_PLATFORM_API std::string_view tabItem(std::string_view list, int index);
+
 } // namespace tilma::platform

@@ -8,7 +8,7 @@
 // Where a transfer keeps its pairing of columns, and the lists that feed the "Match Columns" dialog.
 namespace tilma::host {
 
-inline constexpr int kMatchFileSize = 4004; // 20 source names, 20 archive names, the count
+using archive::kMatchFileSize; // 20 source names, 20 archive names, the count
 inline constexpr const char* kTextMergeMatchFile = "~ASCII.MCH";
 inline constexpr const char* kModelColumnList = "model.tmp";  // in the Models folder
 inline constexpr const char* kArchiveColumnList = "site.tmp"; // in the Sites folder
@@ -16,11 +16,8 @@ inline constexpr const char* kArchiveColumnList = "site.tmp"; // in the Sites fo
 // The match file of an archive: <Sites>/<archive key>.mch, or <Sites>/~ASCII.MCH for a text merge.
 std::string matchFilePath(const std::string& archiveKey, bool textMerge);
 
-// The table as the 4,004 bytes of a match file: names of at most 99 bytes, each in 100 bytes padded
-// with NULs, and the count as a little-endian int32.
-std::string matchFileBytes(const MatchTable& table);
-// The table of a match file's bytes; false (table untouched) when fewer than 4,004 bytes are given or
-// the count is not 0 to 20.
+// The table of a match file's bytes (archive::parseMatchFile); false (table untouched) when fewer than
+// 4,004 bytes are given or the count is not 0 to 20.
 bool parseMatchFile(std::string_view bytes, MatchTable& table);
 
 // Reads the archive's match file into `table`; 1 when a whole, sound record was read, else 0.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "tilma/archive/match_file.h"
+
 #include <functional>
 #include <string>
 
@@ -9,16 +10,12 @@
 // in the user interface, which installs itself here).
 namespace tilma::host {
 
-inline constexpr int kMatchPairs = 20;
-inline constexpr int kMatchNameSize = 100; // bytes per name in a match file, terminator included
+using archive::kMatchNameSize;
+using archive::kMatchPairs;
 
 // Pair i is (sourceNames[i], archiveNames[i]) for i < count; an empty source name leaves the
-// pair out of a transfer.
-struct MatchTable {
-    std::array<std::string, kMatchPairs> sourceNames;
-    std::array<std::string, kMatchPairs> archiveNames;
-    int count = 0;
-};
+// pair out of a transfer. The table is the record of the archive's match file.
+using MatchTable = archive::MatchRecord;
 
 // What the "Match Columns" dialog needs to open: the main window (a QWidget*, or null), the
 // archive's display name and the header file listing the data-source columns.

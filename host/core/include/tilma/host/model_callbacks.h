@@ -6,8 +6,9 @@
 
 // The current model's callbacks as the host hands them to the database library: the question dialogs
 // and the answer check call CheckStatus and CheckRange, the event dialog AddEvent, the block dialog
-// the model's form exports. Each routine loads <Models>/<stem>.DLL for its call and unloads it again,
-// as every call into a model does; a model without the export answers as one that accepts everything.
+// the model's form exports. Each routine calls <Models>/<stem>.DLL as the process's plug-in catalogue
+// holds it (loaded once, not for each call: a question dialog calls CheckStatus at every edit); a
+// model without the export answers as one that accepts everything.
 namespace tilma::host {
 
 struct ModelCallbacks {

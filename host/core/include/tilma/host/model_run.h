@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-// Running the current model's plug-in: <Models>/<model stem>.DLL is loaded for each call, its
-// Process export called in the Sites folder with the field key as output stem, and unloaded again.
+// Running the current model's plug-in: <Models>/<model stem>.DLL from the process's plug-in catalogue
+// (loaded once), its Process export called in the Sites folder with the field key as output stem.
 namespace tilma::host {
 
 // Deletes the run files of the Sites folder: *.ODM, *.ODS, *.ODD, *.ODL, *.ODT, *.ODA and *.TMP in

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tilma/host/suite_programs.h"
+
 #include <chrono>
 #include <string>
 
@@ -7,7 +9,7 @@
 // [TILMA] Compiler in TILMA.INI: the host writes 1 before the start, the compiler writes 0 on success.
 namespace tilma::host {
 
-inline constexpr const char* kDefaultReportCompiler = "CHARTBOOK32.EXE";
+inline constexpr const char* kDefaultReportCompiler = programFile(SuiteProgram::StandardReports);
 inline constexpr int kCompilerWaitReads = 100000;
 
 // Starts another program with the suite's messages for failures: "Out of Memory" for codes 0 and 8,

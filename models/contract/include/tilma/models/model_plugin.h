@@ -58,6 +58,8 @@ public:
     void* symbol(const char* name, std::string* error = nullptr) const {
         return library_.symbol(name, error);
     }
+    // The library itself, for plug-ins of another contract (the data sources).
+    const platform::DynamicLibrary& library() const { return library_; }
 
     // The names among `names` that the plug-in does not export, in the order given.
     std::vector<std::string> missingExports(std::span<const char* const> names = kModelExportNames) const;

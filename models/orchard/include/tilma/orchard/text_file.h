@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tilma/modelkit/text.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -26,12 +28,9 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-// Item `index` (from 0) of a tab-separated list such as the database library's answers and event
-// rows; empty when the list has fewer items.
-std::string tabItem(const char* list, int index);
-
-// printf into a std::string.
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+// The model kit's helpers, as the frame and its models call them.
+using modelkit::format;
+using modelkit::tabItem;
 
 // A number in scientific notation with `decimals` digits after the point and an exponent of at least
 // `exponentDigits` digits, right-aligned in `width` characters: 12.5 with 14 decimals, four exponent

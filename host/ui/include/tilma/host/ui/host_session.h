@@ -2,7 +2,7 @@
 
 #include "tilma/host/ui/main_window.h"
 
-#include "tilma/models/model_plugin.h"
+#include "tilma/plugins/plugin_catalogue.h"
 
 #include <memory>
 #include <optional>
@@ -20,10 +20,10 @@ public:
     HostSession& operator=(const HostSession&) = delete;
 
     // Starts up to the message loop: interprets the command line, loads the model of direct model
-    // mode, creates and shows the main window, registers the progress window and the file types,
-    // and queues what the start mode does first. nullopt when the window is up; otherwise the
-    // program's exit code after the failure's messages. Started minimised, the window shows as an
-    // icon and the scheduler waits out its start delay first.
+    // mode, creates and shows the main window, registers the progress window, the question dialogs
+    // and the file types, and queues what the start mode does first. nullopt when the window is up;
+    // otherwise the program's exit code after the failure's messages. Started minimised, the window
+    // shows as an icon and the scheduler waits out its start delay first.
     std::optional<int> start(const std::string& commandLine, bool minimised = false);
 
     MainWindow* window() const { return window_.get(); }
@@ -35,7 +35,7 @@ public:
 
 private:
     std::unique_ptr<MainWindow> window_;
-    models::ModelPlugin directModel_; // loaded for the whole run in direct model mode
+    plugins::PluginHandle directModel_; // held for the whole run in direct model mode
     bool started_ = false;
 };
 
