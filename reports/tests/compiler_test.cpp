@@ -223,7 +223,8 @@ TEST_F(CompilerRun, EveryEndingIsHandedToTheWaitingHost) {
 
 // A register that another program holds locked cannot be listed: the index keeps its old page and a
 // run says why, where they wrote an empty page and called the field unknown. sqlite3 holds the lock
-// in an exclusive transaction for three seconds; the driver's busy wait is cut to a tenth of one.
+// in an exclusive transaction until both have ended; the driver's busy wait is cut to a tenth of a
+// second.
 TEST_F(CompilerRun, ALockedRegisterIsReportedAndTheIndexKept) {
     const std::string field = runTestModel();
     fs::create_directories(host::test::dir(TRH_DIR_REPORTS));
@@ -233,10 +234,9 @@ TEST_F(CompilerRun, ALockedRegisterIsReportedAndTheIndexKept) {
     std::ofstream(register_.odbcIni) << ini;
     db::test::disconnectAll();
 
-    ASSERT_EQ(std::system(("(echo 'BEGIN EXCLUSIVE;'; sleep 3) | sqlite3 " + shellWord(register_.database) +
-                           " & sleep 0.5")
-                              .c_str()),
-              0);
+    // Another program holds the register for as long as both commands run.
+    const db::test::RegisterLock lock(register_);
+    ASSERT_TRUE(lock.held());
     const Outcome index = runProgram(shellWord(WEBREPORT32_PROGRAM) + " --index");
     EXPECT_EQ(index.exitCode, reports::kNoReportNumber);
     EXPECT_NE(
@@ -249,7 +249,6 @@ TEST_F(CompilerRun, ALockedRegisterIsReportedAndTheIndexKept) {
     EXPECT_NE(run.errors.find("TILMA32: the register database cannot be read: [SQLite]database is locked"),
               std::string::npos)
         << run.errors;
-    std::this_thread::sleep_for(std::chrono::seconds(3));
 }
 
 using ScabReport = scab::test::ScabSeason;
