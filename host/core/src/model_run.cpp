@@ -77,9 +77,10 @@ bool compileReport() {
     // Without a started compiler nobody would end the wait; the program-start message said why. The
     // compiler holds the run's lock until it ends, so that the next run leaves these outputs alone.
     RunLock::inheritByPrograms(true);
-    const bool started = startReportCompiler(compiler);
+    platform::ProgramEnd end;
+    const bool started = startReportCompiler(compiler, &end);
     RunLock::inheritByPrograms(false);
-    if (started && TRH_SilentMode() == 0 && waitForReportCompiler() && host.hooks.showRunReport)
+    if (started && TRH_SilentMode() == 0 && waitForReportCompiler(end) && host.hooks.showRunReport)
         host.hooks.showRunReport();
     if (host.hooks.outputsAvailable)
         host.hooks.outputsAvailable();
