@@ -370,6 +370,17 @@ void MetReader::dayExtremes(int c, std::int64_t from, std::int64_t to, const Met
     }
 }
 
+std::optional<std::int64_t> MetReader::timeOf(std::string_view date) const {
+    // The requests of one time step (the day probe and each column) carry the same date text.
+    if (!askedDateKnown_ || date != askedDate_) {
+        const auto time = parseDateText(date);
+        askedTime_ = time ? std::optional<std::int64_t>(toSeconds(*time)) : std::nullopt;
+        askedDate_.assign(date);
+        askedDateKnown_ = true;
+    }
+    return askedTime_;
+}
+
 int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int firstRule, char* dateTime,
                       const char* column, char* value, char* status) {
     if (!status)
@@ -378,6 +389,28 @@ int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int
     const std::string_view date =
         dateTime ? std::string_view(dateTime, ::strnlen(dateTime, kLongestRequestDate)) : std::string_view();
 
+    if (request == "S") {
+        // The request of every column at every step of a run comes first.
+        const int c = column ? columnIndex(column) : -1;
+        const auto time = c >= 0 ? timeOf(date) : std::nullopt;
+        const auto found = time ? valueAt(c, *time, backup, rules, firstRule) : std::nullopt;
+        if (!found) {
+            setStatus(status, kNoValue);
+            return 0;
+        }
+        const double answered = columns_[static_cast<std::size_t>(c)].amount
+                                    ? rainSinceLastRead(c, *time, backup, rules, firstRule)
+                                    : *found;
+        if (value)
+            std::memcpy(value, &answered, sizeof(double));
+        return 1;
+    }
+    if (request.empty()) {
+        const auto time = timeOf(date);
+        if (!time || !hasRecordOnDay(startOfDay(*time)))
+            setStatus(status, kNoData);
+        return 0;
+    }
     if (request == "F" || request == "L" || request == "f" || request == "l") {
         const std::string& text = request == "F" || request == "f" ? firstDate_ : lastDate_;
         char* target = request == "F" || request == "L" ? value : dateTime;
@@ -390,29 +423,8 @@ int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int
     }
     if (request == "B")
         return 0;
-    if (request.empty()) {
-        const auto time = parseDateText(date);
-        if (!time || !hasRecordOnDay(startOfDay(toSeconds(*time))))
-            setStatus(status, kNoData);
-        return 0;
-    }
-    const int c = column ? columnIndex(column) : -1;
-    if (request == "S") {
-        const auto time = parseDateText(date);
-        const auto found =
-            time && c >= 0 ? valueAt(c, toSeconds(*time), backup, rules, firstRule) : std::nullopt;
-        if (!found) {
-            setStatus(status, kNoValue);
-            return 0;
-        }
-        const double answered = columns_[static_cast<std::size_t>(c)].amount
-                                    ? rainSinceLastRead(c, toSeconds(*time), backup, rules, firstRule)
-                                    : *found;
-        if (value)
-            std::memcpy(value, &answered, sizeof(double));
-        return 1;
-    }
     if (request == "D") {
+        const int c = column ? columnIndex(column) : -1;
         std::int64_t from = 0;
         std::int64_t to = 0;
         if (c < 0 || !parseSpan(date, from, to)) {

@@ -58,6 +58,8 @@ private:
     };
 
     int columnIndex(std::string_view name) const;
+    // The time a request's date text names, in seconds (nullopt when it names none).
+    std::optional<std::int64_t> timeOf(std::string_view date) const;
     std::ptrdiff_t locate(std::int64_t time) const;
     std::size_t firstAtOrAfter(std::int64_t time) const;
     void link(Column& column) const;
@@ -90,6 +92,10 @@ private:
     mutable std::int64_t probedDay_ = INT64_MIN;
     mutable bool probedDayHasRecord_ = false;
     mutable std::int64_t usualInterval_ = -1;
+    // The last date text asked for, and its time.
+    mutable std::string askedDate_;
+    mutable std::optional<std::int64_t> askedTime_;
+    mutable bool askedDateKnown_ = false;
 };
 
 } // namespace tilma::archive
