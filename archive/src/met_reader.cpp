@@ -1,5 +1,6 @@
 #include "tilma/archive/met_reader.h"
 
+#include "archive_records.h"
 #include "missing_data.h"
 #include "tilma/platform/text.h"
 
@@ -212,26 +213,9 @@ void MetReader::indexByYear(Column& column) const {
     column.yearIndexed = true;
 }
 
-std::int64_t MetReader::usualInterval() const {
-    // The median distance between records: a longer distance between two readings is a gap.
-    if (usualInterval_ >= 0)
-        return usualInterval_;
-    std::vector<std::int64_t> distances;
-    const std::size_t stride = std::max<std::size_t>(1, times_.size() / 100000);
-    for (std::size_t i = stride; i < times_.size(); i += stride)
-        if (times_[i] > times_[i - 1])
-            distances.push_back(times_[i] - times_[i - 1]);
-    usualInterval_ = 0;
-    if (!distances.empty()) {
-        auto middle = distances.begin() + static_cast<std::ptrdiff_t>(distances.size() / 2);
-        std::nth_element(distances.begin(), middle, distances.end());
-        usualInterval_ = *middle;
-    }
-    return usualInterval_;
-}
-
 std::optional<double> MetReader::valueAt(int c, std::int64_t time, const MetReader* backup,
                                          const MissingDataRule* rules, int firstRule) const {
+    cover({time, time, c, 1, false, true});
     Column& column = columns_[static_cast<std::size_t>(c)];
     link(column);
     const std::ptrdiff_t at = locate(time);
@@ -257,6 +241,7 @@ std::optional<double> MetReader::valueAt(int c, std::int64_t time, const MetRead
 
 bool MetReader::hasRecordOnDay(std::int64_t dayStart) const {
     if (dayStart != probedDay_) {
+        cover({dayStart, dayStart + kSecondsPerDay, -1, 1, true, false});
         const std::size_t first = firstAtOrAfter(dayStart);
         probedDayHasRecord_ = first < times_.size() && times_[first] < dayStart + kSecondsPerDay;
         probedDay_ = dayStart;
@@ -265,6 +250,9 @@ bool MetReader::hasRecordOnDay(std::int64_t dayStart) const {
 }
 
 std::optional<double> MetReader::meanValue(std::string_view name, std::int64_t time) const {
+    // Mean data is looked up by the day of the year over all years: it needs every record.
+    if (file_)
+        readWhole();
     const int c = columnIndex(name);
     if (c < 0)
         return std::nullopt;
@@ -283,6 +271,8 @@ std::optional<double> MetReader::meanValue(std::string_view name, std::int64_t t
 
 bool MetReader::meanExtremes(std::string_view name, std::int64_t from, std::int64_t to,
                              Extremes& extremes) const {
+    if (file_)
+        readWhole();
     const int c = columnIndex(name);
     if (c < 0 || to < from)
         return false;
@@ -311,6 +301,7 @@ bool MetReader::meanExtremes(std::string_view name, std::int64_t from, std::int6
 
 void MetReader::dayExtremes(int c, std::int64_t from, std::int64_t to, const MetReader* backup,
                             const MissingDataRule* rules, int firstRule, char* value, char* status) const {
+    cover({from, to, c, 1, true, false});
     Column& column = columns_[static_cast<std::size_t>(c)];
     link(column);
     const std::size_t n = times_.size();
