@@ -334,38 +334,26 @@ std::size_t MetReader::filePosition(std::int64_t time) const {
 }
 
 bool MetReader::covered(const Span& span, bool& earlier, bool& later) const {
-    const auto begin = times_.begin();
-    Column* column = span.column >= 0 ? &columns_[static_cast<std::size_t>(span.column)] : nullptr;
-    if (column)
-        link(*column);
-    // Readings before: counted back from the last record at (or before) `from`.
-    earlier = false;
-    if (!atStart()) {
-        const auto end = span.beforeStrictly ? std::lower_bound(begin, times_.end(), span.from)
-                                             : std::upper_bound(begin, times_.end(), span.from);
-        auto i = static_cast<std::ptrdiff_t>(end - begin) - 1;
-        int found = 0;
-        if (!column) {
-            found = static_cast<int>(std::min<std::ptrdiff_t>(i + 1, span.before));
-        } else {
-            while (i >= 0 && found < span.before) {
-                i = column->previousPresent[static_cast<std::size_t>(i)];
-                if (i < 0)
-                    break;
-                ++found;
-                --i;
-            }
-        }
-        earlier = found < span.before;
+    // The first, second and last reading of the column (of any record for -1) in memory.
+    std::int64_t first = INT64_MAX;
+    std::int64_t second = INT64_MAX;
+    std::int64_t last = INT64_MIN;
+    if (span.column >= 0) {
+        Column& column = columns_[static_cast<std::size_t>(span.column)];
+        link(column);
+        first = column.readingTimes[0];
+        second = column.readingTimes[1];
+        last = column.readingTimes[2];
+    } else if (!times_.empty()) {
+        first = times_.front();
+        second = times_.size() > 1 ? times_[1] : INT64_MAX;
+        last = times_.back();
     }
-    // A reading after: the first at (or after) `to`.
-    later = false;
-    if (!atEnd()) {
-        const auto at = span.afterStrictly ? std::upper_bound(begin, times_.end(), span.to)
-                                           : std::lower_bound(begin, times_.end(), span.to);
-        later =
-            at == times_.end() || (column && column->nextPresent[static_cast<std::size_t>(at - begin)] < 0);
-    }
+    // The records are contiguous in the file: holding the `before`-th reading before the span and a
+    // reading after it, they hold every record between the two.
+    const std::int64_t before = span.before > 1 ? second : first;
+    earlier = !atStart() && (span.beforeStrictly ? before >= span.from : before > span.from);
+    later = !atEnd() && (span.afterStrictly ? last <= span.to : last < span.to);
     return !earlier && !later;
 }
 

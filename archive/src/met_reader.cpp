@@ -190,6 +190,17 @@ void MetReader::link(Column& column) const {
             last = static_cast<std::int32_t>(i);
         column.nextPresent[i] = last;
     }
+    // The first two readings and the last one, which tell whether the records in memory reach far
+    // enough for a request.
+    const std::int32_t first = n > 0 ? column.nextPresent[0] : -1;
+    const std::int32_t second = first >= 0 && static_cast<std::size_t>(first) + 1 < n
+                                    ? column.nextPresent[static_cast<std::size_t>(first) + 1]
+                                    : -1;
+    const std::int32_t final = n > 0 ? column.previousPresent[n - 1] : -1;
+    const auto timeAt = [this](std::int32_t i, std::int64_t none) {
+        return i >= 0 ? times_[static_cast<std::size_t>(i)] : none;
+    };
+    column.readingTimes = {timeAt(first, INT64_MAX), timeAt(second, INT64_MAX), timeAt(final, INT64_MIN)};
     column.linked = true;
 }
 

@@ -232,9 +232,10 @@ extern "C" int SMF2GetDayData(char* dateTime, const char* column, const char* th
     if ((byValue || byDay) && asked && dateTime) {
         // A day nothing could serve answers -999 as its minimum (at offset 40 of the value buffer); a day
         // the backup archive served counts, since a season may rest on long-term data by design.
-        const bool dayServed =
-            answered == 1 && value && std::strtod(value + tilma::host::kDayMinimumOffset, nullptr) != -999;
-        const bool recorded = byValue ? std::strcmp(status, "XC") != 0 : dayServed;
+        const bool recorded = byValue
+                                  ? std::strcmp(status, "XC") != 0
+                                  : answered == 1 && value &&
+                                        std::strtod(value + tilma::host::kDayMinimumOffset, nullptr) != -999;
         tilma::platform::guarded(0, [&] {
             tilma::host::tallyRead(open, *asked, dateTime, recorded);
             return 0;

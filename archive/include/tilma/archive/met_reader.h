@@ -4,6 +4,7 @@
 #include "tilma/archive/archive_file.h"
 #include "tilma/archive/rain_amounts.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,6 +57,9 @@ private:
         // (-1 when none). Built on the first read of the column.
         std::vector<std::int32_t> previousPresent;
         std::vector<std::int32_t> nextPresent;
+        // The times of the first, the second and the last of those readings (none: INT64_MAX,
+        // INT64_MAX and INT64_MIN), built with the links.
+        std::array<std::int64_t, 3> readingTimes{};
         // The readings by day of year and time of day, for serving as mean data. Built on first use.
         std::vector<std::int64_t> yearKeys;
         std::vector<double> yearValues;
@@ -77,9 +81,9 @@ private:
     };
 
     // What a request needs of the records around its time: all records from `from` to `to`, and of
-    // `column` (-1: of any record) `before` readings at or before `from` (strictly before with
-    // `beforeStrictly`) and one at or after `to` (strictly after with `afterStrictly`), as far as the
-    // archive has them.
+    // `column` (-1: of any record) `before` readings (1 or 2) at or before `from` (strictly before
+    // with `beforeStrictly`) and one at or after `to` (strictly after with `afterStrictly`), as far
+    // as the archive has them.
     struct Span {
         std::int64_t from = 0;
         std::int64_t to = 0;
@@ -113,6 +117,7 @@ private:
     // The first and last dates of a file read a stretch at a time.
     void findEnds();
 
+    // The column named `name` (exactly, else without regard to case or surrounding blanks), or -1.
     int columnIndex(std::string_view name) const;
     // The time a request's date text names, in seconds (nullopt when it names none).
     std::optional<std::int64_t> timeOf(std::string_view date) const;
