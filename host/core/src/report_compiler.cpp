@@ -47,14 +47,15 @@ std::string runOutputFile(const std::string& fieldKey) {
     return records.empty() ? platform::joinPath(sites, fieldKey + ".ODS") : records;
 }
 
+std::string runModelConfiguration() {
+    return platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), hostState().selection.modelStem + ".DAT");
+}
+
 bool startReportCompiler(const std::string& compiler, platform::ProgramEnd* end) {
-    const CurrentSelection& selection = hostState().selection;
     const std::string outputs = tilmaDirectory(TRH_DIR_OUTPUTS);
-    const std::string configuration =
-        platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), selection.modelStem + ".DAT");
     const std::string commandLine = platform::commandLineWord(platform::joinPath(outputs, compiler)) + " " +
-                                    platform::commandLineWord(runOutputFile(selection.fieldKey)) + " " +
-                                    platform::commandLineWord(configuration);
+                                    platform::commandLineWord(runOutputFile(hostState().selection.fieldKey)) +
+                                    " " + platform::commandLineWord(runModelConfiguration());
     TRH_ChangeToTILMADir(TRH_DIR_OUTPUTS);
     return startHostProgram(commandLine, outputs, end) > 31;
 }

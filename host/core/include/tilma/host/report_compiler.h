@@ -22,7 +22,10 @@ int startHostProgram(const std::string& commandLine, const std::string& workingD
 // <Sites>/<field key>.ODM when the run wrote one, otherwise <Sites>/<field key>.ODS.
 std::string runOutputFile(const std::string& fieldKey);
 
-// Starts <Outputs>/<compiler> on the current run's output file with <Models>/<model stem>.DAT, in the
+// <Models>/<model stem>.DAT of the current model: the compiler's second argument.
+std::string runModelConfiguration();
+
+// Starts <Outputs>/<compiler> on the current run's output file with runModelConfiguration(), in the
 // Outputs folder. True when the program started; `end` as for startHostProgram.
 bool startReportCompiler(const std::string& compiler, platform::ProgramEnd* end = nullptr);
 
