@@ -37,12 +37,6 @@ std::vector<std::pair<std::size_t, std::size_t>> intervalRuns(std::size_t count)
     return runs;
 }
 
-// The time of a stamp in seconds; nullopt when it names no real time.
-std::optional<std::int64_t> stampTime(const Stamp& stamp) {
-    const auto time = parseStamp(stampText(stamp));
-    return time ? std::optional<std::int64_t>(toSeconds(*time)) : std::nullopt;
-}
-
 // The median of the distances, 0 without any.
 std::int64_t medianOf(std::vector<std::int64_t>& distances) {
     if (distances.empty())
@@ -90,7 +84,7 @@ bool MetReader::sampleIntervals(std::vector<std::int64_t>& distances) const {
         previousRun = stamps.back();
         std::optional<std::int64_t> previous;
         for (const Stamp& stamp : stamps) {
-            const auto time = stampTime(stamp);
+            const auto time = stampSeconds(stamp);
             if (!time)
                 continue;
             if (previous && *time > *previous)
@@ -203,7 +197,7 @@ Readings readingsOf(const std::vector<Stamp>& stamps, const std::vector<double>&
         column.reserve(stamps.size());
     for (std::size_t r = 0; r < stamps.size(); ++r) {
         // A stamp that names no real time cannot be placed on the time line: the record is left out.
-        const auto time = stampTime(stamps[r]);
+        const auto time = stampSeconds(stamps[r]);
         if (!time)
             continue;
         readings.times.push_back(*time);
@@ -357,9 +351,7 @@ bool MetReader::covered(const Span& span, bool& earlier, bool& later) const {
     return !earlier && !later;
 }
 
-void MetReader::cover(const Span& span) const {
-    if (!file_)
-        return;
+void MetReader::coverFromFile(const Span& span) const {
     // A stretch far from the span (more than its own length away) is replaced, not widened to it.
     const bool far =
         !times_.empty() && (span.from > times_.back() + (times_.back() - times_.front()) + kSecondsPerDay ||

@@ -24,6 +24,7 @@ constexpr std::size_t kLongestRequestDate = 64;
 constexpr std::size_t kMinimumOffset = 40;
 constexpr std::size_t kMaximumOffset = 60;
 constexpr std::size_t kValueBuffer = 101;
+constexpr std::size_t kNamesKept = 16;
 constexpr std::int64_t kDaySpanMinutes = 1440;
 constexpr std::int64_t kLongestSpanMinutes = 366 * 1440;
 constexpr std::int64_t kSecondsPerYearKey = 366 * kSecondsPerDay;
@@ -372,14 +373,33 @@ void MetReader::dayExtremes(int c, std::int64_t from, std::int64_t to, const Met
     }
 }
 
-std::optional<std::int64_t> MetReader::timeOf(std::string_view date) const {
-    // The requests of one time step (the day probe and each column) carry the same date text.
-    if (!askedDateKnown_ || date != askedDate_) {
-        const auto time = parseDateText(date);
-        askedTime_ = time ? std::optional<std::int64_t>(toSeconds(*time)) : std::nullopt;
-        askedDate_.assign(date);
-        askedDateKnown_ = true;
+int MetReader::askedColumn(const char* name) const {
+    const std::size_t count = askedColumns_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = (lastAsked_ + k) % count;
+        if (std::strcmp(askedColumns_[i].name.c_str(), name) == 0) {
+            lastAsked_ = i;
+            return askedColumns_[i].index;
+        }
     }
+    const int index = columnIndex(name);
+    // Names beyond the few a run asks for are looked up each time rather than kept.
+    if (count < kNamesKept) {
+        askedColumns_.push_back({name, index});
+        lastAsked_ = count;
+    }
+    return index;
+}
+
+std::optional<std::int64_t> MetReader::timeOf(const char* dateTime) const {
+    // The requests of one time step (the day probe and each column) carry the same date text.
+    if (askedDateKnown_ && std::strncmp(dateTime, askedDate_.c_str(), askedDate_.size() + 1) == 0)
+        return askedTime_;
+    const std::string_view date(dateTime, ::strnlen(dateTime, kLongestRequestDate));
+    const auto time = parseDateText(date);
+    askedTime_ = time ? std::optional<std::int64_t>(toSeconds(*time)) : std::nullopt;
+    askedDate_.assign(date);
+    askedDateKnown_ = true;
     return askedTime_;
 }
 
@@ -387,13 +407,14 @@ int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int
                       const char* column, char* value, char* status) {
     if (!status)
         return 0;
-    const std::string_view request(status, ::strnlen(status, 4));
-    const std::string_view date =
-        dateTime ? std::string_view(dateTime, ::strnlen(dateTime, kLongestRequestDate)) : std::string_view();
+    // A request is a code of one letter, or none ('\0'); anything longer is no request of ours.
+    const char code = status[0] == '\0' ? '\0' : status[1] == '\0' ? status[0] : '?';
+    static const char kNoDate[] = "";
+    const char* date = dateTime ? dateTime : kNoDate;
 
-    if (request == "S") {
+    if (code == 'S') {
         // The request of every column at every step of a run comes first.
-        const int c = column ? columnIndex(column) : -1;
+        const int c = column ? askedColumn(column) : -1;
         const auto time = c >= 0 ? timeOf(date) : std::nullopt;
         const auto found = time ? valueAt(c, *time, backup, rules, firstRule) : std::nullopt;
         if (!found) {
@@ -407,15 +428,15 @@ int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int
             std::memcpy(value, &answered, sizeof(double));
         return 1;
     }
-    if (request.empty()) {
+    if (code == '\0') {
         const auto time = timeOf(date);
         if (!time || !hasRecordOnDay(startOfDay(*time)))
             setStatus(status, kNoData);
         return 0;
     }
-    if (request == "F" || request == "L" || request == "f" || request == "l") {
-        const std::string& text = request == "F" || request == "f" ? firstDate_ : lastDate_;
-        char* target = request == "F" || request == "L" ? value : dateTime;
+    if (code == 'F' || code == 'L' || code == 'f' || code == 'l') {
+        const std::string& text = code == 'F' || code == 'f' ? firstDate_ : lastDate_;
+        char* target = code == 'F' || code == 'L' ? value : dateTime;
         if (text.empty() || !target) {
             setStatus(status, kNoValue);
             return 0;
@@ -423,13 +444,13 @@ int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int
         writeDate(target, text);
         return 1;
     }
-    if (request == "B")
+    if (code == 'B')
         return 0;
-    if (request == "D") {
-        const int c = column ? columnIndex(column) : -1;
+    if (code == 'D') {
+        const int c = column ? askedColumn(column) : -1;
         std::int64_t from = 0;
         std::int64_t to = 0;
-        if (c < 0 || !parseSpan(date, from, to)) {
+        if (c < 0 || !parseSpan(std::string_view(date, ::strnlen(date, kLongestRequestDate)), from, to)) {
             setStatus(status, kNoValue);
             return 0;
         }

@@ -55,7 +55,7 @@ RunColumn& runColumn(OpenArchives& open, const char* name) {
     const std::size_t count = open.columns.size();
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = (open.lastColumn + k) % count;
-        if (open.columns[i].name == name) {
+        if (std::strcmp(open.columns[i].name.c_str(), name) == 0) {
             open.lastColumn = i;
             return open.columns[i];
         }

@@ -95,8 +95,12 @@ private:
 
     // Reading a file a stretch at a time (archive_window.cpp).
     MetReader(std::unique_ptr<ArchiveRecords> file, std::size_t blockRecords);
-    // Brings what `span` needs into memory when it is not there yet.
-    void cover(const Span& span) const;
+    // Brings what `span` needs into memory when it is not there yet (an archive in memory has it).
+    void cover(const Span& span) const {
+        if (file_)
+            coverFromFile(span);
+    }
+    void coverFromFile(const Span& span) const;
     // Whether the records in memory hold what `span` needs; if not, on which side they fall short.
     bool covered(const Span& span, bool& earlier, bool& later) const;
     bool atStart() const;
@@ -119,8 +123,11 @@ private:
 
     // The column named `name` (exactly, else without regard to case or surrounding blanks), or -1.
     int columnIndex(std::string_view name) const;
+    // The same for the column name of a request: a run asks for its few columns in turn, so the
+    // names asked for are kept with their columns, and the search starts at the one asked for last.
+    int askedColumn(const char* name) const;
     // The time a request's date text names, in seconds (nullopt when it names none).
-    std::optional<std::int64_t> timeOf(std::string_view date) const;
+    std::optional<std::int64_t> timeOf(const char* dateTime) const;
     std::ptrdiff_t locate(std::int64_t time) const;
     std::size_t firstAtOrAfter(std::int64_t time) const;
     void link(Column& column) const;
@@ -162,6 +169,12 @@ private:
     mutable std::int64_t probedDay_ = INT64_MIN;
     mutable bool probedDayHasRecord_ = false;
     mutable std::int64_t usualInterval_ = -1;
+    struct AskedColumn {
+        std::string name;
+        int index;
+    };
+    mutable std::vector<AskedColumn> askedColumns_;
+    mutable std::size_t lastAsked_ = 0;
     // The last date text asked for, and its time.
     mutable std::string askedDate_;
     mutable std::optional<std::int64_t> askedTime_;
