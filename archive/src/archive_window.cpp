@@ -27,6 +27,26 @@ bool stampLess(const Stamp& a, const Stamp& b) {
     return std::memcmp(a.data(), b.data(), kStampLength) < 0;
 }
 
+constexpr std::size_t kDateDigits = 8; // YYYYMMDD of a stamp
+
+// The seconds since midnight of a stamp's time of day (HHMMSS after the date); nullopt when they are
+// not digits naming a time of day.
+std::optional<std::int64_t> clockSeconds(const Stamp& stamp) {
+    int digits[6];
+    for (int i = 0; i < 6; ++i) {
+        const auto digit = static_cast<unsigned>(stamp[kDateDigits + static_cast<std::size_t>(i)] - '0');
+        if (digit > 9)
+            return std::nullopt;
+        digits[i] = static_cast<int>(digit);
+    }
+    const int hour = digits[0] * 10 + digits[1];
+    const int minute = digits[2] * 10 + digits[3];
+    const int second = digits[4] * 10 + digits[5];
+    if (hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    return hour * 3600 + minute * 60 + second;
+}
+
 // The runs of positions, among `count`, whose intervals give the usual interval.
 std::vector<std::pair<std::size_t, std::size_t>> intervalRuns(std::size_t count) {
     if (count <= kIntervalRuns * kIntervalRun)
@@ -195,9 +215,20 @@ Readings readingsOf(const std::vector<Stamp>& stamps, const std::vector<double>&
     readings.times.reserve(stamps.size());
     for (auto& column : readings.columns)
         column.reserve(stamps.size());
+    // Records of one day share its date: it is read once, and then only each record's time of day.
+    const Stamp* dated = nullptr; // the last stamp that named a real time
+    std::int64_t midnight = 0;    // the start of its day
     for (std::size_t r = 0; r < stamps.size(); ++r) {
+        const Stamp& stamp = stamps[r];
+        std::optional<std::int64_t> time;
+        if (dated && std::memcmp(dated->data(), stamp.data(), kDateDigits) == 0) {
+            if (const auto clock = clockSeconds(stamp))
+                time = midnight + *clock;
+        } else if ((time = stampSeconds(stamp))) {
+            dated = &stamp;
+            midnight = *time - *clockSeconds(stamp);
+        }
         // A stamp that names no real time cannot be placed on the time line: the record is left out.
-        const auto time = stampSeconds(stamps[r]);
         if (!time)
             continue;
         readings.times.push_back(*time);

@@ -21,8 +21,8 @@ constexpr int kDays = 20;
 const char* const kColumns[] = {"Air Temp", "Leaf wet", "Rainfall"};
 
 // 20 days of 10-minute records from 20 February 2004, with what a reader must step over: a stretch
-// of missing temperatures, two days without leaf wetness, six hours without any record, and a record
-// stamped 30 February (no real time) among those of the 29th.
+// of missing temperatures, two days without leaf wetness, six hours without any record, and records
+// stamped 30 February and 1 March 24:00 (no real time) among the others.
 Archive weather() {
     Archive archive({"Air Temp", "Leaf wet", "Rainfall"});
     const int all[] = {0, 1, 2};
@@ -37,6 +37,7 @@ Archive weather() {
     }
     const double odd[] = {1, 2, 3};
     archive.putRecord(makeStamp({2004, 2, 30, 12, 0, 0}), all, odd);
+    archive.putRecord(makeStamp({2004, 3, 1, 24, 0, 0}), all, odd);
     return archive;
 }
 
