@@ -203,8 +203,9 @@ TEST_F(BatchRun, CompilesTheSuitesReportsInItsOwnProcess) {
         ASSERT_FALSE(compiledHere.empty()) << report;
         fs::remove(report);
         const std::string records = sites() + "/" + field + ".ODM";
-        const Outcome program = test::runProgram(test::shellWord(c.program) + " " + test::shellWord(records) +
-                                                 " " + test::shellWord(test::dir(TRH_DIR_MODELS) + "/TESTMOD.DAT"));
+        const Outcome program =
+            test::runProgram(test::shellWord(c.program) + " " + test::shellWord(records) + " " +
+                             test::shellWord(test::dir(TRH_DIR_MODELS) + "/TESTMOD.DAT"));
         ASSERT_EQ(program.exitCode, 0) << program.errors;
         EXPECT_EQ(test::fileBytes(report), compiledHere);
     }
