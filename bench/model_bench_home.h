@@ -29,8 +29,9 @@ struct Side {
 
 // Runs A and then B in every iteration (A B A B ...), each timed on the wall clock, so that the drift
 // of a busy machine's speed falls on both alike. The counters give each side's median in milliseconds
-// ("A_ms", "B_ms"), the median of the iterations' ratios ("A/B") and the most heap each side needed
-// beyond what it started with, in MiB ("A_MiB", "B_MiB"). Register it with UseManualTime().
+// ("A_ms", "B_ms"), the median of the iterations' ratios of wall time ("A/B") and of processor time
+// ("A/B_cpu", steadier where other programs share the processors), and the most heap each side
+// needed beyond what it started with, in MiB ("A_MiB", "B_MiB"). Register it with UseManualTime().
 void sideBySide(benchmark::State& state, const Side& a, const Side& b);
 
 // The benchmark program's main(): without a private Home yet, makes one in a scratch folder, runs
