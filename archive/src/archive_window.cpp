@@ -8,6 +8,7 @@
 #include "tilma/archive/met_reader.h"
 
 #include "archive_records.h"
+#include "missing_data.h"
 
 #include <algorithm>
 #include <cstring>
@@ -292,6 +293,7 @@ void MetReader::widen(bool earlier) const {
         return;
     }
     Readings readings = readingsOf(stamps, values, columns_.size());
+    const std::size_t kept = times_.size();
     const auto place = [earlier](auto& into, auto& added) {
         into.insert(earlier ? into.begin() : into.end(), added.begin(), added.end());
     };
@@ -301,11 +303,49 @@ void MetReader::widen(bool earlier) const {
     if (earlier) {
         windowFrom_ = from;
         frontStamp_ = stamps.front();
-    } else {
-        windowTo_ = from + stamps.size();
-        backStamp_ = stamps.back();
+        forgetDerived(); // every record moved
+        return;
     }
-    forgetDerived();
+    windowTo_ = from + stamps.size();
+    backStamp_ = stamps.back();
+    // Records after those in memory leave their places, links and rain series as they were: they
+    // are continued, as reading on through a season does.
+    for (Column& column : columns_) {
+        if (column.linked)
+            continueLinks(column, kept);
+        if (column.series) {
+            std::vector<std::int64_t> times;
+            std::vector<double> amounts;
+            for (std::size_t i = kept; i < times_.size(); ++i)
+                if (detail::isPresent(column.values[i])) {
+                    times.push_back(times_[i]);
+                    amounts.push_back(column.values[i]);
+                }
+            column.series->append(times, amounts);
+        }
+    }
+}
+
+void MetReader::continueLinks(Column& column, std::size_t kept) const {
+    const std::size_t n = times_.size();
+    column.previousPresent.resize(n);
+    column.nextPresent.resize(n);
+    std::int32_t last = kept > 0 ? column.previousPresent[kept - 1] : -1;
+    for (std::size_t i = kept; i < n; ++i) {
+        if (detail::isPresent(column.values[i]))
+            last = static_cast<std::int32_t>(i);
+        column.previousPresent[i] = last;
+    }
+    std::int32_t next = -1;
+    for (std::size_t i = n; i-- > kept;) {
+        if (detail::isPresent(column.values[i]))
+            next = static_cast<std::int32_t>(i);
+        column.nextPresent[i] = next;
+    }
+    // The records before that found no reading after them may find one now.
+    for (std::size_t i = kept; i-- > 0 && column.nextPresent[i] < 0;)
+        column.nextPresent[i] = next;
+    setReadingTimes(column);
 }
 
 void MetReader::readWhole() const {

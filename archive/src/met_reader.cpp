@@ -191,8 +191,14 @@ void MetReader::link(Column& column) const {
             last = static_cast<std::int32_t>(i);
         column.nextPresent[i] = last;
     }
+    setReadingTimes(column);
+    column.linked = true;
+}
+
+void MetReader::setReadingTimes(Column& column) const {
     // The first two readings and the last one, which tell whether the records in memory reach far
     // enough for a request.
+    const std::size_t n = times_.size();
     const std::int32_t first = n > 0 ? column.nextPresent[0] : -1;
     const std::int32_t second = first >= 0 && static_cast<std::size_t>(first) + 1 < n
                                     ? column.nextPresent[static_cast<std::size_t>(first) + 1]
@@ -202,7 +208,6 @@ void MetReader::link(Column& column) const {
         return i >= 0 ? times_[static_cast<std::size_t>(i)] : none;
     };
     column.readingTimes = {timeAt(first, INT64_MAX), timeAt(second, INT64_MAX), timeAt(final, INT64_MIN)};
-    column.linked = true;
 }
 
 void MetReader::indexByYear(Column& column) const {
@@ -374,9 +379,10 @@ void MetReader::dayExtremes(int c, std::int64_t from, std::int64_t to, const Met
 }
 
 int MetReader::askedColumn(const char* name) const {
+    // The columns come in the same order at every step: the one after the last comes first.
     const std::size_t count = askedColumns_.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = (lastAsked_ + k) % count;
+    for (std::size_t k = 0, i = lastAsked_; k < count; ++k) {
+        i = i + 1 < count ? i + 1 : 0;
         if (std::strcmp(askedColumns_[i].name.c_str(), name) == 0) {
             lastAsked_ = i;
             return askedColumns_[i].index;

@@ -49,12 +49,12 @@ OpenArchives& archives() {
 }
 
 // The column `name` of this call. A model reads the same few columns in the same order at every
-// step, so the search starts at the column asked for last; a name asked for the first time is
-// looked up in the configuration (exact, case-sensitive, the first match).
+// step, so the search starts after the column asked for last (and comes round to it); a name asked
+// for the first time is looked up in the configuration (exact, case-sensitive, the first match).
 RunColumn& runColumn(OpenArchives& open, const char* name) {
     const std::size_t count = open.columns.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = (open.lastColumn + k) % count;
+    for (std::size_t k = 0, i = open.lastColumn; k < count; ++k) {
+        i = i + 1 < count ? i + 1 : 0;
         if (std::strcmp(open.columns[i].name.c_str(), name) == 0) {
             open.lastColumn = i;
             return open.columns[i];

@@ -131,6 +131,10 @@ private:
     std::ptrdiff_t locate(std::int64_t time) const;
     std::size_t firstAtOrAfter(std::int64_t time) const;
     void link(Column& column) const;
+    // Links the records from `kept` on, added after the column's linked ones, and the earlier ones
+    // that had no reading after them (archive_window.cpp).
+    void continueLinks(Column& column, std::size_t kept) const;
+    void setReadingTimes(Column& column) const;
     void indexByYear(Column& column) const;
     std::int64_t usualInterval() const;
 

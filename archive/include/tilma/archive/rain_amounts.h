@@ -66,6 +66,9 @@ public:
 
     std::int64_t usualInterval() const { return usual_; }
 
+    // Adds readings after the last one (`times` ascending from there).
+    void append(const std::vector<std::int64_t>& times, const std::vector<double>& amounts);
+
 private:
     std::vector<std::int64_t> times_;
     std::vector<double> amounts_;
