@@ -4,6 +4,11 @@
 // length of the run; the model-only benchmark feeds the same readings to the model, its minute buffer
 // and the windows of every model day, then works out the forecasts and summary of three blocks,
 // without the host, archive and database around them.
+//
+// The benchmarks named "Beside" run two things in turn and report their ratio ("A/B") and the heap
+// each needed: the run through the host beside the model alone, and the year beside the half year.
+//
+//   build/release/bench/mildew_bench --benchmark_filter=Beside
 
 #include "TILMADB32.h"
 #include "forecast.h"
@@ -41,29 +46,48 @@ void BM_MildewRun(benchmark::State& state) {
 }
 BENCHMARK(BM_MildewRun)->DenseRange(0, tilma::bench::kSpans - 1)->Unit(benchmark::kMillisecond);
 
-void BM_MildewModelOnly(benchmark::State& state) {
-    // On the model's axis of 2013: 1 January 00:00 is 1.0, the graphs' first day.
-    const std::vector<tilma::orchard::Reading> input = tilma::bench::seasonReadings(
-        static_cast<int>(state.range(0)), [](int minutes) { return 1 + minutes / 1440.0; });
+// The model alone over the readings of a run.
+void mildewAlone(const std::vector<tilma::orchard::Reading>& input) {
     using namespace tilma::mildew;
-    const SummaryInput blocks{
+    static const SummaryInput blocks{
         "Bench",
         "2.Moderate",
         2013,
         {{"Cox", "High", 110, 171}, {"Gala", std::nullopt, 0, 0}, {"Discovery", "Low", 108, 166}}};
-    for (auto _ : state) {
-        MildewModel model;
-        std::size_t lines = 0;
-        MildewSeason season(model, 1, [&lines](const GraphLines& l) { lines += l.infection.size(); });
-        for (const tilma::orchard::Reading& r : input)
-            season.store(r);
-        season.finish();
-        const SummaryTable table = buildSummary(blocks, model.records(), false);
-        benchmark::DoNotOptimize(lines);
-        benchmark::DoNotOptimize(table.rowCount);
-    }
+    MildewModel model;
+    std::size_t lines = 0;
+    MildewSeason season(model, 1, [&lines](const GraphLines& l) { lines += l.infection.size(); });
+    for (const tilma::orchard::Reading& r : input)
+        season.store(r);
+    season.finish();
+    const SummaryTable table = buildSummary(blocks, model.records(), false);
+    benchmark::DoNotOptimize(lines);
+    benchmark::DoNotOptimize(table.rowCount);
+}
+
+std::vector<tilma::orchard::Reading> mildewReadings(int days) {
+    // On the model's axis of 2013: 1 January 00:00 is 1.0, the graphs' first day.
+    return tilma::bench::seasonReadings(days, [](int minutes) { return 1 + minutes / 1440.0; });
+}
+
+void BM_MildewModelOnly(benchmark::State& state) {
+    const std::vector<tilma::orchard::Reading> input = mildewReadings(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        mildewAlone(input);
 }
 BENCHMARK(BM_MildewModelOnly)->Arg(182)->Arg(364)->Unit(benchmark::kMillisecond);
+
+void BM_MildewHostBesideModel(benchmark::State& state) {
+    const std::vector<tilma::orchard::Reading> input =
+        mildewReadings(tilma::bench::kSpanDays[state.range(0)]);
+    tilma::bench::hostBesideModel(state, "MILDMOD", mildewField(), [&input] { mildewAlone(input); });
+}
+BENCHMARK(BM_MildewHostBesideModel)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MildewYearBesideHalfYear(benchmark::State& state) {
+    tilma::bench::yearBesideHalfYear(state, "MILDMOD", mildewField());
+}
+BENCHMARK(BM_MildewYearBesideHalfYear)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,17 +1,23 @@
 #include "model_bench_home.h"
 
+#include "heap_peak.h"
+
 #include "MODSVC32.h"
 #include "TILMADB32.h"
 #include "tilma/models/model_plugin.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +55,59 @@ std::string prepareModelHome(const std::string& pluginFile, const std::string& s
     if (std::system(init.c_str()) != 0 || TDB_ConnectToDatabase() != 1)
         throw std::runtime_error("no register for the benchmark");
     return database;
+}
+
+namespace {
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The processor time this process has used, in seconds.
+double processorSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+void sideBySide(benchmark::State& state, const Side& a, const Side& b) {
+    std::vector<double> seconds[2];
+    std::vector<double> processor[2];
+    std::vector<double> ratios;
+    std::vector<double> processorRatios;
+    std::vector<double> mebibytes[2];
+    const Side* sides[] = {&a, &b};
+    for (auto _ : state) {
+        double taken[2] = {};
+        double used[2] = {};
+        for (int side = 0; side < 2; ++side) {
+            if (sides[side]->prepare)
+                sides[side]->prepare();
+            const double cpuStart = processorSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            const std::size_t heap = heapPeakDuring(sides[side]->run);
+            taken[side] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            used[side] = processorSeconds() - cpuStart;
+            seconds[side].push_back(taken[side]);
+            processor[side].push_back(used[side]);
+            mebibytes[side].push_back(static_cast<double>(heap) / (1024.0 * 1024.0));
+        }
+        ratios.push_back(taken[1] > 0 ? taken[0] / taken[1] : 0);
+        processorRatios.push_back(used[1] > 0 ? used[0] / used[1] : 0);
+        state.SetIterationTime(taken[0] + taken[1]);
+    }
+    state.counters["A_ms"] = median(seconds[0]) * 1000;
+    state.counters["B_ms"] = median(seconds[1]) * 1000;
+    state.counters["A/B"] = median(ratios);
+    state.counters["A/B_cpu"] = median(processorRatios);
+    state.counters["A_MiB"] = median(mebibytes[0]);
+    state.counters["B_MiB"] = median(mebibytes[1]);
 }
 
 int runBenchmarksInPrivateHome(int argc, char** argv) {

@@ -3,6 +3,11 @@
 // TILMA32 --run does. Runs over a season, half a year and a whole year show how the cost grows with the
 // length of the run; the model-only benchmark feeds the same readings to the model and its minute
 // buffer without the host, archive and database around it.
+//
+// The benchmarks named "Beside" run two things in turn and report their ratio ("A/B") and the heap
+// each needed: the run through the host beside the model alone, and the year beside the half year.
+//
+//   build/release/bench/nectria_bench --benchmark_filter=Beside
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
@@ -48,23 +53,42 @@ void BM_NectriaRun(benchmark::State& state) {
 }
 BENCHMARK(BM_NectriaRun)->DenseRange(0, tilma::bench::kSpans - 1)->Unit(benchmark::kMillisecond);
 
-void BM_NectriaModelOnly(benchmark::State& state) {
-    // On the model's axis of 2013: 1 January 00:00 is 1.0.
-    const std::vector<tilma::orchard::Reading> input = tilma::bench::seasonReadings(
-        static_cast<int>(state.range(0)), [](int minutes) { return 1 + minutes / 1440.0; });
+// The model alone over the readings of a run.
+void nectriaAlone(const std::vector<tilma::orchard::Reading>& input) {
     using namespace tilma::nectria;
-    for (auto _ : state) {
-        NectriaModel model;
-        std::size_t lines = 0;
-        NectriaSeason season(model, 1, [&lines](const GraphLines& l) { lines += l.infection.size(); });
-        for (const tilma::orchard::Reading& r : input)
-            season.store(r);
-        season.finish();
-        model.close();
-        benchmark::DoNotOptimize(lines);
-    }
+    NectriaModel model;
+    std::size_t lines = 0;
+    NectriaSeason season(model, 1, [&lines](const GraphLines& l) { lines += l.infection.size(); });
+    for (const tilma::orchard::Reading& r : input)
+        season.store(r);
+    season.finish();
+    model.close();
+    benchmark::DoNotOptimize(lines);
+}
+
+std::vector<tilma::orchard::Reading> nectriaReadings(int days) {
+    // On the model's axis of 2013: 1 January 00:00 is 1.0.
+    return tilma::bench::seasonReadings(days, [](int minutes) { return 1 + minutes / 1440.0; });
+}
+
+void BM_NectriaModelOnly(benchmark::State& state) {
+    const std::vector<tilma::orchard::Reading> input = nectriaReadings(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        nectriaAlone(input);
 }
 BENCHMARK(BM_NectriaModelOnly)->Arg(182)->Arg(364)->Unit(benchmark::kMillisecond);
+
+void BM_NectriaHostBesideModel(benchmark::State& state) {
+    const std::vector<tilma::orchard::Reading> input =
+        nectriaReadings(tilma::bench::kSpanDays[state.range(0)]);
+    tilma::bench::hostBesideModel(state, "NECTMOD", nectriaField(), [&input] { nectriaAlone(input); });
+}
+BENCHMARK(BM_NectriaHostBesideModel)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_NectriaYearBesideHalfYear(benchmark::State& state) {
+    tilma::bench::yearBesideHalfYear(state, "NECTMOD", nectriaField());
+}
+BENCHMARK(BM_NectriaYearBesideHalfYear)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,6 +18,10 @@ namespace tilma::bench {
 // spread over its six records.
 archive::Archive tenMinuteYear();
 
+// The same year's records in each year from 2004 to 2013 (leap years without a 29 February): ten
+// years of 10-minute records, 525,600 of them.
+archive::Archive tenMinuteDecade();
+
 // The readings a run takes every 12 minutes from 1 January 2013 00:00, `days` days of them: each
 // reading takes the record at or before its minute, and its time is `time` of the minutes since
 // 1 January 00:00.
@@ -35,5 +39,19 @@ void sql(const std::string& statement);
 // half of 2013, 2 the whole year. The field's other answers must be given.
 void runSpan(benchmark::State& state, const char* stem, const std::string& field);
 inline constexpr int kSpans = 3;
+// The days of the model-only runs that match spans 1 and 2 (1 January on).
+inline constexpr int kSpanDays[kSpans] = {0, 182, 364};
+
+// Makes span `span` the field's season.
+void setSpan(const char* stem, const std::string& field, int span);
+// One run through the host core, as a side of a side-by-side benchmark.
+void runOnce(const char* stem, const std::string& field);
+
+// Side by side: A the run through the host over span state.range(0) (1 or 2), B `alone`, the model
+// without the host over the same days; "A/B" is the host's cost over the model's.
+void hostBesideModel(benchmark::State& state, const char* stem, const std::string& field,
+                     const std::function<void()>& alone);
+// Side by side: A the run through the host over the year, B over its first half.
+void yearBesideHalfYear(benchmark::State& state, const char* stem, const std::string& field);
 
 } // namespace tilma::bench

@@ -3,6 +3,9 @@
 // pear field through the host core as TILMA32 --run does, reading 2013's daily temperatures from the
 // field's archive and 2014's from the backup archive. The model-only benchmark steps the population
 // through a year of temperatures without the host, archive and database around it.
+//
+// BM_PsyllidHostBesideModel runs the year through the host and the model alone in turn and reports
+// their ratio ("A/B"): build/release/bench/psyllid_bench --benchmark_filter=Beside
 
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
@@ -11,6 +14,7 @@
 #include "population.h"
 #include "spray_periods.h"
 #include "temperatures.h"
+#include "tilma/host/host_state.h"
 #include "tilma/host/model_run.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +43,11 @@ void prepare() {
         TDB_GetFieldID("Pear Orchard", "1", field, sizeof field);
         pearField = field;
         TRH_SetSilentMode(1);
+        // The report's compile, which TILMA32 --run makes in its own process, is left out.
+        tilma::host::hostState().hooks.compileReport = [](const std::string&, const std::string&,
+                                                          const std::string&) {
+            return std::optional<int>(0);
+        };
         return true;
     }();
     (void)ready;
@@ -52,24 +61,49 @@ void BM_PsyllidRun(benchmark::State& state) {
 }
 BENCHMARK(BM_PsyllidRun)->Unit(benchmark::kMillisecond);
 
-void BM_PsyllidModelOnly(benchmark::State& state) {
+// A year of Seattle-like days: minima from 1 to 13 deg C and maxima 8 degrees above, on a sine.
+const tilma::psyllid::TemperatureSeries& yearOfDays() {
+    static const tilma::psyllid::TemperatureSeries year = [] {
+        using namespace tilma::psyllid;
+        TemperatureSeries days;
+        for (int day = 1; day <= kDaysInYear; ++day) {
+            const double minimum = 7 - 6 * std::cos((day - 20) * 2 * M_PI / 365);
+            const std::string low = std::to_string(minimum), high = std::to_string(minimum + 8);
+            days.setReply(day, "D", low.c_str(), high.c_str());
+            days.setBackup(day, low.c_str(), high.c_str());
+        }
+        days.finish();
+        return days;
+    }();
+    return year;
+}
+
+// The model alone over the year: the population, its curves and the spray periods.
+void psyllidAlone() {
     using namespace tilma::psyllid;
-    // A year of Seattle-like days: minima from 1 to 13 deg C and maxima 8 degrees above, on a sine.
-    TemperatureSeries year;
-    for (int day = 1; day <= kDaysInYear; ++day) {
-        const double minimum = 7 - 6 * std::cos((day - 20) * 2 * M_PI / 365);
-        const std::string low = std::to_string(minimum), high = std::to_string(minimum + 8);
-        year.setReply(day, "D", low.c_str(), high.c_str());
-        year.setBackup(day, low.c_str(), high.c_str());
-    }
-    year.finish();
-    for (auto _ : state) {
-        YearRun run = simulateYear(year);
-        postProcess(run.curves);
-        benchmark::DoNotOptimize(sprayCodes(run.curves, run.firstLayingDay));
-    }
+    YearRun run = simulateYear(yearOfDays());
+    postProcess(run.curves);
+    benchmark::DoNotOptimize(sprayCodes(run.curves, run.firstLayingDay));
+}
+
+void BM_PsyllidModelOnly(benchmark::State& state) {
+    for (auto _ : state)
+        psyllidAlone();
 }
 BENCHMARK(BM_PsyllidModelOnly)->Unit(benchmark::kMillisecond);
+
+void BM_PsyllidHostBesideModel(benchmark::State& state) {
+    prepare();
+    state.SetLabel("A host, B model alone: year");
+    tilma::bench::sideBySide(state,
+                             {nullptr,
+                              [] {
+                                  if (tilma::host::runModelForField("PSYLLID", pearField) != 2)
+                                      throw std::runtime_error("the run wrote no outputs");
+                              }},
+                             {nullptr, psyllidAlone});
+}
+BENCHMARK(BM_PsyllidHostBesideModel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

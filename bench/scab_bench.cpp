@@ -1,11 +1,18 @@
 // The apple scab model over a season of weather. A year of 10-minute records made from the hourly
 // demo series (2013, linear between the hours, each hour's rain spread over its six records) is the
 // field's archive in a register of its own; SCABMOD runs through the host core as TILMA32 --run does
-// (silent, the register connected once). Runs over half a year and a whole year show that the cost
-// grows with the length of the run alone; the model-only benchmarks feed the same readings to the
-// model without the host, archive and database around it.
+// (silent, the register connected once, the report's compile left out). Runs over half a year and a
+// whole year show that the cost grows with the length of the run alone; the model-only benchmarks
+// feed the same readings to the model without the host, archive and database around it.
+//
+// The benchmarks named "Beside" run two things in turn and report their ratio ("A/B") and the heap
+// each needed: the run through the host beside the model alone, the year beside the half year, and
+// a season over ten years of records beside the same season over one year.
+//
+//   build/release/bench/scab_bench --benchmark_filter=Beside
 
 #include "MODSVC32.h"
+#include "MODSVC32_host.h"
 #include "TILMADB32.h"
 #include "orchard_bench_support.h"
 #include "scab_model.h"
@@ -14,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,24 +59,65 @@ void BM_ScabRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ScabRun)->DenseRange(0, tilma::bench::kSpans - 1)->Unit(benchmark::kMillisecond);
 
-void BM_ScabModelOnly(benchmark::State& state) {
-    // On the model's axis of 2013: 1 January 00:00 is 1.0.
-    const std::vector<tilma::orchard::Reading> input = tilma::bench::seasonReadings(
-        static_cast<int>(state.range(0)), [](int minutes) { return 1 + minutes / 1440.0; });
+// The model alone over the readings of a run (on the model's axis of 2013: 1 January 00:00 is 1.0).
+void scabAlone(const std::vector<tilma::orchard::Reading>& input) {
     using namespace tilma::scab;
-    for (auto _ : state) {
-        const SporeSelection both = SporeSelection::fromAnswer("Both");
-        ScabModel model(2013, both, SummerWindow{90, 300});
-        std::size_t lines = 0;
-        ScabSeason season(model, both, 1, [&lines](const GraphLines& l) { lines += l.leafScab.size(); });
-        for (const tilma::orchard::Reading& r : input)
-            season.store(r);
-        season.finish();
-        model.close();
-        benchmark::DoNotOptimize(lines);
-    }
+    const SporeSelection both = SporeSelection::fromAnswer("Both");
+    ScabModel model(2013, both, SummerWindow{90, 300});
+    std::size_t lines = 0;
+    ScabSeason season(model, both, 1, [&lines](const GraphLines& l) { lines += l.leafScab.size(); });
+    for (const tilma::orchard::Reading& r : input)
+        season.store(r);
+    season.finish();
+    model.close();
+    benchmark::DoNotOptimize(lines);
+}
+
+std::vector<tilma::orchard::Reading> scabReadings(int days) {
+    return tilma::bench::seasonReadings(days, [](int minutes) { return 1 + minutes / 1440.0; });
+}
+
+void BM_ScabModelOnly(benchmark::State& state) {
+    const std::vector<tilma::orchard::Reading> input = scabReadings(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        scabAlone(input);
 }
 BENCHMARK(BM_ScabModelOnly)->Arg(182)->Arg(364)->Unit(benchmark::kMillisecond);
+
+void BM_ScabHostBesideModel(benchmark::State& state) {
+    const std::vector<tilma::orchard::Reading> input = scabReadings(tilma::bench::kSpanDays[state.range(0)]);
+    tilma::bench::hostBesideModel(state, "SCABMOD", scabField(), [&input] { scabAlone(input); });
+}
+BENCHMARK(BM_ScabHostBesideModel)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ScabYearBesideHalfYear(benchmark::State& state) {
+    tilma::bench::yearBesideHalfYear(state, "SCABMOD", scabField());
+}
+BENCHMARK(BM_ScabYearBesideHalfYear)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The season (1 March to 30 September 2013) over ten years of 10-minute records, A, and over the
+// last of them alone, B: the run reads its season, whatever lies before it.
+void BM_ScabTenYearsBesideOneYear(benchmark::State& state) {
+    const std::string field = scabField();
+    static const bool made = [] {
+        if (!tilma::bench::tenMinuteDecade().save(tilma::bench::folder(TRH_DIR_SITES) + "/DECADE.SMF"))
+            throw std::runtime_error("cannot write the archive");
+        TDB_AddArchive("DECADE", "Seattle 2004-2013");
+        return true;
+    }();
+    (void)made;
+    state.SetLabel("A 10-year archive, B 1-year archive: the same season");
+    tilma::bench::setSpan("SCABMOD", field, 0);
+    const auto over = [&field](const char* archive) {
+        return tilma::bench::Side{[&field, archive] { TDB_AttachArchiveToField(field.c_str(), archive); },
+                                  [&field] {
+                                      tilma::bench::runOnce("SCABMOD", field);
+                                  }};
+    };
+    tilma::bench::sideBySide(state, over("DECADE"), over("13"));
+    TDB_AttachArchiveToField(field.c_str(), "13");
+}
+BENCHMARK(BM_ScabTenYearsBesideOneYear)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

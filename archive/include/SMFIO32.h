@@ -46,9 +46,11 @@ enum {
 
 /* ---- Reading -------------------------------------------------------------------------------- */
 
-/* Opens an archive for reading and indexes it in memory: a handle (0 or more), or a negative code
- * above. `flag` is accepted for compatibility (0 for a model run, 1 otherwise) and changes nothing.
- * An archive without records opens; every read of it then finds no data. */
+/* Opens an archive for reading: a handle (0 or more), or a negative code above. Opening reads the
+ * header and a few stamps; the reads then bring the records around the times they ask for into
+ * memory, so that a season costs the same over an archive of one year or of ten. The file stays open
+ * until SMFReadClose. `flag` is accepted for compatibility (0 for a model run, 1 otherwise) and
+ * changes nothing. An archive without records opens; every read of it then finds no data. */
 SMFIO_API int SMFReadOpen(const char* path, int flag);
 
 /* Answers one met-data request. The request code is the text in `status`; the answer goes into the

@@ -1,5 +1,6 @@
 #include "tilma/archive/met_reader.h"
 
+#include "archive_records.h"
 #include "missing_data.h"
 #include "tilma/platform/text.h"
 
@@ -23,6 +24,7 @@ constexpr std::size_t kLongestRequestDate = 64;
 constexpr std::size_t kMinimumOffset = 40;
 constexpr std::size_t kMaximumOffset = 60;
 constexpr std::size_t kValueBuffer = 101;
+constexpr std::size_t kNamesKept = 16;
 constexpr std::int64_t kDaySpanMinutes = 1440;
 constexpr std::int64_t kLongestSpanMinutes = 366 * 1440;
 constexpr std::int64_t kSecondsPerYearKey = 366 * kSecondsPerDay;
@@ -189,7 +191,23 @@ void MetReader::link(Column& column) const {
             last = static_cast<std::int32_t>(i);
         column.nextPresent[i] = last;
     }
+    setReadingTimes(column);
     column.linked = true;
+}
+
+void MetReader::setReadingTimes(Column& column) const {
+    // The first two readings and the last one, which tell whether the records in memory reach far
+    // enough for a request.
+    const std::size_t n = times_.size();
+    const std::int32_t first = n > 0 ? column.nextPresent[0] : -1;
+    const std::int32_t second = first >= 0 && static_cast<std::size_t>(first) + 1 < n
+                                    ? column.nextPresent[static_cast<std::size_t>(first) + 1]
+                                    : -1;
+    const std::int32_t final = n > 0 ? column.previousPresent[n - 1] : -1;
+    const auto timeAt = [this](std::int32_t i, std::int64_t none) {
+        return i >= 0 ? times_[static_cast<std::size_t>(i)] : none;
+    };
+    column.readingTimes = {timeAt(first, INT64_MAX), timeAt(second, INT64_MAX), timeAt(final, INT64_MIN)};
 }
 
 void MetReader::indexByYear(Column& column) const {
@@ -212,26 +230,9 @@ void MetReader::indexByYear(Column& column) const {
     column.yearIndexed = true;
 }
 
-std::int64_t MetReader::usualInterval() const {
-    // The median distance between records: a longer distance between two readings is a gap.
-    if (usualInterval_ >= 0)
-        return usualInterval_;
-    std::vector<std::int64_t> distances;
-    const std::size_t stride = std::max<std::size_t>(1, times_.size() / 100000);
-    for (std::size_t i = stride; i < times_.size(); i += stride)
-        if (times_[i] > times_[i - 1])
-            distances.push_back(times_[i] - times_[i - 1]);
-    usualInterval_ = 0;
-    if (!distances.empty()) {
-        auto middle = distances.begin() + static_cast<std::ptrdiff_t>(distances.size() / 2);
-        std::nth_element(distances.begin(), middle, distances.end());
-        usualInterval_ = *middle;
-    }
-    return usualInterval_;
-}
-
 std::optional<double> MetReader::valueAt(int c, std::int64_t time, const MetReader* backup,
                                          const MissingDataRule* rules, int firstRule) const {
+    cover({time, time, c, 1, false, true});
     Column& column = columns_[static_cast<std::size_t>(c)];
     link(column);
     const std::ptrdiff_t at = locate(time);
@@ -257,6 +258,7 @@ std::optional<double> MetReader::valueAt(int c, std::int64_t time, const MetRead
 
 bool MetReader::hasRecordOnDay(std::int64_t dayStart) const {
     if (dayStart != probedDay_) {
+        cover({dayStart, dayStart + kSecondsPerDay, -1, 1, true, false});
         const std::size_t first = firstAtOrAfter(dayStart);
         probedDayHasRecord_ = first < times_.size() && times_[first] < dayStart + kSecondsPerDay;
         probedDay_ = dayStart;
@@ -265,6 +267,9 @@ bool MetReader::hasRecordOnDay(std::int64_t dayStart) const {
 }
 
 std::optional<double> MetReader::meanValue(std::string_view name, std::int64_t time) const {
+    // Mean data is looked up by the day of the year over all years: it needs every record.
+    if (file_)
+        readWhole();
     const int c = columnIndex(name);
     if (c < 0)
         return std::nullopt;
@@ -283,6 +288,8 @@ std::optional<double> MetReader::meanValue(std::string_view name, std::int64_t t
 
 bool MetReader::meanExtremes(std::string_view name, std::int64_t from, std::int64_t to,
                              Extremes& extremes) const {
+    if (file_)
+        readWhole();
     const int c = columnIndex(name);
     if (c < 0 || to < from)
         return false;
@@ -311,6 +318,7 @@ bool MetReader::meanExtremes(std::string_view name, std::int64_t from, std::int6
 
 void MetReader::dayExtremes(int c, std::int64_t from, std::int64_t to, const MetReader* backup,
                             const MissingDataRule* rules, int firstRule, char* value, char* status) const {
+    cover({from, to, c, 1, true, false});
     Column& column = columns_[static_cast<std::size_t>(c)];
     link(column);
     const std::size_t n = times_.size();
@@ -370,17 +378,71 @@ void MetReader::dayExtremes(int c, std::int64_t from, std::int64_t to, const Met
     }
 }
 
+int MetReader::askedColumn(const char* name) const {
+    // The columns come in the same order at every step: the one after the last comes first.
+    const std::size_t count = askedColumns_.size();
+    for (std::size_t k = 0, i = lastAsked_; k < count; ++k) {
+        i = i + 1 < count ? i + 1 : 0;
+        if (std::strcmp(askedColumns_[i].name.c_str(), name) == 0) {
+            lastAsked_ = i;
+            return askedColumns_[i].index;
+        }
+    }
+    const int index = columnIndex(name);
+    // Names beyond the few a run asks for are looked up each time rather than kept.
+    if (count < kNamesKept) {
+        askedColumns_.push_back({name, index});
+        lastAsked_ = count;
+    }
+    return index;
+}
+
+std::optional<std::int64_t> MetReader::timeOf(const char* dateTime) const {
+    // The requests of one time step (the day probe and each column) carry the same date text.
+    if (askedDateKnown_ && std::strncmp(dateTime, askedDate_.c_str(), askedDate_.size() + 1) == 0)
+        return askedTime_;
+    const std::string_view date(dateTime, ::strnlen(dateTime, kLongestRequestDate));
+    const auto time = parseDateText(date);
+    askedTime_ = time ? std::optional<std::int64_t>(toSeconds(*time)) : std::nullopt;
+    askedDate_.assign(date);
+    askedDateKnown_ = true;
+    return askedTime_;
+}
+
 int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int firstRule, char* dateTime,
                       const char* column, char* value, char* status) {
     if (!status)
         return 0;
-    const std::string_view request(status, ::strnlen(status, 4));
-    const std::string_view date =
-        dateTime ? std::string_view(dateTime, ::strnlen(dateTime, kLongestRequestDate)) : std::string_view();
+    // A request is a code of one letter, or none ('\0'); anything longer is no request of ours.
+    const char code = status[0] == '\0' ? '\0' : status[1] == '\0' ? status[0] : '?';
+    static const char kNoDate[] = "";
+    const char* date = dateTime ? dateTime : kNoDate;
 
-    if (request == "F" || request == "L" || request == "f" || request == "l") {
-        const std::string& text = request == "F" || request == "f" ? firstDate_ : lastDate_;
-        char* target = request == "F" || request == "L" ? value : dateTime;
+    if (code == 'S') {
+        // The request of every column at every step of a run comes first.
+        const int c = column ? askedColumn(column) : -1;
+        const auto time = c >= 0 ? timeOf(date) : std::nullopt;
+        const auto found = time ? valueAt(c, *time, backup, rules, firstRule) : std::nullopt;
+        if (!found) {
+            setStatus(status, kNoValue);
+            return 0;
+        }
+        const double answered = columns_[static_cast<std::size_t>(c)].amount
+                                    ? rainSinceLastRead(c, *time, backup, rules, firstRule)
+                                    : *found;
+        if (value)
+            std::memcpy(value, &answered, sizeof(double));
+        return 1;
+    }
+    if (code == '\0') {
+        const auto time = timeOf(date);
+        if (!time || !hasRecordOnDay(startOfDay(*time)))
+            setStatus(status, kNoData);
+        return 0;
+    }
+    if (code == 'F' || code == 'L' || code == 'f' || code == 'l') {
+        const std::string& text = code == 'F' || code == 'f' ? firstDate_ : lastDate_;
+        char* target = code == 'F' || code == 'L' ? value : dateTime;
         if (text.empty() || !target) {
             setStatus(status, kNoValue);
             return 0;
@@ -388,34 +450,13 @@ int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int
         writeDate(target, text);
         return 1;
     }
-    if (request == "B")
+    if (code == 'B')
         return 0;
-    if (request.empty()) {
-        const auto time = parseDateText(date);
-        if (!time || !hasRecordOnDay(startOfDay(toSeconds(*time))))
-            setStatus(status, kNoData);
-        return 0;
-    }
-    const int c = column ? columnIndex(column) : -1;
-    if (request == "S") {
-        const auto time = parseDateText(date);
-        const auto found =
-            time && c >= 0 ? valueAt(c, toSeconds(*time), backup, rules, firstRule) : std::nullopt;
-        if (!found) {
-            setStatus(status, kNoValue);
-            return 0;
-        }
-        const double answered = columns_[static_cast<std::size_t>(c)].amount
-                                    ? rainSinceLastRead(c, toSeconds(*time), backup, rules, firstRule)
-                                    : *found;
-        if (value)
-            std::memcpy(value, &answered, sizeof(double));
-        return 1;
-    }
-    if (request == "D") {
+    if (code == 'D') {
+        const int c = column ? askedColumn(column) : -1;
         std::int64_t from = 0;
         std::int64_t to = 0;
-        if (c < 0 || !parseSpan(date, from, to)) {
+        if (c < 0 || !parseSpan(std::string_view(date, ::strnlen(date, kLongestRequestDate)), from, to)) {
             setStatus(status, kNoValue);
             return 0;
         }

@@ -32,6 +32,12 @@ AmountSeries::AmountSeries(std::vector<std::int64_t> times, std::vector<double> 
     amounts_.resize(times_.size());
 }
 
+void AmountSeries::append(const std::vector<std::int64_t>& times, const std::vector<double>& amounts) {
+    times_.insert(times_.end(), times.begin(), times.end());
+    amounts_.insert(amounts_.end(), amounts.begin(), amounts.end());
+    amounts_.resize(times_.size());
+}
+
 double AmountSeries::amountBetween(std::int64_t from, std::int64_t to, const GapFill& fill) const {
     if (to <= from)
         return 0;

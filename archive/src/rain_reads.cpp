@@ -20,6 +20,14 @@ std::int64_t toYearEnd(std::int64_t time) {
 double MetReader::rainSinceLastRead(int c, std::int64_t time, const MetReader* backup,
                                     const MissingDataRule* rules, int firstRule) const {
     Column& column = columns_[static_cast<std::size_t>(c)];
+    // A read at the time of the previous one has nothing new; a first read, or one that goes back,
+    // takes what the usual record interval before it brought (at least the instant itself).
+    const bool fresh = !column.lastRead || *column.lastRead > time;
+    const std::int64_t from = fresh ? time - std::max<std::int64_t>(usualInterval(), 1) : *column.lastRead;
+    column.lastRead = time;
+    // The readings from the two before `from` (the rate of the one before the span depends on the one
+    // before it) to the first at or after `time`.
+    cover({from, time, c, 2, false, false});
     if (!column.series) {
         std::vector<std::int64_t> times;
         std::vector<double> amounts;
@@ -30,12 +38,6 @@ double MetReader::rainSinceLastRead(int c, std::int64_t time, const MetReader* b
             }
         column.series.emplace(std::move(times), std::move(amounts), usualInterval());
     }
-    // A read at the time of the previous one has nothing new; a first read, or one that goes back,
-    // takes what the usual record interval before it brought (at least the instant itself).
-    const bool fresh = !column.lastRead || *column.lastRead > time;
-    const std::int64_t from =
-        fresh ? time - std::max<std::int64_t>(column.series->usualInterval(), 1) : *column.lastRead;
-    column.lastRead = time;
 
     const auto fill = [&](const AmountGap& gap, std::int64_t low, std::int64_t high) {
         const MissingDataRule* rule = detail::ruleForGap(rules, firstRule, gap.after - gap.before);
@@ -51,6 +53,8 @@ double MetReader::rainSinceLastRead(int c, std::int64_t time, const MetReader* b
 }
 
 double MetReader::meanRain(std::string_view name, std::int64_t from, std::int64_t to) const {
+    if (file_)
+        readWhole();
     const int c = columnIndex(name);
     if (c < 0)
         return 0;

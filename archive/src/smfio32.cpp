@@ -88,11 +88,11 @@ SMFIO_API int SMFReadOpen(const char* path, int /*flag*/) {
     if (!path || !*path)
         return SMF_CANNOT_READ;
     try {
-        Archive archive;
-        const int code = Archive::load(existingOrGiven(path), archive);
+        std::unique_ptr<MetReader> reader;
+        const int code = MetReader::open(existingOrGiven(path), reader);
         if (code != kArchiveOk)
             return code;
-        return readers().add(std::make_unique<MetReader>(archive));
+        return readers().add(std::move(reader));
     } catch (const std::bad_alloc&) {
         return SMF_OUT_OF_MEMORY;
     } catch (...) {

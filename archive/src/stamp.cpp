@@ -100,6 +100,23 @@ std::optional<CivilTime> parseStamp(std::string_view stamp) {
     return t;
 }
 
+std::optional<std::int64_t> stampSeconds(const Stamp& stamp) {
+    int digits[kStampLength];
+    for (int i = 0; i < kStampLength; ++i) {
+        const auto digit = static_cast<unsigned>(stamp[static_cast<std::size_t>(i)] - '0');
+        if (digit > 9)
+            return std::nullopt;
+        digits[i] = static_cast<int>(digit);
+    }
+    const auto two = [&digits](int at) {
+        return digits[at] * 10 + digits[at + 1];
+    };
+    const CivilTime t{two(0) * 100 + two(2), two(4), two(6), two(8), two(10), two(12)};
+    if (!isValid(t))
+        return std::nullopt;
+    return toSeconds(t);
+}
+
 Stamp makeStamp(const CivilTime& t) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,

@@ -168,6 +168,11 @@ TILMADB_API int TDB_RegisterModelCallbacks(TDB_CheckStatusRoutine checkStatus,
  * question to the list "_key", type 1008 empties it: 1. reserved is not used. */
 TILMADB_API int TDB_Register(int level, const char* key, const char* question, const char* help,
                              const char* reserved, int type, int parameter, double minimum, double maximum);
+/* Makes the items of the list "_key" those of the tab-separated items (null: none), as type 1008
+ * followed by type 1007 would, but writes only when the stored items differ from them (compared as
+ * sets, trailing blanks aside), and then all in one transaction. 1, 2 when a statement failed, 3
+ * without a connection. */
+TILMADB_API int TDB_SetListItems(const char* key, const char* items);
 /* Registers a help file with title' (updates the title of a known file). 1 on success. */
 TILMADB_API int TDB_RegisterHelpFile(const char* fileName, const char* title);
 

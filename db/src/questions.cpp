@@ -1,6 +1,7 @@
 // Registering the questions a model asks, their answer columns and list items, and help files.
 
 #include "TILMADB32.h"
+#include "list_items.h"
 #include "operation.h"
 
 #include "tilma/platform/text.h"
@@ -157,14 +158,11 @@ int addAnswerColumn(const LevelTables& tables, const Question& q, const std::str
 
 int registerQuestion(int level, const Question& q) {
     if (q.type == kAddItems) {
-        // An item that the list already holds is refused.
-        for (const std::string_view item : tilma::platform::splitTabList(q.question))
-            execute(kAnyFreeSlot, Statement("INSERT INTO [_") << Bracketed{q.key} << "] ( [ITEM] ) SELECT '"
-                                                              << Quoted{item} << "' AS NewItem;");
+        addListItems(q.key, q.question);
         return 1;
     }
     if (q.type == kRemoveItems) {
-        execute(kAnyFreeSlot, Statement("DELETE * FROM [_") << Bracketed{q.key} << "];");
+        clearListItems(q.key);
         return 1;
     }
     if (level == kEventLevel) {

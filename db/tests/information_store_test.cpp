@@ -82,6 +82,33 @@ TEST_F(Questions, ListItemsCaptionsAndQuestionsWithoutAnswers) {
     EXPECT_EQ(TDB_Register(4, "Nowhere", "?", "", "", 1, 5, 0, 0), 2);
 }
 
+// A list set to the items it holds is left alone; other items replace it. Rows the test marks after
+// each step show whether the step wrote them anew (a new row takes the column's default, 0).
+TEST_F(Questions, SettingAListWritesOnlyWhenItsItemsChange) {
+    ASSERT_EQ(TDB_Register(3, "Variety", "Variety", "", "", 7, 0, 0, 0), 1);
+    sql("ALTER TABLE [_Variety] ADD COLUMN MARK INTEGER DEFAULT 0");
+    const struct {
+        const char* items; // null: none
+        const char* stored;
+        const char* marks; // after the step, before marking
+    } steps[] = {
+        {"Cox\tGala", "Cox\nGala\n", "0\n0\n"},
+        {"Gala\tCox\tGala", "Cox\nGala\n", "1\n1\n"}, // the same set: kept
+        {"Cox", "Cox\n", "0\n"},
+        {"Cox\t", "\nCox\n", "0\n0\n"}, // an empty item counts, as when registered
+        {nullptr, "", ""},
+        {nullptr, "", ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.items ? step.items : "(none)");
+        EXPECT_EQ(TDB_SetListItems("Variety", step.items), 1);
+        EXPECT_EQ(sql("SELECT ITEM FROM [_Variety] ORDER BY ITEM"), step.stored);
+        EXPECT_EQ(sql("SELECT MARK FROM [_Variety] ORDER BY ITEM"), step.marks);
+        sql("UPDATE [_Variety] SET MARK = 1");
+    }
+    EXPECT_EQ(TDB_SetListItems("No] list", "Cox"), 2);
+}
+
 TEST_F(Questions, KeysCannotBreakOutOfTheirNames) {
     EXPECT_EQ(TDB_Register(2, "X] DOUBLE; DROP TABLE [Farms", "?", "", "", 3, 0, 0, 0), 2);
     EXPECT_EQ(TDB_Register(2, "It's", "What's this?", "O'Neill's", "", 1, 10, 0, 0), 1);

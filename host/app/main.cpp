@@ -2,6 +2,7 @@
 
 #include "tilma/host/host_command_line.h"
 #include "tilma/host/ui/host_session.h"
+#include "tilma/reports/compiler_run.h"
 
 #include <QApplication>
 
@@ -12,7 +13,12 @@
 int main(int argc, char** argv) {
     // --help, --run and unknown options are answered before any window opens.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const auto exitCode = tilma::host::runWithoutWindow(arguments, std::cout, std::cerr))
+    // A run without a window compiles its report here when the suite's own compiler is set.
+    const auto compileReport = [](const std::string& compiler, const std::string& outputFile,
+                                  const std::string& configuration) {
+        return tilma::reports::compileInProcess(compiler, outputFile, configuration, std::cerr);
+    };
+    if (const auto exitCode = tilma::host::runWithoutWindow(arguments, std::cout, std::cerr, compileReport))
         return *exitCode;
     QApplication app(argc, argv);
     // TILMA32 --minimised ...: the window starts as an icon, scheduling (after its start delay).

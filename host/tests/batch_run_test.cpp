@@ -5,6 +5,7 @@
 #include "MODSVC32.h"
 #include "TILMADB32.h"
 
+#include "tilma/host/report_files.h"
 #include "tilma/platform/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,42 @@ TEST_F(BatchRun, FailsWhenItsOutputsOrItsReportCannotBeWritten) {
         EXPECT_NE(outcome.errors.find("TILMA32: TESTMOD for field " + field + ": " + c.line),
                   std::string::npos)
             << outcome.errors;
+    }
+}
+
+// With the suite's own compiler set, --run compiles the report in its own process: the program of
+// that name is not started (this one would leave a mark), and the report is, byte for byte, the one
+// the program makes of the same outputs.
+TEST_F(BatchRun, CompilesTheSuitesReportsInItsOwnProcess) {
+    const std::string field = addField(true);
+    const struct {
+        const char* setting;
+        const char* program;
+        const char* extension;
+    } cases[] = {
+        {"CHARTBOOK32.EXE", CHARTBOOK32_PROGRAM, ".MPR"},
+        {"webreport32", WEBREPORT32_PROGRAM, "\\INDEX.HTM"},
+    };
+    const std::string outputs = test::dir(TRH_DIR_OUTPUTS);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        installCompiler(fs::path(c.program).filename().string(), "touch \"$PWD/STARTED\"\nexit 1\n");
+        tilma::platform::writeProfileString("TILMA.INI", "Defaults", "ReportCompiler", c.setting);
+        const Outcome outcome = runProgram("--run TESTMOD " + field);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+        EXPECT_FALSE(fs::exists(outputs + "/STARTED"));
+        EXPECT_EQ(tilma::platform::readProfileInt("TILMA.INI", "TILMA", "Compiler", -1), 0);
+
+        const std::string report = reportPath(reportNumber(field, "TESTMOD"), c.extension);
+        const std::string compiledHere = test::fileBytes(report);
+        ASSERT_FALSE(compiledHere.empty()) << report;
+        fs::remove(report);
+        const std::string records = sites() + "/" + field + ".ODM";
+        const Outcome program =
+            test::runProgram(test::shellWord(c.program) + " " + test::shellWord(records) + " " +
+                             test::shellWord(test::dir(TRH_DIR_MODELS) + "/TESTMOD.DAT"));
+        ASSERT_EQ(program.exitCode, 0) << program.errors;
+        EXPECT_EQ(test::fileBytes(report), compiledHere);
     }
 }
 

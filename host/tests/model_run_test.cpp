@@ -404,6 +404,30 @@ TEST_F(ModelRunTest, TheReportIsShownWhenTheCompilerSucceeds) {
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
+// The run waits for its compiler to end and then reads its word; a compiler that leaves the work to
+// another program, which writes the word later, is waited for by the hand-shake.
+TEST_F(ModelRunTest, TheReportFollowsTheCompilersWordOnceItEnds) {
+    const std::string field = addField(true);
+    const struct {
+        const char* what;
+        const char* body;
+        int shown;
+    } cases[] = {
+        {"failed", "sed -i 's/^Compiler=1/Compiler=5/' \"$TILMA_CONFIG/TILMA.INI\"\n", 0},
+        {"handed on", "(sleep 0.3; sed -i 's/^Compiler=1/Compiler=0/' \"$TILMA_CONFIG/TILMA.INI\") &\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string script = test::dir(TRH_DIR_OUTPUTS) + "/LATER";
+        std::ofstream(script, std::ios::trunc) << "#!/bin/sh\n" << c.body;
+        fs::permissions(script, fs::perms::owner_all);
+        writeProfileString("TILMA.INI", "Defaults", "ReportCompiler", "LATER");
+        reportsShown_ = 0;
+        ASSERT_EQ(runModelForField("TESTMOD", field), 2);
+        EXPECT_EQ(reportsShown_, c.shown);
+    }
+}
+
 TEST_F(ModelRunTest, FieldRunsLetTheArchivesDataSourceCollectFirst) {
     const std::string field = addField(true);
     ASSERT_EQ(TDB_AddLogger("AUTOLOG", "Automatic Logger"), 1);

@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -58,7 +61,7 @@ Resolved resolveProgram(const std::string& name, const std::string& workingDirec
 }
 
 int spawnDetached(const std::string& program, const std::vector<std::string>& words,
-                  const std::string& workingDirectory, int* processId) {
+                  const std::string& workingDirectory, int* processId, ProgramEnd* end) {
     if (::access(program.c_str(), X_OK) != 0 || std::filesystem::is_directory(program))
         return kStartBadFormat;
     std::vector<char*> argv;
@@ -81,6 +84,10 @@ int spawnDetached(const std::string& program, const std::vector<std::string>& wo
         return rc == ENOMEM ? kStartOutOfMemory : rc == ENOENT ? kStartFileNotFound : kStartBadFormat;
     if (processId)
         *processId = pid;
+    // The descriptor is taken before anybody can reap the child, so that it names this child and no
+    // later process of the same id.
+    if (end)
+        *end = ProgramEnd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     // The child runs on its own; this thread only collects its exit status so it leaves no zombie.
     std::thread([pid] {
         int status = 0;
@@ -91,6 +98,42 @@ int spawnDetached(const std::string& program, const std::vector<std::string>& wo
 }
 
 } // namespace
+
+ProgramEnd::~ProgramEnd() {
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+ProgramEnd::ProgramEnd(ProgramEnd&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+ProgramEnd& ProgramEnd::operator=(ProgramEnd&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+bool ProgramEnd::waitFor(std::chrono::milliseconds timeout) const {
+    if (descriptor_ < 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int wait = -1;
+        if (timeout.count() >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            wait = static_cast<int>(std::clamp<long long>(left.count(), 0, 1 << 30));
+        }
+        pollfd watch{descriptor_, POLLIN, 0};
+        const int ready = ::poll(&watch, 1, wait);
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
 
 std::string commandLineWord(const std::string& word) {
     return word.find_first_of(" \t") == std::string::npos ? word : "\"" + word + "\"";
@@ -120,7 +163,8 @@ std::vector<std::string> splitCommandLine(std::string_view commandLine) {
     return words;
 }
 
-int startProgram(std::string_view commandLine, const std::string& workingDirectory, int* processId) {
+int startProgram(std::string_view commandLine, const std::string& workingDirectory, int* processId,
+                 ProgramEnd* end) {
     auto words = splitCommandLine(commandLine);
     if (words.empty())
         return kStartFileNotFound;
@@ -128,7 +172,7 @@ int startProgram(std::string_view commandLine, const std::string& workingDirecto
     const Resolved program = resolveProgram(words[0], workingDirectory);
     if (program.path.empty())
         return program.failure;
-    return spawnDetached(program.path, words, workingDirectory, processId);
+    return spawnDetached(program.path, words, workingDirectory, processId, end);
 }
 
 int runProgramToEnd(std::vector<std::string> words,
@@ -190,7 +234,7 @@ int openWithDefaultApplication(const std::string& path, const std::string& worki
     const Resolved opener = resolveProgram("xdg-open", "/nonexistent");
     if (opener.path.empty())
         return kStartNoAssociation;
-    return spawnDetached(opener.path, {"xdg-open", file}, workingDirectory, nullptr);
+    return spawnDetached(opener.path, {"xdg-open", file}, workingDirectory, nullptr, nullptr);
 }
 
 } // namespace tilma::platform

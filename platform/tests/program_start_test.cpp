@@ -47,3 +47,26 @@ TEST(ProgramStart, StartsAProgramWithItsArgumentsInItsFolder) {
     std::getline(in, text);
     EXPECT_EQ(text, "two words|x|" + dir);
 }
+
+// A wait on a started program's end returns once it has ended, and not before; a program started
+// without asking for its end gives nothing to wait on.
+TEST(ProgramStart, TheEndOfAStartedProgramCanBeWaitedFor) {
+    const std::string dir = freshScratchFolder("start-end");
+    const std::string script = dir + "/WAITER";
+    std::ofstream(script) << "#!/bin/sh\nread line < \"$1\"\n";
+    chmod(script.c_str(), 0755);
+    const std::string go = dir + "/go";
+    ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
+    ProgramEnd end;
+    ASSERT_GT(startProgram(script + " " + go, dir, nullptr, &end), 31);
+    ASSERT_TRUE(end.watched());
+    EXPECT_FALSE(end.waitFor(std::chrono::milliseconds(0))) << "it waits for its line";
+    std::ofstream(go) << "go\n"; // opening the pipe waits for the program to open it
+    EXPECT_TRUE(end.waitFor(std::chrono::milliseconds(-1)));
+    EXPECT_TRUE(end.waitFor(std::chrono::milliseconds(0))) << "an ended program stays ended";
+
+    ProgramEnd moved = std::move(end);
+    EXPECT_TRUE(moved.watched());
+    EXPECT_FALSE(end.watched());
+    EXPECT_FALSE(ProgramEnd().waitFor(std::chrono::milliseconds(0)));
+}

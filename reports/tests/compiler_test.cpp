@@ -132,6 +132,9 @@ TEST_F(CompilerRun, ARunEndsInAReportTheViewerReads) {
 }
 
 TEST_F(CompilerRun, TheHtmlReportHasASectionPerPageWithItsGraphsAndTables) {
+    // The run's own compile only acknowledges (the suite's compilers would compile in the run).
+    host::test::installAcknowledgingCompiler(host::test::dir(TRH_DIR_OUTPUTS), "ACKNOWLEDGE");
+    platform::writeProfileString("TILMA.INI", "Defaults", "ReportCompiler", "ACKNOWLEDGE");
     const std::string field = runTestModel();
     const Outcome html = compile(WEBREPORT32_PROGRAM, field);
     ASSERT_EQ(html.exitCode, 0) << html.errors;

@@ -29,12 +29,14 @@ constexpr const char* kProgram = "TILMA32";
 } // namespace
 
 std::optional<int> runWithoutWindow(const std::vector<std::string>& arguments, std::ostream& out,
-                                    std::ostream& err) {
+                                    std::ostream& err,
+                                    const decltype(HostHooks::compileReport)& compileReport) {
     if (platform::asksForHelp(arguments))
         return platform::printUsage(kHostUsage, out);
     if (!arguments.empty() && arguments[0] == "--run") {
         if (arguments.size() != 3)
             return platform::usageError(kProgram, "--run takes a model and a field key", kHostUsage, err);
+        hostState().hooks.compileReport = compileReport;
         return runModelInBatch(arguments[1], arguments[2], err);
     }
     if (!arguments.empty() && arguments[0] == "--batch") {

@@ -26,11 +26,21 @@ constexpr int kConfigurationError = -100;
 constexpr std::size_t kDateTextLength = 19; // "YYYY/MM/DD HH:MM:SS"; a day request may add a span
 constexpr std::size_t kDayMinimumOffset = 40;
 
+// A column a model call has asked for, resolved once: its missing-data rules and its tally.
+struct RunColumn {
+    std::string name;
+    int firstRule = -1; // the column's first rule in the configuration, -1 for none
+    int tally = -1;     // its entry in WeatherReads::columns once read by value or by day
+};
+
 struct OpenArchives {
     int field = -1;
     int backup = -1;
     ModelConfig config;
     WeatherReads reads;
+    std::vector<RunColumn> columns; // in the order first asked for
+    std::size_t lastColumn = 0;
+    char lastDate[kDateTextLength + 1] = ""; // the date of the last tallied read
 };
 
 OpenArchives& archives() {
@@ -38,13 +48,45 @@ OpenArchives& archives() {
     return open;
 }
 
-void tallyRead(WeatherReads& reads, std::string_view column, std::string_view date, bool recorded) {
-    auto found = std::find_if(reads.columns.begin(), reads.columns.end(),
-                              [&](const ColumnReads& read) { return read.column == column; });
-    if (found == reads.columns.end())
-        found = reads.columns.insert(found, ColumnReads{std::string(column)});
-    ++found->asked;
-    found->recorded += recorded ? 1 : 0;
+// The column `name` of this call. A model reads the same few columns in the same order at every
+// step, so the search starts after the column asked for last (and comes round to it); a name asked
+// for the first time is looked up in the configuration (exact, case-sensitive, the first match).
+RunColumn& runColumn(OpenArchives& open, const char* name) {
+    const std::size_t count = open.columns.size();
+    for (std::size_t k = 0, i = open.lastColumn; k < count; ++k) {
+        i = i + 1 < count ? i + 1 : 0;
+        if (std::strcmp(open.columns[i].name.c_str(), name) == 0) {
+            open.lastColumn = i;
+            return open.columns[i];
+        }
+    }
+    RunColumn column{name};
+    for (const ModelColumn& known : open.config.columns)
+        if (known.name == name) {
+            column.firstRule = known.firstRule;
+            break;
+        }
+    open.columns.push_back(std::move(column));
+    open.lastColumn = count;
+    return open.columns.back();
+}
+
+void tallyRead(OpenArchives& open, RunColumn& column, const char* dateTime, bool recorded) {
+    WeatherReads& reads = open.reads;
+    if (column.tally < 0) {
+        reads.columns.push_back(ColumnReads{column.name});
+        column.tally = static_cast<int>(reads.columns.size() - 1);
+    }
+    ColumnReads& tally = reads.columns[static_cast<std::size_t>(column.tally)];
+    ++tally.asked;
+    tally.recorded += recorded ? 1 : 0;
+    // The columns of one time step share its date: the span moves only when the date does.
+    const std::size_t length = ::strnlen(dateTime, kDateTextLength);
+    if (std::memcmp(open.lastDate, dateTime, length) == 0 && open.lastDate[length] == '\0')
+        return;
+    std::memcpy(open.lastDate, dateTime, length);
+    open.lastDate[length] = '\0';
+    const std::string_view date(dateTime, length);
     if (reads.firstDate.empty() || date < reads.firstDate)
         reads.firstDate = date;
     if (date > reads.lastDate)
@@ -75,6 +117,8 @@ int openArchiveForRun(const std::string& archivePath, int openFlag) {
     }
     open.field = SMFReadOpen(archivePath.c_str(), openFlag);
     open.reads = WeatherReads();
+    open.columns.clear();
+    open.lastDate[0] = '\0';
     if (open.field >= 0)
         return 0;
     const int code = open.field;
@@ -93,6 +137,7 @@ int closeArchive() {
     SMFReadClose(open.field);
     open.field = -1;
     open.config.clear();
+    open.columns.clear();
     return 1;
 }
 
@@ -171,28 +216,28 @@ extern "C" int SMF2GetDayData(char* dateTime, const char* column, const char* th
             std::strcpy(status, "XC");
         return 1;
     }
-    int first = -1;
-    for (const tilma::host::ModelColumn& known : open.config.columns)
-        if (column && known.name == column) {
-            first = known.firstRule;
-            break;
-        }
+    tilma::host::RunColumn* asked = nullptr;
+    if (column)
+        tilma::platform::guarded(0, [&] {
+            asked = &tilma::host::runColumn(open, column);
+            return 0;
+        });
+    const int first = asked ? asked->firstRule : -1;
     // Reads of values and of days are tallied, so that a run over no weather at all is told apart
     // from a run over weather that caused nothing.
-    const bool byValue = status && std::strcmp(status, "S") == 0;
-    const bool byDay = status && std::strcmp(status, "D") == 0;
+    const bool byValue = status && status[0] == 'S' && status[1] == '\0';
+    const bool byDay = status && status[0] == 'D' && status[1] == '\0';
     const int answered = SMFReadData(open.field, open.backup, open.config.rules.data(), first, dateTime,
                                      column, third, value, status);
-    if ((byValue || byDay) && column && dateTime) {
+    if ((byValue || byDay) && asked && dateTime) {
         // A day nothing could serve answers -999 as its minimum (at offset 40 of the value buffer); a day
         // the backup archive served counts, since a season may rest on long-term data by design.
-        const bool dayServed =
-            answered == 1 && value && std::strtod(value + tilma::host::kDayMinimumOffset, nullptr) != -999;
-        const bool recorded = byValue ? std::strcmp(status, "XC") != 0 : dayServed;
+        const bool recorded = byValue
+                                  ? std::strcmp(status, "XC") != 0
+                                  : answered == 1 && value &&
+                                        std::strtod(value + tilma::host::kDayMinimumOffset, nullptr) != -999;
         tilma::platform::guarded(0, [&] {
-            tilma::host::tallyRead(open.reads, column,
-                                   std::string_view(dateTime).substr(0, tilma::host::kDateTextLength),
-                                   recorded);
+            tilma::host::tallyRead(open, *asked, dateTime, recorded);
             return 0;
         });
     }

@@ -74,12 +74,26 @@ bool compileReport() {
     std::string compiler =
         platform::readProfileString("TILMA.INI", "Defaults", "ReportCompiler", kDefaultReportCompiler);
     compiler.resize(std::min<std::size_t>(compiler.size(), kReportCompilerLength));
+    // One of the suite's own compilers may compile here, within the run's lock, in the Outputs folder
+    // a started one would work in; it writes the same hand-shake.
+    std::optional<int> compiled;
+    if (host.hooks.compileReport) {
+        TRH_ChangeToTILMADir(TRH_DIR_OUTPUTS);
+        compiled = host.hooks.compileReport(compiler, runOutputFile(host.selection.fieldKey),
+                                            runModelConfiguration());
+    }
     // Without a started compiler nobody would end the wait; the program-start message said why. The
     // compiler holds the run's lock until it ends, so that the next run leaves these outputs alone.
-    RunLock::inheritByPrograms(true);
-    const bool started = startReportCompiler(compiler);
-    RunLock::inheritByPrograms(false);
-    if (started && TRH_SilentMode() == 0 && waitForReportCompiler() && host.hooks.showRunReport)
+    bool started = compiled.has_value();
+    platform::ProgramEnd end;
+    if (!compiled) {
+        RunLock::inheritByPrograms(true);
+        started = startReportCompiler(compiler, &end);
+        RunLock::inheritByPrograms(false);
+    }
+    const bool succeeded =
+        compiled ? *compiled == 0 : started && TRH_SilentMode() == 0 && waitForReportCompiler(end);
+    if (succeeded && TRH_SilentMode() == 0 && host.hooks.showRunReport)
         host.hooks.showRunReport();
     if (host.hooks.outputsAvailable)
         host.hooks.outputsAvailable();

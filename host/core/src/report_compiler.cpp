@@ -20,16 +20,19 @@ namespace tilma::host {
 namespace {
 
 constexpr const char* kSettingsFile = "TILMA.INI";
+// How often a window's events are handled while the host waits for its compiler's end.
+constexpr auto kDispatchEvery = std::chrono::milliseconds(20);
 
 } // namespace
 
-int startHostProgram(const std::string& commandLine, const std::string& workingDirectory) {
+int startHostProgram(const std::string& commandLine, const std::string& workingDirectory,
+                     platform::ProgramEnd* end) {
     int code = 0;
     {
         const WaitCursor wait;
         const auto& start = hostState().hooks.startProgram;
         code = start ? start(commandLine, workingDirectory)
-                     : platform::startProgram(commandLine, workingDirectory);
+                     : platform::startProgram(commandLine, workingDirectory, nullptr, end);
     }
     if (code == 0 || code == platform::kStartOutOfMemory)
         hostMessage(kOutOfMemory, platform::MB_ICONEXCLAMATION);
@@ -44,16 +47,17 @@ std::string runOutputFile(const std::string& fieldKey) {
     return records.empty() ? platform::joinPath(sites, fieldKey + ".ODS") : records;
 }
 
-bool startReportCompiler(const std::string& compiler) {
-    const CurrentSelection& selection = hostState().selection;
+std::string runModelConfiguration() {
+    return platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), hostState().selection.modelStem + ".DAT");
+}
+
+bool startReportCompiler(const std::string& compiler, platform::ProgramEnd* end) {
     const std::string outputs = tilmaDirectory(TRH_DIR_OUTPUTS);
-    const std::string configuration =
-        platform::joinPath(tilmaDirectory(TRH_DIR_MODELS), selection.modelStem + ".DAT");
     const std::string commandLine = platform::commandLineWord(platform::joinPath(outputs, compiler)) + " " +
-                                    platform::commandLineWord(runOutputFile(selection.fieldKey)) + " " +
-                                    platform::commandLineWord(configuration);
+                                    platform::commandLineWord(runOutputFile(hostState().selection.fieldKey)) +
+                                    " " + platform::commandLineWord(runModelConfiguration());
     TRH_ChangeToTILMADir(TRH_DIR_OUTPUTS);
-    return startHostProgram(commandLine, outputs) > 31;
+    return startHostProgram(commandLine, outputs, end) > 31;
 }
 
 int compilerResult() {
@@ -69,6 +73,19 @@ bool waitForReportCompiler(int reads, std::chrono::milliseconds pause) {
         value = compilerResult();
     }
     return value == 0;
+}
+
+bool waitForReportCompiler(const platform::ProgramEnd& end) {
+    if (end.watched()) {
+        // The program's end wakes the wait at once; a window keeps handling its events meanwhile.
+        const auto& dispatch = hostState().hooks.dispatchEvents;
+        while (!end.waitFor(dispatch ? kDispatchEvery : std::chrono::milliseconds(-1)))
+            if (dispatch)
+                dispatch();
+        if (const int value = compilerResult(); value != 1)
+            return value == 0;
+    }
+    return waitForReportCompiler();
 }
 
 } // namespace tilma::host

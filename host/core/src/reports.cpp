@@ -140,7 +140,8 @@ bool openAllReports() {
     const std::string outputs = tilmaDirectory(TRH_DIR_OUTPUTS);
     const std::string compiler =
         platform::commandLineWord(platform::joinPath(outputs, reportMedium(kHtmlMedium).compiler));
-    if (startHostProgram(compiler + " --index", outputs) <= 31 || !waitForReportCompiler())
+    platform::ProgramEnd end;
+    if (startHostProgram(compiler + " --index", outputs, &end) <= 31 || !waitForReportCompiler(end))
         return false;
     openReport(allReportsPath());
     return true;

@@ -7,17 +7,19 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <future>
 #include <iostream>
 #include <sys/file.h>
-#include <thread>
 #include <unistd.h>
 
 namespace tilma::host {
 
 namespace {
 
-constexpr auto kPause = std::chrono::milliseconds(100);
 constexpr auto kNoticeAfter = std::chrono::seconds(2);
+// How often a window's events are handled while a run waits; the wait itself ends the moment the
+// lock is free.
+constexpr auto kDispatchEvery = std::chrono::milliseconds(20);
 
 struct HeldLock {
     int descriptor = -1;
@@ -39,6 +41,36 @@ void noticeWaiting(const std::string& folder, const std::string& notice) {
         std::cerr << "TILMA32: " << text << "\n";
 }
 
+// Waits for another process to give the lock of `descriptor` up: a thread of its own waits in flock,
+// which wakes it as the lock comes free, while this one handles the window's events (when there is
+// a window) and gives the notice once the wait takes long. False when the lock cannot be taken.
+bool waitForLock(int descriptor, const std::string& folder, const std::string& notice) {
+    std::future<bool> taken = std::async(std::launch::async, [descriptor] {
+        int result = 0;
+        while ((result = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        return result == 0;
+    });
+    const auto& dispatch = hostState().hooks.dispatchEvents;
+    const auto start = std::chrono::steady_clock::now();
+    bool noticed = false;
+    for (;;) {
+        const auto waited = std::chrono::steady_clock::now() - start;
+        const auto slice =
+            dispatch  ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(kDispatchEvery)
+            : noticed ? std::chrono::steady_clock::duration(std::chrono::hours(1))
+                      : kNoticeAfter - waited;
+        if (taken.wait_for(slice) == std::future_status::ready)
+            return taken.get();
+        if (!noticed && std::chrono::steady_clock::now() - start >= kNoticeAfter) {
+            noticeWaiting(folder, notice);
+            noticed = true;
+        }
+        if (dispatch)
+            dispatch();
+    }
+}
+
 } // namespace
 
 RunLock::RunLock(const std::string& folder, const std::string& notice) {
@@ -52,20 +84,12 @@ RunLock::RunLock(const std::string& folder, const std::string& notice) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return;
-    const auto start = std::chrono::steady_clock::now();
-    bool noticed = false;
-    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            ::close(descriptor);
-            return;
-        }
-        if (!noticed && std::chrono::steady_clock::now() - start >= kNoticeAfter) {
-            noticeWaiting(folder, notice);
-            noticed = true;
-        }
-        if (const auto& dispatch = hostState().hooks.dispatchEvents)
-            dispatch();
-        std::this_thread::sleep_for(kPause);
+    int taken = 0;
+    while ((taken = ::flock(descriptor, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (taken != 0 && (errno != EWOULDBLOCK || !waitForLock(descriptor, folder, notice))) {
+        ::close(descriptor);
+        return;
     }
     lock = {descriptor, 1};
     held_ = outermost_ = true;

@@ -24,7 +24,20 @@ MetReply requestMetData(TRH_MetDataCallback callback, const char* dateText, cons
 }
 
 bool readColumns(char* dateText, TRH_MetDataCallback callback, Reading& out) {
-    if (std::strcmp(requestMetData(callback, dateText, kColumnNames[0], "").status, kNoDataForDay) == 0) {
+    // Five requests a step, all at one time: the request's date text is made once and copied back
+    // before each request (a callback may write into the buffer), and the buffers are not cleared
+    // beyond the texts the requests carry.
+    const std::size_t dateLength = ::strnlen(dateText, sizeof(MetReply::dateTime) - 1);
+    MetReply request;
+    const auto ask = [&](const char* column, const char* code) {
+        std::memcpy(request.dateTime, dateText, dateLength);
+        request.dateTime[dateLength] = '\0';
+        request.value[0] = '\0';
+        std::strcpy(request.status, code);
+        TRH_DataCall(request.dateTime, column, request.third, request.value, request.status, callback);
+        return request.status;
+    };
+    if (std::strcmp(ask(kColumnNames[0], ""), kNoDataForDay) == 0) {
         // Keep the date, move to the last 12-minute slot of the day.
         std::memcpy(dateText + 11, "23:48:00", 9);
         return false;
@@ -33,10 +46,9 @@ bool readColumns(char* dateText, TRH_MetDataCallback callback, Reading& out) {
     // Air Temp, Humidity, Rainfall, Leaf wet: the order the models have always read them in.
     constexpr int kReadOrder[] = {0, 1, 3, 2};
     for (const int column : kReadOrder) {
-        const MetReply reply = requestMetData(callback, dateText, kColumnNames[column], "S");
-        if (std::strcmp(reply.status, kNoValue) == 0)
+        if (std::strcmp(ask(kColumnNames[column], "S"), kNoValue) == 0)
             return false;
-        TRH_CnvtBinaryDouble(reply.value, &values[column]);
+        TRH_CnvtBinaryDouble(request.value, &values[column]);
     }
     out.temperature = values[0];
     out.humidity = values[1];

@@ -21,7 +21,6 @@ constexpr int kLevelEvent = 11;
 constexpr int kTypeYesNo = 4;
 constexpr int kTypeChoice = 7;
 constexpr int kAddChoices = 1007;
-constexpr int kClearChoices = 1008;
 
 // The variety table: custom table of the suite-wide store.
 constexpr int kVarietyStore = 15;
@@ -175,12 +174,14 @@ int registerFrame(ModelMenuRecord* record) {
 
 int refreshVarietyList() {
     const int rows = TDB_GetCustomRowsColumns(kVarietyStore, kFamilyKey, 0);
-    registerQuestion(kLevelBlock, "AppleVariety", "", "", kClearChoices);
+    // Every run registers the list; the register writes it only when the table has changed.
+    std::string items;
     for (int row = 1; row <= rows; ++row) {
         char cell[kCellText + 1] = "";
         TDB_GetCustomCell(kVarietyStore, 1, row, kFamilyKey, cell, sizeof cell);
-        registerQuestion(kLevelBlock, "AppleVariety", cell, "", kAddChoices);
+        items += (row > 1 ? "\t" : "") + std::string(cell);
     }
+    TDB_SetListItems("AppleVariety", rows > 0 ? items.c_str() : nullptr);
     return rows;
 }
 

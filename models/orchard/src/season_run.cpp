@@ -16,6 +16,16 @@ constexpr int kAddChoices = 1007;
 constexpr int kCellWidth = 20;
 constexpr int kAnswersBuffer = 1001;
 
+// Writes the hours and minutes of `minuteOfDay` into a date text "YYYY/MM/DD HH:MM:SS".
+void writeTimeOfDay(char* dateText, int minuteOfDay) {
+    const int hour = minuteOfDay / 60;
+    const int minute = minuteOfDay % 60;
+    dateText[11] = static_cast<char>('0' + hour / 10);
+    dateText[12] = static_cast<char>('0' + hour % 10);
+    dateText[14] = static_cast<char>('0' + minute / 10);
+    dateText[15] = static_cast<char>('0' + minute % 10);
+}
+
 std::string keysOf(const ConfigurationDialog& dialog) {
     std::string keys;
     for (const Question& q : dialog.questions)
@@ -93,17 +103,25 @@ void readSeason(const SeasonDates& season, TRH_MetDataCallback callback,
     const int gaugeFrom = readsOn ? midnightOf(season.startMinutes) : season.startMinutes;
     const double length = (readsOn ? lastMidnight : season.endMinutes) - gaugeFrom;
     char date[32] = "";
-    dateTextOf(season.startMinutes).copy(date, 19);
+    int minutes = season.startMinutes;
+    dateTextOf(minutes).copy(date, 19);
     for (;;) {
-        const int minutes = TRH_DateToMinutes(date);
         const bool past = minutes > lastMidnight;
         if (past && !readsOn)
             break;
         Reading reading;
         if (readColumns(date, callback, reading))
             store(minutes, reading);
+        else
+            minutes = TRH_DateToMinutes(date); // a day without data moves the date to its last step
         TRH_UpDateModelGauge(static_cast<int>(100 * (minutes - gaugeFrom) / length));
-        TRH_IncDateTime(date, date, kReadingStep);
+        // The next step's date text: within a day only its time changes.
+        const int next = minutes + kReadingStep;
+        if (next / kMinutesPerDayCount == minutes / kMinutesPerDayCount)
+            writeTimeOfDay(date, next % kMinutesPerDayCount);
+        else
+            TRH_MinutesToDate(date, next);
+        minutes = next;
         if (past)
             break;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -29,14 +28,33 @@ struct AmountGap {
 // straight line from the reading before to the reading after.
 double interpolatedAmount(const AmountGap& gap, std::int64_t from, std::int64_t to);
 
+// The amount a gap holds between two times within it; 0 when nothing fills the gap. It refers
+// to the caller's function (a read asks this for every amount, and nothing is copied for it).
+class AmountGapFill {
+public:
+    AmountGapFill() = default;
+    template <typename F>
+    AmountGapFill(const F& fill)
+        : fill_(&fill), call_([](const void* f, const AmountGap& gap, std::int64_t from, std::int64_t to) {
+              return (*static_cast<const F*>(f))(gap, from, to);
+          }) {}
+    explicit operator bool() const { return call_ != nullptr; }
+    double operator()(const AmountGap& gap, std::int64_t from, std::int64_t to) const {
+        return call_(fill_, gap, from, to);
+    }
+
+private:
+    const void* fill_ = nullptr;
+    double (*call_)(const void*, const AmountGap&, std::int64_t, std::int64_t) = nullptr;
+};
+
 // The present readings of an amount column. Reading i covers the time since the reading before it,
 // at most `usualInterval` (so that the first reading after a gap is not spread over the gap); the
 // first reading covers `usualInterval`. With a usual interval of 0 (a single time) a reading is an
 // instant.
 class AmountSeries {
 public:
-    // The amount a gap holds between two times within it; 0 when nothing fills the gap.
-    using GapFill = std::function<double(const AmountGap& gap, std::int64_t from, std::int64_t to)>;
+    using GapFill = AmountGapFill;
 
     // `times` ascending, one amount each.
     AmountSeries(std::vector<std::int64_t> times, std::vector<double> amounts, std::int64_t usualInterval);
@@ -47,6 +65,9 @@ public:
     double amountBetween(std::int64_t from, std::int64_t to, const GapFill& fill = {}) const;
 
     std::int64_t usualInterval() const { return usual_; }
+
+    // Adds readings after the last one (`times` ascending from there).
+    void append(const std::vector<std::int64_t>& times, const std::vector<double>& amounts);
 
 private:
     std::vector<std::int64_t> times_;

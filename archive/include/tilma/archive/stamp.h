@@ -38,6 +38,8 @@ int dayOfYear(const CivilTime& time);
 
 // The fields of a 14-digit stamp, or nullopt when it is not digits naming a real date and time.
 std::optional<CivilTime> parseStamp(std::string_view stamp);
+// The seconds of a stamp's time (toSeconds of parseStamp), made for reading many records at once.
+std::optional<std::int64_t> stampSeconds(const Stamp& stamp);
 Stamp makeStamp(const CivilTime& time);
 std::string_view stampText(const Stamp& stamp);
 

@@ -2,6 +2,7 @@
 
 #include "tilma/platform/export.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,12 +28,35 @@ TILMA_PLATFORM_API std::vector<std::string> splitCommandLine(std::string_view co
 // when it holds a blank (a folder name with a space would otherwise split it).
 TILMA_PLATFORM_API std::string commandLineWord(const std::string& word);
 
+// The end of a program that startProgram started, to wait for without polling (a process descriptor
+// that becomes readable when the program ends). Unwatched when none was asked for or the system
+// gives none; it owns its descriptor.
+class TILMA_PLATFORM_API ProgramEnd {
+public:
+    ProgramEnd() = default;
+    explicit ProgramEnd(int descriptor) : descriptor_(descriptor) {}
+    ~ProgramEnd();
+    ProgramEnd(ProgramEnd&& other) noexcept;
+    ProgramEnd& operator=(ProgramEnd&& other) noexcept;
+    ProgramEnd(const ProgramEnd&) = delete;
+    ProgramEnd& operator=(const ProgramEnd&) = delete;
+
+    bool watched() const { return descriptor_ >= 0; }
+    // Waits at most `timeout` (negative: as long as it takes) for the program to end; returns the
+    // moment it has ended. True when it has; always false when unwatched.
+    bool waitFor(std::chrono::milliseconds timeout) const;
+
+private:
+    int descriptor_ = -1;
+};
+
 // Starts the program named by the first word of `commandLine`, detached, with the other words as its
 // arguments. A trailing ".EXE" (any case) is dropped from the program name, which is then found
 // without regard to case: as a path when it holds a '/', else in the working folder and then on PATH.
-// `workingDirectory` empty keeps the current folder. `processId` (when given) receives the child's id.
+// `workingDirectory` empty keeps the current folder. `processId` (when given) receives the child's id,
+// `end` (when given) what to wait on for its end.
 TILMA_PLATFORM_API int startProgram(std::string_view commandLine, const std::string& workingDirectory = {},
-                                    int* processId = nullptr);
+                                    int* processId = nullptr, ProgramEnd* end = nullptr);
 
 // Runs the program named by `words[0]` (found as startProgram finds it) with the other words as its
 // arguments and waits for it to end. `environment` adds or replaces variables of this process's

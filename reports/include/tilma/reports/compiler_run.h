@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A report compiler's run, as the host starts it after a model run:
@@ -40,6 +42,18 @@ const char* compilerUsage(CompilerKind kind);
 // alone (nothing was compiled and no host waits for it); anything else is runReportCompiler.
 int runReportCompilerProgram(CompilerKind kind, const std::vector<std::string>& arguments, std::ostream& out,
                              std::ostream& errors);
+
+// The suite's compiler that a [Defaults] ReportCompiler setting names: "CHARTBOOK32" or "WEBREPORT32",
+// with or without ".EXE", in any case; nullopt for any other program.
+std::optional<CompilerKind> ownCompiler(std::string_view setting);
+
+// Compiles a run's report in this process as the compiler program named by `setting` would from the
+// same two arguments: the same report, hand-shake and notes on `errors`. Returns the code it wrote
+// into [TILMA] Compiler, or nullopt when `setting` names another program (which is to be started).
+// An HTML report draws its graphs with fonts: without an application of Qt's in the process, one
+// on the offscreen platform lives for the compile.
+std::optional<int> compileInProcess(const std::string& setting, const std::string& outputFile,
+                                    const std::string& configuration, std::ostream& errors);
 
 // The [TILMA] Compiler hand-shake of one compiler run: writes `code` when it ends, whatever way the
 // run leaves, unless `finish` wrote it before.

@@ -3,6 +3,7 @@
 #include "tilma/host/run_list.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,12 @@ struct HostHooks {
     std::function<int(const std::string& path, const std::string& workingDirectory)> openDocument;
     // A run waits for another one on the same Sites folder; empty: the notice goes to the error output.
     std::function<void(const std::string& notice)> waitingForRun;
+    // Compiles a run's report in this process when the ReportCompiler setting `compiler` names a
+    // compiler the hook holds, with the arguments the program would get; returns the code written
+    // into [TILMA] Compiler. nullopt (or no hook): the compiler is started as a program.
+    std::function<std::optional<int>(const std::string& compiler, const std::string& outputFile,
+                                     const std::string& configuration)>
+        compileReport;
 };
 
 struct HostState {
