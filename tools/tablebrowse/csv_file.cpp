@@ -2,8 +2,10 @@
 
 #include "csv_file.h"
 
-#include <cstdio>
-#include <fstream>
+#include "tilma/platform/file_replacement.h"
+
+#include <charconv>
+#include <string_view>
 
 namespace tilma::tools {
 
@@ -30,21 +32,10 @@ std::string csvLine(const std::vector<std::string>& values) {
 
 bool writeCsvFile(const std::string& path, const std::vector<std::string>& header,
                   const std::vector<std::vector<std::string>>& rows, std::string& why) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << csvLine(header);
-        for (const auto& row : rows)
-            out << csvLine(row);
-        if (!out.flush()) {
-            out.close();
-            std::remove(partial.c_str());
-            why = "The file " + path + " could not be written.";
-            return false;
-        }
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
+    std::string text = csvLine(header);
+    for (const auto& row : rows)
+        text += csvLine(row);
+    if (!platform::replaceFileContent(path, text)) {
         why = "The file " + path + " could not be written.";
         return false;
     }

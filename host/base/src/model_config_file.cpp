@@ -7,20 +7,16 @@
 #include "MODSVC32.h"
 
 #include "tilma/platform/file_lookup.h"
+#include "tilma/platform/file_replacement.h"
 #include "tilma/platform/little_endian.h"
 #include "tilma/platform/locations.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
-
-#include <unistd.h>
 
 namespace tilma::host {
 
@@ -217,37 +213,9 @@ bool writeModelConfigFile(const std::string& path, const std::string& modelName,
     for (std::size_t count : {config.outputs.size(), config.columns.size(), config.rules.size()})
         if (count > kLargestCount)
             return fail(EOVERFLOW);
-    // The new file replaces the old one by renaming, which a file's own permissions do not stop: a
-    // file that may not be written (read-only for everyone, or for this user) stays as it is.
-    std::error_code unknown;
-    const auto status = std::filesystem::status(path, unknown);
-    if (std::filesystem::exists(status)) {
-        constexpr auto writable = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                  std::filesystem::perms::others_write;
-        if ((status.permissions() & writable) == std::filesystem::perms::none ||
-            ::access(path.c_str(), W_OK) != 0)
-            return fail(EACCES);
-    }
-    const std::string bytes = serializeModelConfigFile(modelName, config);
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return fail(errno);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            const int code = errno;
-            out.close();
-            std::remove(temporary.c_str());
-            return fail(code);
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int code = errno;
-        std::remove(temporary.c_str());
-        return fail(code);
-    }
+    // A file that may not be written (read-only for everyone, or for this user) stays as it is.
+    if (!platform::replaceFileContent(path, serializeModelConfigFile(modelName, config)))
+        return fail(errno);
     return true;
 }
 

@@ -6,13 +6,16 @@
 
 #include "MODSVC32.h"
 
+#include "tilma/platform/file_replacement.h"
 #include "tilma/platform/locations.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
+#include <new>
 
 namespace tilma::host {
 
@@ -112,20 +115,8 @@ bool writeRunListFile(const std::string& path, const std::vector<RunListEntry>& 
         appendKey(bytes, entry.modelKey, kRunListModelKeyBytes);
     }
     // Written beside the file and renamed over it, so that a failed write leaves the old list whole.
-    const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out.flush()) {
-            out.close();
-            std::remove(temporary.c_str());
-            problem = "the file cannot be written";
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        problem = "the file cannot be written";
+    if (!platform::replaceFileContent(path, bytes)) {
+        problem = errno == EACCES ? "the file is read-only" : "the file cannot be written";
         return false;
     }
     return true;
