@@ -127,6 +127,7 @@ bool mergeIntoArchive(const FileFormat& format, std::string_view text,
         const int code = archive::Archive::load(existingPath, weather);
         if (code != archive::kArchiveOk) {
             error = std::string("the archive is left as it was: ") + archiveCodeText(code);
+            outcome.archiveFailed = true;
             return false;
         }
     }
@@ -152,10 +153,12 @@ bool mergeIntoArchive(const FileFormat& format, std::string_view text,
     if (!weather.merge(fresh)) {
         error = "the archive cannot hold that many columns";
         outcome.added = 0;
+        outcome.archiveFailed = true;
         return false;
     }
     if (!weather.save(existingPath.empty() ? archivePath : existingPath, &error)) {
         outcome.added = 0;
+        outcome.archiveFailed = true;
         return false;
     }
     return true;
