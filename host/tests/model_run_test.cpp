@@ -399,16 +399,26 @@ TEST_F(ModelRunTest, TheReportIsShownWhenTheCompilerSucceeds) {
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
+// The data source collects whatever the length of its name, up to the register's 30 characters.
 TEST_F(ModelRunTest, FieldRunsLetTheArchivesDataSourceCollectFirst) {
     const std::string field = addField(true);
-    ASSERT_EQ(TDB_AddLogger("AUTOLOG", "Automatic Logger"), 1);
-    ASSERT_EQ(TDB_AttachLoggerToArchive("12", "AUTOLOG"), 1);
-    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
-    EXPECT_EQ(test::fileLines(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT"),
-              std::vector<std::string>{"collected"});
-    EXPECT_FALSE(hostState().collectingData);
+    const std::string longName = "AUTOMATIC_WEATHER_STATION_030";
+    test::copyTestPlugin("AUTOLOG", test::dir(TRH_DIR_LOGGERS) + "/" + longName + ".DLL");
+    for (const std::string& name : {std::string("AUTOLOG"), longName}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(TDB_AddLogger(name.c_str(), "Automatic Logger"), 1);
+        ASSERT_EQ(TDB_AttachLoggerToArchive("12", name.c_str()), 1);
+        ASSERT_EQ(runModelForField("TESTMOD", field), 2);
+        EXPECT_EQ(test::fileLines(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT"),
+                  std::vector<std::string>{"collected"});
+        EXPECT_FALSE(hostState().collectingData);
+        fs::remove(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT");
+    }
+    fs::remove(test::dir(TRH_DIR_LOGGERS) + "/" + longName + ".DLL");
 
     // A collection already running is not entered again.
+    ASSERT_EQ(TDB_AttachLoggerToArchive("12", "AUTOLOG"), 1);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
     hostState().collectingData = true;
     EXPECT_EQ(runAutoCollection("AUTOLOG"), 0);
     EXPECT_EQ(test::fileLines(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT").size(), 1u);

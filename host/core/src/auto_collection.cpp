@@ -59,7 +59,7 @@ void CheckAutoCollection() {
         return;
     for (const ListRow& source : *sources)
         if (!source.empty())
-            runAutoCollection(source.front().substr(0, kDataSourceKeyLength));
+            runAutoCollection(source.front());
 }
 
 } // namespace tilma::host

@@ -12,6 +12,7 @@
 
 #include "tilma/host/batch_list.h"
 
+#include "host_support.h"
 #include "tilma/host/batch_run.h"
 #include "tilma/host/host_services.h"
 #include "tilma/host/model_run.h"
@@ -44,7 +45,6 @@ namespace {
 constexpr const char* kSettingsFile = "TILMA.INI";
 constexpr std::size_t kDirectoryLength = 199; // what the directory table keeps of a folder
 constexpr int kArchiveKeyCapacity = 100;
-constexpr int kDataSourceNameCapacity = 12;
 
 // [Directories] keys in the order of their directory codes.
 constexpr const char* kDirectoryKeys[] = {"Home",  "Models",  "Help",    "Outputs",
@@ -76,10 +76,8 @@ void collectNewWeather(const std::vector<RunListEntry>& entries) {
         for (const RunListEntry& entry : entries) {
             char archive[kArchiveKeyCapacity] = "";
             TDB_WhichArchiveToField(entry.fieldKey.c_str(), archive, sizeof archive);
-            char dataSource[kDataSourceNameCapacity] = "";
-            if (archive[0] != '\0')
-                TDB_WhichLoggerToArchive(archive, dataSource, sizeof dataSource);
-            if (dataSource[0] == '\0' || !collected.insert(dataSource).second)
+            const std::string dataSource = archive[0] != '\0' ? dataSourceOfArchive(archive) : std::string();
+            if (dataSource.empty() || !collected.insert(dataSource).second)
                 continue;
             const RunLock lock(tilmaDirectory(TRH_DIR_SITES));
             runAutoCollection(dataSource);

@@ -30,4 +30,7 @@ public:
 // '/' or ".." would reach files outside the host's folders.
 bool plainRegisterName(std::string_view what, const std::string& name, std::string_view consequence);
 
+// The data source that feeds the archive, whole as the register keeps it; empty when none does.
+std::string dataSourceOfArchive(const std::string& archiveKey);
+
 } // namespace tilma::host

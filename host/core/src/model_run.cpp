@@ -40,7 +40,6 @@ constexpr int kArchiveMissingHelpTopic = 13;
 constexpr int kReportCompilerLength = 199;
 constexpr int kSelectionItemLimit = 10; // the database items of a field run are read with this limit
 constexpr int kArchiveKeyCapacity = 100;
-constexpr int kDataSourceNameCapacity = 12;
 constexpr int kListValueCapacity = 255;
 
 void deleteFilesWithSuffix(const std::string& folder, const char* suffix) {
@@ -289,12 +288,11 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
             ? std::string()
             : firstListedValue(listing::kArchiveById, selection.archiveKey, 1, kListValueCapacity);
 
-    if (!selection.archiveKey.empty()) {
-        char dataSource[kDataSourceNameCapacity] = "";
-        TDB_WhichLoggerToArchive(selection.archiveKey.c_str(), dataSource, sizeof dataSource);
-        if (dataSource[0] != '\0')
-            runAutoCollection(dataSource);
-    }
+    // The whole name: one cut to a buffer would load no plug-in and collect nothing, unsaid.
+    if (const std::string dataSource =
+            selection.archiveKey.empty() ? std::string() : dataSourceOfArchive(selection.archiveKey);
+        !dataSource.empty())
+        runAutoCollection(dataSource);
 
     makeModelCurrent(selection);
     ModelMenuRecord record;
