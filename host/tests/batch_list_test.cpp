@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace tilma::host;
 namespace fs = std::filesystem;
@@ -112,6 +115,41 @@ TEST_F(BatchList, ThreeFieldsMakeThreeReportsSideBySideAsOneByOne) {
     EXPECT_EQ(oneByOne.lines, expectedLines);
     EXPECT_EQ(reportFiles(), reportsSideBySide);
     EXPECT_EQ(test::fileBytes(sites() + "/TestA.ODD"), sitesSideBySide);
+}
+
+// Working folders that killed batches left behind (their reports hidden in them) are cleared by the
+// next batch, whatever their names; one that a batch still holds stays, and so does one whose job's
+// report compiler still holds the job's run lock. The batch's own folder is new, never an old one.
+TEST_F(BatchList, WorkingFoldersOfGoneBatchesAreClearedAndNoneIsReused) {
+    const std::vector<std::string> fields = threeFields();
+    const std::string list = listFile({{fields[0], "TESTMOD"}, {fields[1], "TESTMOD"}});
+    const std::string left = sites() + "/.batch-" + std::to_string(::getpid());
+    for (const std::string& folder : {left, sites() + "/.batch-Ab12Cd"}) {
+        fs::create_directories(folder + "/1/REPORTS");
+        fs::create_directories(folder + "/1/CONFIG");
+        test::writeBytes(folder + "/1/REPORTS/00000009.MPR", "a report nobody saw");
+        test::writeBytes(folder + "/1/CONFIG/TILMA.INI", "[TILMA]\nCompiler=1\n");
+    }
+    const auto holdLock = [](const std::string& folder) {
+        fs::create_directories(folder);
+        const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_EQ(::flock(descriptor, LOCK_EX | LOCK_NB), 0) << folder;
+        return descriptor;
+    };
+    const int running = holdLock(sites() + "/.batch-Running");
+    const int compiling = holdLock(sites() + "/.batch-Compile/1/SITES");
+
+    const Batch run = batch(test::shellWord(list) + " --jobs 2");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.lines, "field " + fields[0] + ", TESTMOD: ok\nfield " + fields[1] + ", TESTMOD: ok\n");
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_FALSE(fs::exists(sites() + "/.batch-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(sites() + "/.batch-Running"));
+    EXPECT_TRUE(fs::exists(sites() + "/.batch-Compile/1/SITES"));
+    ::close(running);
+    ::close(compiling);
+    fs::remove_all(sites() + "/.batch-Running");
+    fs::remove_all(sites() + "/.batch-Compile");
 }
 
 TEST_F(BatchList, AnEntryThatFailsIsSaidAndTheOthersRun) {

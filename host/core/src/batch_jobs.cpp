@@ -2,16 +2,22 @@
 //
 // A model run owns its Sites folder while it runs: it deletes the previous run's files there, writes
 // data sets under names of its own choosing, and hands its report compiler the [TILMA] Compiler
-// value of TILMA.INI. So each job gets a folder of its own below <Sites>/.batch-<pid>/<entry>:
+// value of TILMA.INI. So each job gets a folder of its own below <Sites>/.batch-XXXXXX/<entry>, the
+// batch's working folder, named uniquely and locked (flock) by the batch for as long as it runs:
 //   SITES    the run's Sites folder, with links to the weather archives of the real one;
 //   REPORTS  where its compiler writes the report;
 //   LOGGERS  empty, so the run collects no weather: the batch has collected it before, once per
 //            archive, as two runs collecting into one archive at once would break it;
 //   CONFIG   a copy of TILMA.INI naming these folders, for the run and its compiler.
 // The register is shared: it hands out report numbers one insert at a time.
+//
+// The runs end with the batch (platform::runProgramToEnd), and a batch that was killed leaves its
+// working folder behind: the next batch clears it, once nothing holds its lock or the run lock of
+// one of its jobs (a report compiler that outlived its run).
 
 #include "tilma/host/batch_list.h"
 
+#include "batch_folders.h"
 #include "host_support.h"
 #include "tilma/host/batch_run.h"
 #include "tilma/host/host_services.h"
@@ -30,6 +36,8 @@
 #include "tilma/platform/text.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -199,12 +207,19 @@ void remakeReportIndex(std::ostream& errors) {
 std::vector<BatchEntryResult> runBatchJobs(const std::vector<RunListEntry>& entries, int jobs,
                                            std::ostream& errors) {
     collectNewWeather(entries);
-    const std::string folder =
-        platform::joinPath(tilmaDirectory(TRH_DIR_SITES), ".batch-" + std::to_string(::getpid()));
+    const std::string sites = tilmaDirectory(TRH_DIR_SITES);
+    clearAbandonedBatchFolders(sites);
+    std::string folder;
+    const int held = makeBatchFolder(sites, folder);
+    const std::string unmade = held < 0 ? std::string(std::strerror(errno)) : std::string();
     std::vector<Job> prepared(entries.size());
     std::vector<bool> ready(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        ready[i] = prepareJob(platform::joinPath(folder, std::to_string(i + 1)), prepared[i]);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (held < 0)
+            prepared[i].problem = "no working folder could be made in " + sites + ": " + unmade;
+        else
+            ready[i] = prepareJob(platform::joinPath(folder, std::to_string(i + 1)), prepared[i]);
+    }
 
     const std::string program = ownProgram();
     std::atomic<std::size_t> next{0};
@@ -240,8 +255,11 @@ std::vector<BatchEntryResult> runBatchJobs(const std::vector<RunListEntry>& entr
         if (indexWritten)
             remakeReportIndex(errors);
     }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    if (held >= 0) {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        ::close(held);
+    }
     return results;
 }
 
