@@ -6,14 +6,21 @@
 #include <QApplication>
 
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    // --help, --run and unknown options are answered before any window opens.
+    // --help, --run and unknown options are answered before any window opens. Input larger than the
+    // memory is refused where it is read; whatever else runs out says so.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const auto exitCode = tilma::host::runWithoutWindow(arguments, std::cout, std::cerr))
-        return *exitCode;
+    try {
+        if (const auto exitCode = tilma::host::runWithoutWindow(arguments, std::cout, std::cerr))
+            return *exitCode;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "TILMA32: out of memory\n";
+        return 1;
+    }
     QApplication app(argc, argv);
     // TILMA32 --minimised ...: the window starts as an icon, scheduling (after its start delay).
     const bool minimised = !arguments.empty() && arguments[0] == tilma::host::kMinimisedOption;
