@@ -57,6 +57,24 @@ void appendText(std::string& out, std::string_view text) {
     out.append(text.substr(0, length));
 }
 
+// The kinds an output may be: the graph styles 0 to 17, a table (100) and a file (200).
+constexpr int kLastGraphKind = 17;
+constexpr int kTableKind = 100;
+constexpr int kFileKind = 200;
+constexpr int kWholePage = 100; // rectangles are percentages of the viewer's page
+
+// An output whose values the report and the viewer can take: a known kind, a show flag, and a
+// rectangle on the page. Anything else is a damaged file, not an output to draw.
+bool soundOutput(const ModelOutput& output) {
+    const bool knownKind =
+        output.type <= kLastGraphKind || output.type == kTableKind || output.type == kFileKind;
+    const auto onPage = [](int percent) {
+        return percent <= kWholePage;
+    };
+    return knownKind && output.show <= 1 && onPage(output.x) && onPage(output.y) && onPage(output.width) &&
+           onPage(output.height);
+}
+
 bool readInto(FieldReader& in, ModelConfig& config) {
     const auto outputs = in.number<std::uint16_t>();
     const auto columns = in.number<std::uint16_t>();
@@ -76,6 +94,8 @@ bool readInto(FieldReader& in, ModelConfig& config) {
                 return false;
             *field = *value;
         }
+        if (!soundOutput(output))
+            return false;
         config.outputs.push_back(std::move(output));
     }
     for (int i = 0; i < *columns; ++i) {
