@@ -5,7 +5,9 @@
 #include "tilma/platform/locations.h"
 #include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -259,7 +261,12 @@ int readProfileInt(const std::string& file, std::string_view section, std::strin
     const long long number = std::strtoll(text, &end, 10);
     if (end == text)
         return 0;
-    return static_cast<int>(number);
+    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+}
+
+int readProfileInt(const std::string& file, std::string_view section, std::string_view key, int defaultValue,
+                   int lowest, int highest) {
+    return std::clamp(readProfileInt(file, section, key, defaultValue), lowest, highest);
 }
 
 bool writeProfileString(const std::string& file, std::string_view section, std::string_view key,
