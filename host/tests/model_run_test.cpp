@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <thread>
 
@@ -135,6 +136,37 @@ TEST_F(ModelRunTest, AFieldThatIsNotInTheRegisterRunsNothing) {
         EXPECT_EQ(hostState().lastRunProblem, std::string("field ") + field + " is not in the register");
     }
     EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// A run that stops because the register went away under it (its database server stopped, its file
+// overwritten) says so rather than the model's bare result; a model that stops with the register
+// sound says its result.
+TEST_F(ModelRunTest, ARegisterLostDuringTheRunIsWhyItStopped) {
+    const std::string field = addField(true);
+    setenv("TESTMOD_RUN_RESULT", "0", 1);
+    EXPECT_EQ(runModelForField("TESTMOD", field), 0);
+    EXPECT_EQ(hostState().lastRunProblem, "the model stopped without outputs (result 0)");
+
+    // The register goes away as the model opens its progress window.
+    static std::function<void()> loseRegister;
+    const std::string kept = onPostgreSQL() ? std::string() : test::fileBytes(register_.database);
+    loseRegister = [this] {
+        if (onPostgreSQL()) {
+            sql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                "AND pid <> pg_backend_pid()");
+        } else {
+            std::fstream file(register_.database, std::ios::in | std::ios::out | std::ios::binary);
+            file.write(std::string(100, '\0').data(), 100);
+        }
+    };
+    TRH_RegisterGauge([](const char*) { return loseRegister(), 1; }, nullptr, nullptr, nullptr);
+    EXPECT_EQ(runModelForField("TESTMOD", field), 0);
+    TRH_RegisterGauge(nullptr, nullptr, nullptr, nullptr);
+    unsetenv("TESTMOD_RUN_RESULT");
+    EXPECT_EQ(hostState().lastRunProblem.rfind("the register database cannot be read: ", 0), 0u)
+        << hostState().lastRunProblem;
+    if (!onPostgreSQL())
+        test::writeBytes(register_.database, kept);
 }
 
 TEST_F(ModelRunTest, APluginThatCannotBeLoadedIsReported) {

@@ -106,6 +106,15 @@ bool outputsWritten() {
     return true;
 }
 
+// Why a run stopped without outputs. A model stops when it cannot read its answers: a register that
+// cannot be reached any more (a database server that went away during the run) is the reason then,
+// not the model's bare result.
+std::string stoppedProblem(int result) {
+    const std::string unreadable = registerUnreadable(hostState().selection.fieldKey);
+    return !unreadable.empty() ? unreadable
+                               : "the model stopped without outputs (result " + std::to_string(result) + ")";
+}
+
 // <Sites>/<archive key>.SMF of the selection.
 std::string fieldArchivePath() {
     return platform::joinPath(tilmaDirectory(TRH_DIR_SITES), hostState().selection.archiveKey + ".SMF");
@@ -234,7 +243,7 @@ int runModel(int mode, void* param) {
     if (result == MODEL_RESULT_OUTPUTS)
         compileReport();
     else if (mode != MODEL_MODE_REGISTER)
-        noteProblem("the model stopped without outputs (result " + std::to_string(result) + ")");
+        noteProblem(stoppedProblem(result));
     return result;
 }
 
@@ -269,7 +278,7 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
 
     const auto farm = listConstrained(listing::kFarmOfField, selection.fieldKey);
     if (const std::string unreadable = farm ? std::string() : registerReadError(); !unreadable.empty()) {
-        noteProblem("the register database cannot be read: " + unreadable);
+        noteProblem(kRegisterUnreadable + unreadable);
         return 0;
     }
     if (!farm || farm->empty()) {
@@ -300,6 +309,12 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
     runModel(MODEL_MODE_REGISTER, &record);
     host.modelFlags = record.flags;
     return runModel(MODEL_MODE_RUN, nullptr);
+}
+
+std::string registerUnreadable(const std::string& fieldKey) {
+    const std::string driverMessage =
+        listConstrained(listing::kFarmOfField, fieldKey) ? std::string() : registerReadError();
+    return driverMessage.empty() ? std::string() : kRegisterUnreadable + driverMessage;
 }
 
 int runAutoCollection(const std::string& dataSourceName) {
