@@ -152,6 +152,26 @@ TEST_F(BatchList, WorkingFoldersOfGoneBatchesAreClearedAndNoneIsReused) {
     fs::remove_all(sites() + "/.batch-Compile");
 }
 
+// A model key with control bytes (a file anyone may have written) is shown escaped, as messages show
+// input, and a model that does not exist leaves no working folder in Sites.
+TEST_F(BatchList, AModelKeyOfNoModelIsShownEscapedAndMakesNoFolder) {
+    const std::vector<std::string> fields = threeFields();
+    const std::string strange = "BAD\x1b[2J\x07";
+    const std::string list = listFile({{fields[0], strange}, {fields[1], "NOSUCHMOD"}});
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        const Batch run = batch(test::shellWord(list) + " --jobs " + jobs);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.lines.rfind("field " + fields[0] + ", BAD\\x1B[2J\\x07: failed: the model plug-in ", 0),
+                  0u)
+            << run.lines;
+        EXPECT_EQ((run.lines + run.errors).find_first_of("\x1b\x07"), std::string::npos)
+            << run.lines << run.errors;
+        EXPECT_FALSE(fs::exists(sites() + "/" + strange));
+        EXPECT_FALSE(fs::exists(sites() + "/NOSUCHMOD"));
+    }
+}
+
 TEST_F(BatchList, AnEntryThatFailsIsSaidAndTheOthersRun) {
     const std::vector<std::string> fields = threeFields();
     const std::string list = listFile(

@@ -138,7 +138,9 @@ std::string jobProblem(const Job& job, const RunListEntry& entry) {
     std::ifstream in(job.log);
     std::string line;
     std::string reason;
-    const std::string prefix = "TILMA32: " + entry.modelKey + " for field " + entry.fieldKey + ": ";
+    const std::string prefix = "TILMA32: " + platform::printable(entry.modelKey, entry.modelKey.size()) +
+                               " for field " + platform::printable(entry.fieldKey, entry.fieldKey.size()) +
+                               ": ";
     while (std::getline(in, line)) {
         if (line.starts_with(prefix))
             reason = line.substr(prefix.size());

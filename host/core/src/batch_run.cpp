@@ -15,13 +15,16 @@
 #include "TILMADB32.h"
 #include "TILMAMOD.h"
 
+#include "tilma/platform/text.h"
+
 namespace tilma::host {
 
 int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, std::ostream& errors) {
     std::string problem;
     const int code = runModelInBatch(modelStem, fieldKey, problem);
     if (code == kBatchRunNoOutputs)
-        errors << "TILMA32: " << modelStem << " for field " << fieldKey << ": " << problem << "\n";
+        errors << "TILMA32: " << platform::printable(modelStem, modelStem.size()) << " for field "
+               << platform::printable(fieldKey, fieldKey.size()) << ": " << problem << "\n";
     else if (code != kBatchRunOutputs)
         errors << "TILMA32: " << problem << "\n";
     return code;

@@ -52,14 +52,11 @@ void noteProblem(std::string text) {
     hostState().lastRunProblem = std::move(text);
 }
 
-// Makes the selection's model the current one: its working folder <Sites>/<stem> (made in the Sites
-// folder, which stays current) for the model services, the run context and the model's callbacks for
-// the database library.
+// Makes the selection's model the current one: its working folder <Sites>/<stem> for the model
+// services (the folder is made once the plug-in loaded, by runModel), the run context and the
+// model's callbacks for the database library. The Sites folder becomes current.
 void makeModelCurrent(const CurrentSelection& selection) {
-    if (TRH_ChangeToTILMADir(TRH_DIR_SITES) == 0) {
-        std::error_code ignored;
-        std::filesystem::create_directory(selection.modelStem, ignored);
-    }
+    TRH_ChangeToTILMADir(TRH_DIR_SITES);
     TRH_RegisterActiveModel(selection.modelStem.c_str());
     TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
     registerModelCallbacks(selection.modelStem);
@@ -209,15 +206,22 @@ int runModel(int mode, void* param) {
     std::string error;
     models::ModelPlugin plugin = models::ModelPlugin::load(pluginPath, &error);
     if (!plugin) {
-        noteProblem("the model plug-in " + pluginPath + " cannot be loaded: " + error);
+        noteProblem("the model plug-in " + platform::printable(pluginPath, pluginPath.size()) +
+                    " cannot be loaded: " + platform::printable(error, error.size()));
         hostMessage("Can not open the '" + selection.modelName + "' model.\nTried the file '" + pluginPath +
                         "'.",
                     platform::MB_ICONHAND);
         return 0;
     }
+    // The model's working folder, <Sites>/<stem>, for a plug-in that is there: a name that loads
+    // nothing leaves no folder behind.
+    std::error_code unmade;
+    std::filesystem::create_directory(platform::joinPath(tilmaDirectory(TRH_DIR_SITES), selection.modelStem),
+                                      unmade);
     const ModelProcessFn process = plugin.exports().process;
     if (!process) {
-        noteProblem("the model plug-in " + pluginPath + " has no Process export");
+        noteProblem("the model plug-in " + platform::printable(pluginPath, pluginPath.size()) +
+                    " has no Process export");
         return 0;
     }
     if (mode != MODEL_MODE_REGISTER && !prepareArchive(mode))
@@ -282,7 +286,7 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
         return 0;
     }
     if (!farm || farm->empty()) {
-        noteProblem("field " + selection.fieldKey + " is not in the register");
+        noteProblem("field " + platform::printable(selection.fieldKey) + " is not in the register");
         return 0;
     }
     selection.farmKey = farm->front()[0].substr(0, kSelectionItemLimit - 1);
