@@ -61,8 +61,10 @@ double parseValue(std::string_view field, bool decimalComma) {
     return value;
 }
 
+// A name is quoted when it holds a separator the reader might take (it splits the header line by
+// whichever of comma, semicolon and tab gives the most fields), a quote or a line end.
 std::string quotedIfNeeded(const std::string& text) {
-    if (text.find_first_of(",\"\n\r") == std::string::npos)
+    if (text.find_first_of(",;\t\"\n\r") == std::string::npos)
         return text;
     std::string out = "\"";
     for (char c : text) {
