@@ -3,32 +3,17 @@
 
 #include "tilma/host/run_list.h"
 
+#include "test_files.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-// One file of this process's own for the inputs, made once.
-const std::string& scratchFile() {
-    static const std::string path = [] {
-        const char* folder = std::getenv("TMPDIR");
-        std::string name = std::string(folder && *folder ? folder : "/tmp") + "/run_list_fuzz.XXXXXX";
-        const int fd = ::mkstemp(name.data());
-        if (fd < 0)
-            std::abort();
-        ::close(fd);
-        return name;
-    }();
-    return path;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = scratchFile();
+    const std::string& path = tilma::test::processScratchFile();
+    if (path.empty())
+        std::abort();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     std::vector<tilma::host::RunListEntry> entries;

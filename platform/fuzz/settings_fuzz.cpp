@@ -4,35 +4,20 @@
 
 #include "tilma/platform/settings_file.h"
 
+#include "test_files.h"
+
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 using namespace tilma::platform;
 
-namespace {
-
-// One file of this process's own for the inputs, made once.
-const std::string& scratchFile() {
-    static const std::string path = [] {
-        const char* folder = std::getenv("TMPDIR");
-        std::string name = std::string(folder && *folder ? folder : "/tmp") + "/settings_fuzz.XXXXXX";
-        const int fd = ::mkstemp(name.data());
-        if (fd < 0)
-            std::abort();
-        ::close(fd);
-        return name;
-    }();
-    return path;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& file = scratchFile();
+    const std::string& file = tilma::test::processScratchFile();
+    if (file.empty())
+        std::abort();
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     const std::vector<std::string> sections = profileSections(file);
