@@ -1,11 +1,10 @@
 #include "tilma/archive/archive_file.h"
 
-#include "tilma/platform/file_lookup.h"
+#include "tilma/platform/file_replacement.h"
 #include "tilma/platform/text.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -76,19 +75,6 @@ bool readFileBytes(const std::string& path, std::string& bytes, long long& fileL
     // A file that shrank while being read is judged by what was read.
     bytes.resize(done);
     fileLength = std::min<long long>(fileLength, limit < 0 ? static_cast<long long>(done) : fileLength);
-    return true;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
     return true;
 }
 
@@ -267,40 +253,9 @@ bool Archive::save(const std::string& path, std::string* error) const {
         errno = ENOMEM;
         return fail("cannot write");
     }
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    // A temporary of this naming that has not changed for a while was left by a killed writer.
-    constexpr std::chrono::minutes kStaleAfter(10);
-    platform::removeStaleTemporaries(folder, "." + name + ".", kStaleAfter);
-    std::string temporary = folder + "." + name + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return fail("cannot create a temporary file beside");
-
-    // The new file keeps the permissions of the one it replaces; a new archive gets the usual ones.
-    struct stat info {};
-    mode_t mode;
-    if (::stat(path.c_str(), &info) == 0) {
-        mode = info.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    const bool written = writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(temporary.c_str());
-        errno = written ? errno : savedErrno;
-        return fail("cannot write");
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int renameErrno = errno;
-        ::unlink(temporary.c_str());
-        errno = renameErrno;
-        return fail("cannot replace");
-    }
+    // Through a link the linked archive gets the records; a read-only archive stays as it is.
+    if (!platform::replaceFileContent(path, bytes))
+        return fail(errno == EACCES ? "cannot write (the archive is read-only)" : "cannot write");
     return true;
 }
 

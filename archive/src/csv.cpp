@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <new>
 
 namespace tilma::archive {
 namespace {
@@ -59,8 +61,10 @@ double parseValue(std::string_view field, bool decimalComma) {
     return value;
 }
 
+// A name is quoted when it holds a separator the reader might take (it splits the header line by
+// whichever of comma, semicolon and tab gives the most fields), a quote or a line end.
 std::string quotedIfNeeded(const std::string& text) {
-    if (text.find_first_of(",\"\n\r") == std::string::npos)
+    if (text.find_first_of(",;\t\"\n\r") == std::string::npos)
         return text;
     std::string out = "\"";
     for (char c : text) {
@@ -220,13 +224,60 @@ bool readLayout(LineReader& lines, const CsvOptions& options, CsvLayout& layout,
 
 } // namespace
 
+bool readTextFile(const std::string& path, std::string& text, std::string& error) {
+    text.clear();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "the file cannot be opened";
+        return false;
+    }
+    try {
+        constexpr std::size_t kPiece = 65536;
+        char piece[kPiece];
+        std::size_t lineLength = 0;
+        while (file) {
+            file.read(piece, kPiece);
+            const std::string_view read(piece, std::size_t(file.gcount()));
+            for (const char c : read) {
+                lineLength = c == '\n' || c == '\r' ? 0 : lineLength + 1;
+                if (lineLength > kLongestTextLine) {
+                    error = "a line is longer than " + std::to_string(kLongestTextLine >> 20) +
+                            " MB: the file is no text of lines";
+                    std::string().swap(text);
+                    return false;
+                }
+            }
+            text.append(read);
+        }
+    } catch (const std::bad_alloc&) {
+        std::string().swap(text);
+        error = "the file does not fit the memory";
+        return false;
+    }
+    if (file.bad()) {
+        error = "the file cannot be read";
+        return false;
+    }
+    // UTF-16: a byte order mark, or a first character whose other byte is 0.
+    const bool utf16 = text.size() >= 2 &&
+                       ((text[0] == '\xFF' && text[1] == '\xFE') ||
+                        (text[0] == '\xFE' && text[1] == '\xFF') || ((text[0] == '\0') != (text[1] == '\0')));
+    if (utf16) {
+        error = "UTF-16 text is not supported: save the file as UTF-8 text";
+        return false;
+    }
+    return true;
+}
+
 bool readCsvLayout(std::string_view text, const CsvOptions& options, CsvLayout& layout, std::string& error) {
     LineReader lines(text);
     return readLayout(lines, options, layout, error);
 }
 
-bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, const CsvOptions& options,
-             Archive& archive, CsvSummary& summary, std::string& error) {
+namespace {
+
+bool readRecords(std::string_view text, const std::vector<CsvColumn>& columns, const CsvOptions& options,
+                 Archive& archive, CsvSummary& summary, std::string& error) {
     summary = CsvSummary();
     LineReader lines(text);
     if (!readLayout(lines, options, summary.layout, error))
@@ -252,6 +303,27 @@ bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, const
             sources.push_back(*found);
             names.push_back(platform::utf8ToCp1252(column.name.empty() ? column.source : column.name));
         }
+    }
+
+    // Two columns of one archive name (as merging compares names, without regard to case) would put
+    // two series into one column; a control character in a name would reach every screen and file
+    // that shows the archive's columns.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto control = std::find_if(names[i].begin(), names[i].end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        });
+        if (control != names[i].end()) {
+            error = "the column name '" + platform::printable(platform::cp1252ToUtf8(names[i])) +
+                    "' holds a control character";
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j)
+            if (platform::equalsNoCase(names[i], names[j])) {
+                error = "two columns would be named '" +
+                        platform::printable(platform::cp1252ToUtf8(names[i])) +
+                        "' in the archive: name one of them another way";
+                return false;
+            }
     }
 
     Archive result;
@@ -309,20 +381,31 @@ bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, const
         }
         pending.push_back({makeStamp(*time), first});
     }
-    // Lines with one stamp stay in the order of the text: the first is kept or the last replaces it.
+    // Lines with one stamp stay in the order of the text: the first is kept, the others counted.
     std::stable_sort(pending.begin(), pending.end(),
                      [](const Pending& a, const Pending& b) { return a.stamp < b.stamp; });
     for (std::size_t p = 0; p < pending.size(); ++p) {
         if (p > 0 && pending[p].stamp == pending[p - 1].stamp) {
             ++summary.repeated;
-            if (options.keepFirstOfRepeatedStamps)
-                continue;
+            continue;
         }
         result.putRecord(pending[p].stamp, indices,
                          std::span<const double>(values.data() + pending[p].first, sources.size()));
     }
     archive = std::move(result);
     return true;
+}
+
+} // namespace
+
+bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, const CsvOptions& options,
+             Archive& archive, CsvSummary& summary, std::string& error) {
+    try {
+        return readRecords(text, columns, options, archive, summary, error);
+    } catch (const std::bad_alloc&) {
+        error = "the text does not fit the memory";
+        return false;
+    }
 }
 
 bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, Archive& archive,

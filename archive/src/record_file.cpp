@@ -1,5 +1,6 @@
 #include "tilma/archive/record_file.h"
 
+#include "tilma/platform/file_replacement.h"
 #include "tilma/platform/little_endian.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ class File {
 public:
     File(const std::string& path, int flags, mode_t mode = 0)
         : fd_(::open(path.c_str(), flags | O_CLOEXEC, mode)) {}
+    explicit File(int fd) : fd_(fd) {}
     ~File() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -152,8 +154,10 @@ void putBack(int fd, const std::vector<Overwrite>& done) {
         writeAt(fd, it->offset, it->before);
 }
 
-// Copies `size` bytes at `offset` of one file to the end of another, in pieces.
-bool copyRange(int from, long long offset, long long size, int to, long long& written) {
+// Copies `size` bytes at `offset` of one file to the end of another, in pieces, calling `copied` after
+// each.
+bool copyRange(int from, long long offset, long long size, int to, long long& written,
+               const std::function<void()>& copied) {
     std::string piece(kCopyPiece, '\0');
     while (size > 0) {
         const std::size_t n = static_cast<std::size_t>(std::min<long long>(size, kCopyPiece));
@@ -163,6 +167,7 @@ bool copyRange(int from, long long offset, long long size, int to, long long& wr
         offset += static_cast<long long>(n);
         written += static_cast<long long>(n);
         size -= static_cast<long long>(n);
+        copied();
     }
     return true;
 }
@@ -214,6 +219,9 @@ bool readRecords(const std::string& path, const ArchiveHeader& header, long long
 
 bool writeRecordValues(const std::string& path, long long position, std::span<const double> values,
                        std::string* error) {
+    // A read-only archive stays as it is, for a privileged user too.
+    if (!platform::mayRewrite(path))
+        return fail(error, "cannot open for writing", path, errno);
     File file(path, O_RDWR);
     if (!file.isOpen())
         return fail(error, "cannot open for writing", path, errno);
@@ -250,9 +258,11 @@ bool writeRecordValues(const std::string& path, long long position, std::span<co
     return true;
 }
 
-bool deleteRecordRange(const std::string& path, const std::string& temporaryPath, long long first,
-                       long long last, std::string* error) {
-    File source(path, O_RDONLY);
+bool deleteRecordRange(const std::string& path, long long first, long long last, std::string* error,
+                       const std::function<void(int percent)>& progress) {
+    // Through a link the linked archive loses the records, and the link stays.
+    const std::string archive = platform::linkTarget(path);
+    File source(archive, O_RDONLY);
     if (!source.isOpen())
         return fail(error, "cannot open", path, errno);
     struct stat info {};
@@ -266,10 +276,14 @@ bool deleteRecordRange(const std::string& path, const std::string& temporaryPath
     first = std::max(first, 0LL);
     if (first > last)
         return true;
+    // Renaming would replace a file that may not be written without asking.
+    if (!platform::mayRewrite(archive))
+        return fail(error, "cannot write", path, errno);
 
-    File target(temporaryPath, O_RDWR | O_CREAT | O_TRUNC, info.st_mode & 07777);
+    std::string temporaryPath;
+    File target(platform::createTemporaryBeside(archive, temporaryPath));
     if (!target.isOpen())
-        return fail(error, "cannot create", temporaryPath, errno);
+        return fail(error, "cannot create a temporary file beside", path, errno);
     const auto abandon = [&](const char* what, int code) {
         ::unlink(temporaryPath.c_str());
         return fail(error, what, temporaryPath, code);
@@ -277,8 +291,14 @@ bool deleteRecordRange(const std::string& path, const std::string& temporaryPath
     long long written = 0;
     const long long keptBefore = header.headerLength + first * header.recordLength;
     const long long resumeAt = header.headerLength + (last + 1) * header.recordLength;
-    if (!copyRange(source.fd(), 0, keptBefore, target.fd(), written) ||
-        !copyRange(source.fd(), resumeAt, length - resumeAt, target.fd(), written))
+    const long long total = keptBefore + (length - resumeAt);
+    // Up to 99 while copying: 100 says that the copy is whole.
+    const auto report = [&] {
+        if (progress)
+            progress(total > 0 ? static_cast<int>(written * 99 / total) : 0);
+    };
+    if (!copyRange(source.fd(), 0, keptBefore, target.fd(), written, report) ||
+        !copyRange(source.fd(), resumeAt, length - resumeAt, target.fd(), written, report))
         return abandon("cannot write", errno);
 
     ArchiveHeader copied;
@@ -291,8 +311,10 @@ bool deleteRecordRange(const std::string& path, const std::string& temporaryPath
         return abandon("cannot write", errno);
     if (!target.close())
         return abandon("cannot write", errno);
+    if (progress)
+        progress(100);
     // Renaming over the archive replaces it in one step: there is never a moment without it.
-    if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+    if (::rename(temporaryPath.c_str(), archive.c_str()) != 0) {
         const int code = errno;
         ::unlink(temporaryPath.c_str());
         return fail(error, "cannot replace", path, code);

@@ -92,7 +92,6 @@ TEST(CsvReader, SkipsRepeatedStampsAndImplausibleLinesWithCounts) {
                        "2013-04-01 03:00,,\n"      // missing values are no fault
                        "2013-04-01 04:00,75,50\n"; // air hotter than anywhere on earth
     CsvOptions options;
-    options.keepFirstOfRepeatedStamps = true;
     options.rejectImplausibleLines = true;
     int lastPercent = -1;
     options.progress = [&](int percent) {
@@ -110,11 +109,11 @@ TEST(CsvReader, SkipsRepeatedStampsAndImplausibleLinesWithCounts) {
     EXPECT_EQ(archive.value(1, 1), kMissingValue);
     EXPECT_EQ(lastPercent, 100);
 
-    // Without the options the later line replaces the earlier and every value is kept.
+    // Without the option every value is kept; a repeated stamp still keeps its first line.
     ASSERT_TRUE(
         readCsv(text, {{"t", "Air Temp"}, {"rh", "Humidity"}}, CsvOptions(), archive, summary, error));
     EXPECT_EQ(archive.recordCount(), 4u);
-    EXPECT_EQ(archive.value(0, 0), 7);
+    EXPECT_EQ(archive.value(0, 0), 5);
     EXPECT_EQ(summary.repeated, 1u);
     EXPECT_EQ(summary.rejected, 0u);
 }
@@ -131,29 +130,24 @@ TEST(CsvReader, BadStampsNameTheirLine) {
 }
 
 // Text that runs newest first is read as a whole before its records are put in order; of lines with
-// one stamp, "first" and "later" still mean as the text has them.
+// one stamp, "first" still means as the text has them.
 TEST(CsvReader, NewestFirstTextKeepsTheTextsOrderOfRepeatedStamps) {
     const char* text = "stamp,T\n"
                        "2013-04-01 03:00,3\n"
                        "2013-04-01 02:00,2\n"
                        "2013-04-01 03:00,9\n" // repeated
                        "2013-04-01 01:00,1\n";
-    for (const bool keepFirst : {true, false}) {
-        SCOPED_TRACE(keepFirst);
-        CsvOptions options;
-        options.keepFirstOfRepeatedStamps = keepFirst;
-        Archive archive;
-        CsvSummary summary;
-        std::string error;
-        ASSERT_TRUE(readCsv(text, {}, options, archive, summary, error)) << error;
-        EXPECT_EQ(summary.repeated, 1u);
-        ASSERT_EQ(archive.recordCount(), 3u);
-        for (std::size_t r = 0; r < 2; ++r) {
-            EXPECT_EQ(stampText(archive.stamp(r)), "201304010" + std::to_string(r + 1) + "0000");
-            EXPECT_EQ(archive.value(r, 0), double(r + 1));
-        }
-        EXPECT_EQ(archive.value(2, 0), keepFirst ? 3 : 9);
+    Archive archive;
+    CsvSummary summary;
+    std::string error;
+    ASSERT_TRUE(readCsv(text, {}, CsvOptions(), archive, summary, error)) << error;
+    EXPECT_EQ(summary.repeated, 1u);
+    ASSERT_EQ(archive.recordCount(), 3u);
+    for (std::size_t r = 0; r < 2; ++r) {
+        EXPECT_EQ(stampText(archive.stamp(r)), "201304010" + std::to_string(r + 1) + "0000");
+        EXPECT_EQ(archive.value(r, 0), double(r + 1));
     }
+    EXPECT_EQ(archive.value(2, 0), 3);
 }
 
 // A header line with a field that reads as a stamp, in whichever column, is a record: the names are

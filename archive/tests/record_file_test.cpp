@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace tilma::archive;
 using tilma::test::doubleAt;
 using tilma::test::FileSizeLimit;
@@ -102,7 +108,7 @@ TEST(RecordFile, DeletingRowsThreeToFiveOfTenKeepsTheRestInOrder) {
     const std::string folder = freshScratchFolder("record-delete");
     const std::string path = tenRecords(folder);
     const std::string before = fileBytes(path);
-    ASSERT_TRUE(deleteRecordRange(path, folder + "/~TILMA.SMF", 2, 4));
+    ASSERT_TRUE(deleteRecordRange(path, 2, 4));
 
     const std::string after = fileBytes(path);
     ASSERT_EQ(after.size(), kHeader + 7 * kRecord);
@@ -113,14 +119,14 @@ TEST(RecordFile, DeletingRowsThreeToFiveOfTenKeepsTheRestInOrder) {
     const int kept[] = {1, 2, 6, 7, 8, 9, 10};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(recordBytes(after, i + 1), recordBytes(before, kept[i])) << "row " << i + 1;
-    EXPECT_FALSE(std::filesystem::exists(folder + "/~TILMA.SMF"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1); // no temporary left
 }
 
 TEST(RecordFile, DeletingEveryRecordLeavesTheHeaderWithEmptyStamps) {
     const std::string folder = freshScratchFolder("record-delete-all");
     const std::string path = tenRecords(folder);
     const std::string before = fileBytes(path);
-    ASSERT_TRUE(deleteRecordRange(path, folder + "/~TILMA.SMF", 0, 9));
+    ASSERT_TRUE(deleteRecordRange(path, 0, 9));
     const std::string after = fileBytes(path);
     ASSERT_EQ(after.size(), kHeader);
     EXPECT_EQ(after.substr(8, 14), "99999999999999");
@@ -134,13 +140,88 @@ TEST(RecordFile, AFailedDeletionLeavesTheArchiveAsItWas) {
     const std::string path = tenRecords(folder);
     const std::string before = fileBytes(path);
     std::string error;
-    EXPECT_FALSE(deleteRecordRange(path, folder + "/no-such-folder/~TILMA.SMF", 2, 4, &error));
-    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
     {
         // The copy runs out of room after the header.
         FileSizeLimit full(kHeader + 10);
-        EXPECT_FALSE(deleteRecordRange(path, folder + "/~TILMA.SMF", 2, 4, &error));
+        EXPECT_FALSE(deleteRecordRange(path, 2, 4, &error));
     }
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     EXPECT_EQ(fileBytes(path), before);
-    EXPECT_FALSE(std::filesystem::exists(folder + "/~TILMA.SMF"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1); // no temporary left
+}
+
+// Two deletions at once in two archives of one folder: the first is stopped with its copy made and
+// not yet in place while the second runs from start to end; then the first goes on. Each archive
+// loses only its own records. An archive named as a temporary file once was ("~TILMA.SMF") is an
+// archive like any other.
+TEST(RecordFile, DeletionsAtOnceInOneFolderKeepToTheirOwnArchives) {
+    const std::string folder = freshScratchFolder("record-delete-together");
+    const std::string first = tenRecords(folder);
+    const std::string second = folder + "/~TILMA.SMF";
+    std::filesystem::copy_file(first, second);
+    writeRecordValues(second, 0, std::vector<double>{-1.0, -10.0});
+    const std::string firstBefore = fileBytes(first);
+    const std::string secondBefore = fileBytes(second);
+
+    const pid_t stopped = ::fork();
+    ASSERT_GE(stopped, 0);
+    if (stopped == 0)
+        ::_exit(deleteRecordRange(first, 0, 0, nullptr,
+                                  [](int percent) {
+                                      if (percent == 100)
+                                          ::raise(SIGSTOP);
+                                  })
+                    ? 0
+                    : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(stopped, &status, WUNTRACED), stopped);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    EXPECT_TRUE(deleteRecordRange(second, 0, 0));
+    ::kill(stopped, SIGCONT);
+    ASSERT_EQ(::waitpid(stopped, &status, 0), stopped);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string firstAfter = fileBytes(first);
+    const std::string secondAfter = fileBytes(second);
+    ASSERT_EQ(firstAfter.size(), kHeader + 9 * kRecord);
+    ASSERT_EQ(secondAfter.size(), kHeader + 9 * kRecord);
+    for (int i = 1; i <= 9; ++i) {
+        EXPECT_EQ(recordBytes(firstAfter, i), recordBytes(firstBefore, i + 1)) << "first, row " << i;
+        EXPECT_EQ(recordBytes(secondAfter, i), recordBytes(secondBefore, i + 1)) << "second, row " << i;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2); // no temporary left
+}
+
+// A read-only archive is neither rewritten by a deletion, nor edited, nor saved over (for a
+// privileged user too); an archive reached through a link changes where the link points, and the
+// link stays a link.
+TEST(RecordFile, ReadOnlyArchivesStayAndLinkedArchivesChangeBehindTheirLinks) {
+    const std::string folder = freshScratchFolder("record-read-only");
+    const std::string path = tenRecords(folder);
+    const std::string before = fileBytes(path);
+    ::chmod(path.c_str(), 0444);
+    std::string error;
+    EXPECT_FALSE(deleteRecordRange(path, 2, 4, &error));
+    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+    EXPECT_FALSE(writeRecordValues(path, 0, std::vector<double>{1.0, 2.0}, &error));
+    Archive archive;
+    ASSERT_EQ(Archive::load(path, archive), kArchiveOk);
+    EXPECT_FALSE(archive.save(path, &error));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+    ::chmod(path.c_str(), 0640);
+    const std::string link = freshScratchFolder("record-linked") + "/LINKED.SMF";
+    std::filesystem::create_symlink(path, link);
+    ASSERT_TRUE(deleteRecordRange(link, 0, 0));
+    ASSERT_TRUE(archive.save(link));
+    ASSERT_TRUE(deleteRecordRange(link, 0, 0));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(fileBytes(path).size(), kHeader + 9 * kRecord);
+    EXPECT_EQ(recordBytes(fileBytes(path), 1), recordBytes(before, 2));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
 }

@@ -99,13 +99,16 @@ TEST(SmfTool, ExportAndImportRoundTripExactly) {
                                    "2004/03/01 00:20:30,n/a\r\n"
                                    "\r\n"
                                    "2004-03-01 00:10,2.5,0.3\r\n");
-    ASSERT_EQ(smftool({"import", folder + "/in.csv", folder + "/A.SMF"}).code, 0);
+    const ToolRun imported = smftool({"import", folder + "/in.csv", folder + "/A.SMF"});
+    ASSERT_EQ(imported.code, 0);
+    EXPECT_NE(imported.err.find("1 line repeats the stamp of an earlier line"), std::string::npos)
+        << imported.err;
     Archive archive;
     ASSERT_EQ(Archive::load(folder + "/A.SMF", archive), kArchiveOk);
     ASSERT_EQ(archive.recordCount(), 3u);
     EXPECT_EQ(archive.columnNames()[0], "Air, Temp");
     EXPECT_EQ(archive.value(0, 1), kMissingValue); // empty field
-    EXPECT_EQ(archive.value(1, 0), 2.5);           // the later line with the same stamp wins
+    EXPECT_EQ(archive.value(1, 0), 1.5);           // the first line of a stamp is taken
     EXPECT_EQ(archive.value(2, 0), kMissingValue); // not a number
     EXPECT_EQ(archive.value(2, 1), kMissingValue); // missing at the end of the line
 
@@ -113,7 +116,7 @@ TEST(SmfTool, ExportAndImportRoundTripExactly) {
     ASSERT_EQ(exported.code, 0);
     EXPECT_EQ(exported.out, "stamp,\"Air, Temp\",Rainfall\n"
                             "2004/03/01 00:00:00,-0.000123456789,-9999\n"
-                            "2004/03/01 00:10:00,2.5,0.3\n"
+                            "2004/03/01 00:10:00,1.5,0.1\n"
                             "2004/03/01 00:20:30,-9999,-9999\n");
     ASSERT_EQ(smftool({"export", folder + "/A.SMF", folder + "/out.csv"}).code, 0);
     ASSERT_EQ(smftool({"import", folder + "/out.csv", folder + "/B.SMF"}).code, 0);
@@ -214,6 +217,14 @@ TEST(SmfTool, BadInputFailsWithAMessageAndWritesNothing) {
         {"stamp,Air Temp\n" + std::string(5'000'000, '9') + ",1\n",
          {},
          "line 2: '" + std::string(60, '9') + "...' is"},
+        {std::string("\xFF\xFEs\0t\0a\0m\0p\0\n\0", 14), {}, "UTF-16 text is not supported"},
+        {std::string("s\0t\0a\0m\0p\0\n\0", 12), {}, "UTF-16 text is not supported"},
+        {"stamp,Air Temp,air temp\n2004-03-01 00:00,1,2\n", {}, "two columns would be named 'air temp'"},
+        {"stamp,T\n2004-03-01 00:00,1\n",
+         {"--column", "T=Air Temp", "--column", "T=AIR TEMP"},
+         "two columns"},
+        {"stamp,Air\x1b[31mTemp\n2004-03-01 00:00,1\n", {}, "'Air\\x1B[31mTemp' holds a control character"},
+        {"stamp," + std::string(9'000'000, 'T') + "\n", {}, "a line is longer than 8 MB"},
     };
     for (const Case& c : cases) {
         writeBytes(folder + "/bad.csv", c.text);
@@ -226,6 +237,15 @@ TEST(SmfTool, BadInputFailsWithAMessageAndWritesNothing) {
         EXPECT_EQ(fileBytes(archive), before);
     }
 
+    // A file without an end and without line ends (or larger than the memory) is refused, not read to
+    // the end of the memory.
+    ToolRun endless = smftool({"import", "/dev/zero", archive});
+    EXPECT_EQ(endless.code, 1);
+    EXPECT_EQ(endless.err,
+              "SMFTOOL: cannot read /dev/zero: a line is longer than 8 MB: the file is no text of "
+              "lines\n");
+    EXPECT_EQ(fileBytes(archive), before);
+
     writeBytes(folder + "/V2.SMF", std::string("\x02\x00", 2) + std::string(60, '\0'));
     ToolRun run = smftool({"header", folder + "/V2.SMF"});
     EXPECT_EQ(run.code, 1);
@@ -234,4 +254,27 @@ TEST(SmfTool, BadInputFailsWithAMessageAndWritesNothing) {
     EXPECT_EQ(smftool({}).code, 2);
     EXPECT_EQ(smftool({"import", "a.csv", "b.SMF", "--bogus"}).code, 2);
     EXPECT_EQ(smftool({"export", folder + "/missing.SMF"}).code, 1);
+}
+
+// A stamp given twice (24:00 is the next day's 00:00) keeps its first line, as the data sources'
+// transfer does, and the tool says how many lines it left out.
+TEST(SmfTool, ARepeatedStampKeepsItsFirstLineAndIsSaid) {
+    const std::string folder = freshScratchFolder("repeated");
+    writeBytes(folder + "/r.csv",
+               "stamp,Air Temp\n2004-03-01 00:00,1\n2004-03-01 00:00,2\n2004-02-29 24:00,3\n"
+               "2004-03-01 01:00,4\n");
+    const ToolRun run = smftool({"import", folder + "/r.csv", folder + "/R.SMF"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "SMFTOOL: warning: " + folder +
+                           "/r.csv: 2 lines repeat the stamp of an earlier line (24:00 is the next day's "
+                           "00:00): the first was taken\n");
+    EXPECT_EQ(smftool({"export", folder + "/R.SMF"}).out, "stamp,Air Temp\n"
+                                                          "2004/03/01 00:00:00,1\n"
+                                                          "2004/03/01 01:00:00,4\n");
+
+    // Names as stored are printed with their control bytes escaped.
+    Archive strange({"Air\x1b[2JTemp"});
+    ASSERT_TRUE(strange.save(folder + "/S.SMF"));
+    EXPECT_NE(smftool({"header", folder + "/S.SMF"}).out.find("Column 1:      Air\\x1B[2JTemp\n"),
+              std::string::npos);
 }

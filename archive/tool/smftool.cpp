@@ -77,9 +77,12 @@ int printHeader(const std::string& path, std::ostream& out, std::ostream& err) {
         << "Records:       " << header.recordCount << "\n"
         << "First record:  " << stampField(header.firstStamp) << "\n"
         << "Last record:   " << stampField(header.lastStamp) << "\n";
+    // Names as messages show input: control bytes escaped, whatever wrote the archive.
     for (std::size_t i = 0; i < header.columnNames.size(); ++i)
         out << "Column " << i + 1 << ":" << std::string(i + 1 < 10 ? 6 : 5, ' ')
-            << platform::cp1252ToUtf8(header.columnNames[i]) << "\n";
+            << platform::printable(platform::cp1252ToUtf8(header.columnNames[i]),
+                                   header.columnNames[i].size() * 4)
+            << "\n";
     return 0;
 }
 
@@ -123,18 +126,23 @@ int importText(const std::vector<std::string>& args, std::ostream& err) {
     }
     if (sameFile(args[1], args[2]))
         return refuseSameFile(args[2], err);
-    std::ifstream file(args[1], std::ios::binary);
-    if (!file) {
-        err << "SMFTOOL: cannot read " << args[1] << "\n";
+    std::string text;
+    std::string error;
+    if (!readTextFile(args[1], text, error)) {
+        err << "SMFTOOL: cannot read " << args[1] << ": " << error << "\n";
         return 1;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Archive imported;
-    std::string error;
-    if (!readCsv(text, columns, imported, error)) {
+    CsvSummary summary;
+    if (!readCsv(text, columns, CsvOptions(), imported, summary, error)) {
         err << "SMFTOOL: " << args[1] << ": " << error << "\n";
         return 1;
     }
+    // The rule of every import: the first line of a stamp is taken, the others are said.
+    if (summary.repeated > 0)
+        err << "SMFTOOL: warning: " << args[1] << ": " << summary.repeated
+            << (summary.repeated == 1 ? " line repeats" : " lines repeat")
+            << " the stamp of an earlier line (24:00 is the next day's 00:00): the first was taken\n";
     Archive archive;
     if (merge) {
         const int code = Archive::load(args[2], archive);

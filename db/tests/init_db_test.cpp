@@ -117,3 +117,37 @@ TEST(InitDb, ShortOrUnreachableServersWriteNoDataSource) {
     EXPECT_EQ(init.run("--postgres 'host=127.0.0.1 port=1 dbname=x'"), 1);
     EXPECT_FALSE(fs::exists(init.r.odbcIni));
 }
+
+// A password never stands on psql's command line, which every local user sees: psql (here a stand-in
+// that notes how it was called) finds it in a password file of the user's eyes only, gone afterwards.
+TEST(InitDb, APasswordReachesPsqlThroughAPrivateFileOnly) {
+    const InitDb init("password");
+    const std::string bin = init.r.folder + "/bin";
+    fs::create_directories(bin);
+    const std::string notes = init.r.folder + "/psql-calls";
+    std::ofstream(bin + "/psql") << "#!/bin/sh\n"
+                                    "printf '%s\\n' \"$*\" >>'"
+                                 << notes
+                                 << "'\n"
+                                    "stat -c %a \"$PGPASSFILE\" >>'"
+                                 << notes
+                                 << "'\n"
+                                    "cat \"$PGPASSFILE\" >>'"
+                                 << notes
+                                 << "'\n"
+                                    "echo t\n";
+    fs::permissions(bin + "/psql", fs::perms::owner_all);
+    const std::string command = "PATH='" + bin + ":'\"$PATH\" TMPDIR='" + init.r.folder + "' ODBCINI='" +
+                                init.r.odbcIni + "' " +
+                                initDbCommand("--postgres 'host=db.example port=5433 dbname=reg user=ann "
+                                              "password=se:cr\\et'") +
+                                " >/dev/null 2>&1";
+    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+    const std::vector<std::string> calls = tilma::test::fileLines(notes);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].rfind("host=db.example port=5433 dbname=reg user=ann -X -q", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[0].find("se:cr"), std::string::npos);
+    EXPECT_EQ(calls[1], "600");
+    EXPECT_EQ(calls[2], "*:*:*:*:se\\:cr\\\\et");
+    EXPECT_EQ(std::distance(fs::directory_iterator(init.r.folder), {}), 3) << "bin, the notes, the ODBC file";
+}

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace tilma::host;
 namespace fs = std::filesystem;
@@ -112,6 +115,61 @@ TEST_F(BatchList, ThreeFieldsMakeThreeReportsSideBySideAsOneByOne) {
     EXPECT_EQ(oneByOne.lines, expectedLines);
     EXPECT_EQ(reportFiles(), reportsSideBySide);
     EXPECT_EQ(test::fileBytes(sites() + "/TestA.ODD"), sitesSideBySide);
+}
+
+// Working folders that killed batches left behind (their reports hidden in them) are cleared by the
+// next batch, whatever their names; one that a batch still holds stays, and so does one whose job's
+// report compiler still holds the job's run lock. The batch's own folder is new, never an old one.
+TEST_F(BatchList, WorkingFoldersOfGoneBatchesAreClearedAndNoneIsReused) {
+    const std::vector<std::string> fields = threeFields();
+    const std::string list = listFile({{fields[0], "TESTMOD"}, {fields[1], "TESTMOD"}});
+    const std::string left = sites() + "/.batch-" + std::to_string(::getpid());
+    for (const std::string& folder : {left, sites() + "/.batch-Ab12Cd"}) {
+        fs::create_directories(folder + "/1/REPORTS");
+        fs::create_directories(folder + "/1/CONFIG");
+        test::writeBytes(folder + "/1/REPORTS/00000009.MPR", "a report nobody saw");
+        test::writeBytes(folder + "/1/CONFIG/TILMA.INI", "[TILMA]\nCompiler=1\n");
+    }
+    const auto holdLock = [](const std::string& folder) {
+        fs::create_directories(folder);
+        const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_EQ(::flock(descriptor, LOCK_EX | LOCK_NB), 0) << folder;
+        return descriptor;
+    };
+    const int running = holdLock(sites() + "/.batch-Running");
+    const int compiling = holdLock(sites() + "/.batch-Compile/1/SITES");
+
+    const Batch run = batch(test::shellWord(list) + " --jobs 2");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.lines, "field " + fields[0] + ", TESTMOD: ok\nfield " + fields[1] + ", TESTMOD: ok\n");
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_FALSE(fs::exists(sites() + "/.batch-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(sites() + "/.batch-Running"));
+    EXPECT_TRUE(fs::exists(sites() + "/.batch-Compile/1/SITES"));
+    ::close(running);
+    ::close(compiling);
+    fs::remove_all(sites() + "/.batch-Running");
+    fs::remove_all(sites() + "/.batch-Compile");
+}
+
+// A model key with control bytes (a file anyone may have written) is shown escaped, as messages show
+// input, and a model that does not exist leaves no working folder in Sites.
+TEST_F(BatchList, AModelKeyOfNoModelIsShownEscapedAndMakesNoFolder) {
+    const std::vector<std::string> fields = threeFields();
+    const std::string strange = "BAD\x1b[2J\x07";
+    const std::string list = listFile({{fields[0], strange}, {fields[1], "NOSUCHMOD"}});
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        const Batch run = batch(test::shellWord(list) + " --jobs " + jobs);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.lines.rfind("field " + fields[0] + ", BAD\\x1B[2J\\x07: failed: the model plug-in ", 0),
+                  0u)
+            << run.lines;
+        EXPECT_EQ((run.lines + run.errors).find_first_of("\x1b\x07"), std::string::npos)
+            << run.lines << run.errors;
+        EXPECT_FALSE(fs::exists(sites() + "/" + strange));
+        EXPECT_FALSE(fs::exists(sites() + "/NOSUCHMOD"));
+    }
 }
 
 TEST_F(BatchList, AnEntryThatFailsIsSaidAndTheOthersRun) {

@@ -94,8 +94,10 @@ void pickInCombo(QComboBox* combo, const QString& text) {
 
 void prepareHostStart() {
     setenv("XDG_DATA_HOME", (std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/xdg").c_str(), 1);
-    platform::deleteProfileSection("TILMA.INI", "Position");
-    platform::deleteProfileSection("TILMA.INI", "Defaults");
+    for (const char* section : {"Position", "MaxPosition", "Defaults"})
+        platform::deleteProfileSection("TILMA.INI", section);
+    for (const char* key : {"AutoCheckLoggers", "LastAutoCheckLoggers"})
+        platform::writeProfileString("TILMA.INI", "TILMA", key, std::nullopt);
     ASSERT_EQ(TDB_AttachClassToModel("TESTMOD", "Fruit"), 1);
 }
 

@@ -125,7 +125,8 @@ void HostTest::SetUp() {
     installPlugins();
     hostState() = HostState();
     TRH_SetSilentMode(0);
-    for (const char* knob : {"TESTMOD_FLAGS", "TESTMOD_REGISTER_RESULT", "TESTMOD_STEPS"})
+    for (const char* knob :
+         {"TESTMOD_FLAGS", "TESTMOD_REGISTER_RESULT", "TESTMOD_STEPS", "TESTMOD_RUN_RESULT"})
         unsetenv(knob);
     fs::remove_all(sites());
     fs::create_directories(sites());

@@ -8,6 +8,7 @@
 #include "tilma/host/ui/host_menus.h"
 #include "tilma/host/ui/host_session.h"
 #include "tilma/host/ui/pictures.h"
+#include "tilma/host/weather_transfer.h"
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
@@ -244,6 +245,26 @@ TEST_F(HostWindowTest, TheWindowOpensWhereItWasLeft) {
         }
         session_.reset();
     }
+}
+
+// Settings at the ends of their numbers start the host as sound ones do (the sanitizer build stops
+// at any overflow): the window keeps to sizes a screen can have, and a last collection time later
+// than now, left by a clock set back or a hand, is put right by collecting now.
+TEST_F(HostWindowTest, SettingsAtTheEndsOfTheirNumbersStartTheHost) {
+    writeProfileString(kIni, "Defaults", "Crop", "Fruit");
+    for (const char* section : {"Position", "MaxPosition"})
+        for (const char* key : {"Left", "Top", "Width", "Height", "State", "WindowBar"})
+            writeProfileString(kIni, section, key, "2147483647");
+    writeProfileString(kIni, "TILMA", "LastAutoCheckLoggers", "9223372036854775807");
+    writeProfileString(kIni, "TILMA", "AutoCheckLoggers", "9223372036854775807");
+    MainWindow* window = start("");
+    ASSERT_NE(window, nullptr);
+    window->command(command::kWindowBar); // to bar mode, where Reposition reads [MaxPosition]
+    window->command(command::kReposition);
+    EXPECT_GE(window->geometry().left(), -10);
+    EXPECT_LE(window->geometry().right(), 3 * 32767);
+    EXPECT_LE(std::stoll(readProfileString(kIni, "TILMA", "LastAutoCheckLoggers", "")), ClockMinutes());
+    session_.reset();
 }
 
 TEST_F(HostWindowTest, TheWindowBarCommandSwitchesModesAndClosingRemembersThem) {

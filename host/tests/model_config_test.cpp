@@ -92,14 +92,27 @@ TEST_F(ModelConfigTest, FileRoundTripKeepsRuleInfoTextsAndTheRulesAfterThem) {
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
-// A file that ends early or goes on after its counts is not read past its end: the model's own
-// configuration serves, as for a missing file, without a message.
+// A file that ends early or goes on after its counts is not read past its end, and one whose output
+// holds a value no output can have (a kind of 9999, a rectangle past the page) is not drawn from: the
+// model's own configuration serves, as for a missing file, without a message.
 TEST_F(ModelConfigTest, DamagedFilesGiveWayToThePluginsConfiguration) {
     const std::string good = serializeModelConfigFile("Apple Scab", sampleConfig());
     std::string moreRules = good;
     moreRules[4] = 4;
-    const std::string cases[] = {"",         good.substr(0, 5), good.substr(0, good.size() - 1),
-                                 good + "x", moreRules,         std::string("\xFF\xFF\xFF\xFF\xFF\xFF", 6)};
+    std::vector<std::string> cases = {
+        "",         good.substr(0, 5), good.substr(0, good.size() - 1),
+        good + "x", moreRules,         std::string("\xFF\xFF\xFF\xFF\xFF\xFF", 6)};
+    const struct {
+        int ModelOutput::*field;
+        int value;
+    } outOfRange[] = {{&ModelOutput::type, 9999}, {&ModelOutput::type, 18},     {&ModelOutput::type, 101},
+                      {&ModelOutput::show, 2},    {&ModelOutput::x, 101},       {&ModelOutput::y, 101},
+                      {&ModelOutput::width, 101}, {&ModelOutput::height, 65535}};
+    for (const auto& [field, value] : outOfRange) {
+        ModelConfig config = sampleConfig();
+        config.outputs[1].*field = value;
+        cases.push_back(serializeModelConfigFile("Apple Scab", config));
+    }
     for (const std::string& bytes : cases) {
         writeFile(bytes);
         ModelConfig loaded;

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <thread>
 
@@ -137,6 +138,37 @@ TEST_F(ModelRunTest, AFieldThatIsNotInTheRegisterRunsNothing) {
         EXPECT_EQ(hostState().lastRunProblem, std::string("field ") + field + " is not in the register");
     }
     EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// A run that stops because the register went away under it (its database server stopped, its file
+// overwritten) says so rather than the model's bare result; a model that stops with the register
+// sound says its result.
+TEST_F(ModelRunTest, ARegisterLostDuringTheRunIsWhyItStopped) {
+    const std::string field = addField(true);
+    setenv("TESTMOD_RUN_RESULT", "0", 1);
+    EXPECT_EQ(runModelForField("TESTMOD", field), 0);
+    EXPECT_EQ(hostState().lastRunProblem, "the model stopped without outputs (result 0)");
+
+    // The register goes away as the model opens its progress window.
+    static std::function<void()> loseRegister;
+    const std::string kept = onPostgreSQL() ? std::string() : test::fileBytes(register_.database);
+    loseRegister = [this] {
+        if (onPostgreSQL()) {
+            sql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                "AND pid <> pg_backend_pid()");
+        } else {
+            std::fstream file(register_.database, std::ios::in | std::ios::out | std::ios::binary);
+            file.write(std::string(100, '\0').data(), 100);
+        }
+    };
+    TRH_RegisterGauge([](const char*) { return loseRegister(), 1; }, nullptr, nullptr, nullptr);
+    EXPECT_EQ(runModelForField("TESTMOD", field), 0);
+    TRH_RegisterGauge(nullptr, nullptr, nullptr, nullptr);
+    unsetenv("TESTMOD_RUN_RESULT");
+    EXPECT_EQ(hostState().lastRunProblem.rfind("the register database cannot be read: ", 0), 0u)
+        << hostState().lastRunProblem;
+    if (!onPostgreSQL())
+        test::writeBytes(register_.database, kept);
 }
 
 TEST_F(ModelRunTest, APluginThatCannotBeLoadedIsReported) {
@@ -428,16 +460,26 @@ TEST_F(ModelRunTest, TheReportFollowsTheCompilersWordOnceItEnds) {
     }
 }
 
+// The data source collects whatever the length of its name, up to the register's 30 characters.
 TEST_F(ModelRunTest, FieldRunsLetTheArchivesDataSourceCollectFirst) {
     const std::string field = addField(true);
-    ASSERT_EQ(TDB_AddLogger("AUTOLOG", "Automatic Logger"), 1);
-    ASSERT_EQ(TDB_AttachLoggerToArchive("12", "AUTOLOG"), 1);
-    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
-    EXPECT_EQ(test::fileLines(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT"),
-              std::vector<std::string>{"collected"});
-    EXPECT_FALSE(hostState().collectingData);
+    const std::string longName = "AUTOMATIC_WEATHER_STATION_030";
+    test::copyTestPlugin("AUTOLOG", test::dir(TRH_DIR_LOGGERS) + "/" + longName + ".DLL");
+    for (const std::string& name : {std::string("AUTOLOG"), longName}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(TDB_AddLogger(name.c_str(), "Automatic Logger"), 1);
+        ASSERT_EQ(TDB_AttachLoggerToArchive("12", name.c_str()), 1);
+        ASSERT_EQ(runModelForField("TESTMOD", field), 2);
+        EXPECT_EQ(test::fileLines(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT"),
+                  std::vector<std::string>{"collected"});
+        EXPECT_FALSE(hostState().collectingData);
+        fs::remove(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT");
+    }
+    fs::remove(test::dir(TRH_DIR_LOGGERS) + "/" + longName + ".DLL");
 
     // A collection already running is not entered again.
+    ASSERT_EQ(TDB_AttachLoggerToArchive("12", "AUTOLOG"), 1);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
     hostState().collectingData = true;
     EXPECT_EQ(runAutoCollection("AUTOLOG"), 0);
     EXPECT_EQ(test::fileLines(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT").size(), 1u);

@@ -21,6 +21,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 
 using namespace tilma::host;
 using namespace tilma::host::ui;
@@ -204,18 +206,39 @@ TEST_F(RunFileWindowTest, SeveralFieldsFillTheListAndRunRunsItUntilAModelIsChose
     EXPECT_EQ(hostState().selection.fieldKey, north);
 }
 
-TEST_F(RunFileWindowTest, AStartUpFileOfNoEntriesOrADamagedOneStillEndsTheProgram) {
+// The start-up form is the one for unattended use: an empty file runs nothing and ends with 0; a
+// damaged file, or an entry whose field is not in the register, ends the program too, said on the
+// error output and in the exit code (as TILMA32 --batch does) and never in a box that would wait.
+TEST_F(RunFileWindowTest, AStartUpFileSaysWhatFailedOnTheErrorOutputAndInTheExitCode) {
     writeList(scratch("none.MRP"), {});
     writeList(scratch("cut.MRP"), {{"1", "TESTMOD"}});
     fs::resize_file(scratch("cut.MRP"), 100);
-    for (const char* file : {"none.MRP", "cut.MRP"}) {
-        SCOPED_TRACE(file);
-        MainWindow* window = start(scratch(file));
-        ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(window->isVisible());
+    writeList(scratch("stranger.MRP"), {{"999", "TESTMOD"}});
+    const struct {
+        const char* file;
+        int exitCode;
+        std::string errors;
+    } cases[] = {
+        {"none.MRP", 0, ""},
+        {"cut.MRP", 2,
+         "TILMA32: the multiple-run file " + scratch("cut.MRP") + " cannot be read: the file is damaged"},
+        {"stranger.MRP", 1, "TILMA32: field 999, TESTMOD: failed: field 999 is not in the register\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ostringstream errors;
+        std::streambuf* const errorOutput = std::cerr.rdbuf(errors.rdbuf());
+        MainWindow* window = start(scratch(c.file));
+        const bool shown = window && window->isVisible();
         test::settle(100);
-        EXPECT_FALSE(window->isVisible());
+        const bool ended = window && !window->isVisible();
+        std::cerr.rdbuf(errorOutput);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(session_->finish(), c.exitCode);
+        EXPECT_EQ(errors.str().substr(0, c.errors.size()), c.errors);
+        EXPECT_EQ(errors.str().empty(), c.errors.empty()) << errors.str();
         session_.reset();
     }
-    EXPECT_EQ(boxes_.texts().size(), 1u); // the damaged file's
+    EXPECT_TRUE(boxes_.texts().empty()) << ::testing::PrintToString(boxes_.texts());
 }

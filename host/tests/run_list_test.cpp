@@ -104,6 +104,13 @@ TEST(RunListFile, DamagedFilesAreRefusedAndLeaveTheListAsItWas) {
     EXPECT_FALSE(readRunListFile(scratch("no-such.MRP"), entries, problem, &unopened));
     EXPECT_TRUE(unopened);
     EXPECT_EQ(entries, before);
+
+    // A file without a length to check first (a device, a pipe) is read no further than its count
+    // says: /dev/zero, endless, says 0 entries and goes on past them.
+    EXPECT_FALSE(readRunListFile("/dev/zero", entries, problem, &unopened));
+    EXPECT_EQ(problem, "the file is damaged: its count says 0 entries, and the file goes on past them");
+    EXPECT_FALSE(unopened);
+    EXPECT_EQ(entries, before);
 }
 
 TEST(RunListFile, KeysThatDoNotFitAreRefusedNotCut) {

@@ -171,6 +171,26 @@ TEST_F(SchedulerGuiTest, DeletingTakesEffectOnlyOnOk) {
     EXPECT_EQ(sql("SELECT ID FROM Schedule"), "3\n");
 }
 
+// A Next Date the scheduler cannot count to is refused on OK: the dialog stays and says why.
+TEST_F(SchedulerGuiTest, ANextRunPastTheMinuteCountIsRefused) {
+    add("2026/12/14 06:00:00", north_, "Fruit", "SCABMOD");
+    const std::string before = schedule();
+    withDialog(
+        [&](SchedulerDialog* dialog, ScheduleGrid* grid) {
+            static_cast<QDateEdit*>(grid->cellWidget(0, Column::NextDate))->setDate(QDate(9999, 12, 31));
+            test::clickNamed(dialog, "ok");
+            EXPECT_TRUE(dialog->isVisible());
+            ASSERT_EQ(boxes_.texts().size(), 1u);
+            EXPECT_EQ(boxes_.texts()[0].rfind("Row 1 is due at 31/12/9999 06:00:00, a time the scheduler "
+                                              "cannot count to (from 1980/01/01 00:00:00 to ",
+                                              0),
+                      0u)
+                << boxes_.texts()[0];
+        },
+        "cancel");
+    EXPECT_EQ(schedule(), before);
+}
+
 // Timer 1 polls only while the window is minimised; started minimised, the host waits 10 minutes.
 TEST_F(SchedulerGuiTest, TheWindowPollsOnlyWhileMinimisedAndAfterTheStartDelay) {
     tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");

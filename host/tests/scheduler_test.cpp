@@ -92,6 +92,28 @@ TEST_F(SchedulerTest, AnOverdueDailyRunRunsOnceAndMovesToItsNextTime) {
     EXPECT_EQ(scheduler_.nextDue(), utcSeconds(2026, 12, 13, 11, 0));
 }
 
+// A next run the 32-bit minute count cannot hold (9999, or before 1980) is neither run at once nor
+// moved to today: it is said once and passed over, and the entries after it keep their turns.
+TEST_F(SchedulerTest, ANextRunPastTheMinuteCountIsReportedAndLeftAsItIs) {
+    add("9999/12/31 00:00:00", kDaily, "TESTMOD");
+    scheduler_.computeNextDue();
+    EXPECT_EQ(scheduler_.nextDue(), 0);
+    EXPECT_FALSE(scheduler_.poll());
+    ASSERT_EQ(boxes_.texts().size(), 1u);
+    EXPECT_NE(boxes_.texts()[0].find("is due at 9999-12-31 00:00:00, a time the scheduler cannot count to"),
+              std::string::npos)
+        << boxes_.texts()[0];
+
+    add("1975/06/01 06:00:00", kDaily, "TESTMOD");
+    add("2026/12/12 06:00:00", kDaily, "TESTMOD");
+    scheduler_.computeNextDue();
+    EXPECT_EQ(scheduler_.nextDue(), utcSeconds(2026, 12, 12, 6, 0));
+    ASSERT_TRUE(scheduler_.poll());
+    EXPECT_EQ(schedule(), "1|9999-12-31 00:00:00|\n2|1975-06-01 06:00:00|\n"
+                          "3|2026-12-14 06:00:00|2026-12-13 10:00:00\n");
+    EXPECT_EQ(boxes_.texts().size(), 2u) << "each entry is said once";
+}
+
 // "Print Page 3" has the viewer print that page of the field's report instead of running the model.
 TEST_F(SchedulerTest, APrintActionPrintsThatPageOfTheReport) {
     add("2026/12/13 09:00:00", kWeekly, "TESTMOD", "3");

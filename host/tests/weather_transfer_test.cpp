@@ -287,4 +287,22 @@ TEST_F(WeatherTransferTest, StartUpCollectsWhenTheIntervalHasPassed) {
         EXPECT_GE(lastCheck(), ClockMinutes() - 1);
     }
     fs::remove(note);
+
+    // A last check later than now is put right at once, however far off (past the 32-bit minutes
+    // too), and a data source named with all 30 characters the register holds collects as well.
+    const std::string longName = "AUTOMATIC_WEATHER_STATION_030";
+    test::copyTestPlugin("AUTOLOG", loggers() + "/" + longName + ".DLL");
+    ASSERT_EQ(TDB_AddLogger(longName.c_str(), "Long Automatic Logger"), 1);
+    writeProfileString("TILMA.INI", "TILMA", "AutoCheckLoggers", "60");
+    for (const std::string& later :
+         {std::to_string(ClockMinutes() + 600), std::string("9223372036854775807")}) {
+        writeProfileString("TILMA.INI", "TILMA", "LastAutoCheckLoggers", later);
+        CheckAutoCollection();
+        EXPECT_EQ(test::fileLines(note).size(), 2u) << later;
+        EXPECT_LE(lastCheck(), ClockMinutes());
+        CheckAutoCollection(); // and then waits its hour again
+        EXPECT_EQ(test::fileLines(note).size(), 2u) << later;
+        fs::remove(note);
+    }
+    fs::remove(loggers() + "/" + longName + ".DLL");
 }

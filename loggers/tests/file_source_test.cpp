@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace tilma;
 using tilma::test::fileBytes;
@@ -60,6 +62,22 @@ public:
 private:
     platform::DynamicLibrary plugin_;
 };
+
+// A file dropped into a source's folder `age` ago.
+void dropFile(const std::string& path, const std::string& bytes, std::chrono::minutes age) {
+    writeBytes(path, bytes);
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
+}
+
+// The match file of an archive as the host writes it: pair 0 (RH, Humidity), pair 1 cleared, count 2.
+void writeHumidityPairing(const std::string& archiveKey) {
+    std::string match(4004, '\0');
+    match.replace(0, 2, "RH");
+    match.replace(2000, 8, "Humidity");
+    match.replace(2100, 8, "Air Temp");
+    match[4000] = 2;
+    writeBytes(sitesFolder() + "/" + archiveKey + ".mch", match);
+}
 
 } // namespace
 
@@ -198,16 +216,11 @@ TEST(DataSources, AutomaticCollectionMergesDroppedFiles) {
     std::filesystem::remove_all(inbox);
     for (const char* archiveKey : {"DROPPED", "UNPAIRED"}) {
         std::filesystem::create_directories(inbox + "/" + archiveKey);
-        std::filesystem::copy_file(kTestData + "/orchard-hourly.dat", inbox + "/" + archiveKey + "/a.dat");
+        dropFile(inbox + "/" + archiveKey + "/a.dat", fileBytes(kTestData + "/orchard-hourly.dat"),
+                 std::chrono::hours(2));
         std::filesystem::remove(sitesFolder() + "/" + archiveKey + ".SMF");
     }
-    // The match file as the host writes it: pair 0 (RH, Humidity), pair 1 cleared, count 2.
-    std::string match(4004, '\0');
-    match.replace(0, 2, "RH");
-    match.replace(2000, 8, "Humidity");
-    match.replace(2100, 8, "Air Temp");
-    match[4000] = 2;
-    writeBytes(sitesFolder() + "/DROPPED.mch", match);
+    writeHumidityPairing("DROPPED");
 
     platform::ScriptedMessageBoxes boxes;
     EXPECT_EQ(Source("TOA5LOG").fn<LoggerAutoRunFn>("AutoRunLogger")(), 1);
@@ -220,4 +233,72 @@ TEST(DataSources, AutomaticCollectionMergesDroppedFiles) {
     EXPECT_FALSE(std::filesystem::exists(sitesFolder() + "/UNPAIRED.SMF"));
     EXPECT_TRUE(std::filesystem::exists(inbox + "/UNPAIRED/a.dat"));
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// What collection cannot take stays where it is or is put aside with the reason: a file changed in
+// the last minute, or whose last line has no line end and that changed in the last hour, may still be
+// being written; a file none of whose lines reached the archive goes into "rejected"; a file that a
+// read-only archive could not take waits. A last line without its end in a file left alone for hours
+// is a whole line.
+TEST(DataSources, AutomaticCollectionLeavesWhatItCannotTake) {
+    char buffer[200];
+    const std::string inbox =
+        std::string(TRH_GetTILMADir(TRH_DIR_LOGGERS, buffer, sizeof buffer)) + "/TOA5LOG";
+    std::filesystem::remove_all(inbox);
+    const std::string waiting = inbox + "/WAITING";
+    const std::string locked = inbox + "/LOCKED";
+    std::filesystem::create_directories(waiting);
+    std::filesystem::create_directories(locked);
+    std::filesystem::remove(sitesFolder() + "/WAITING.SMF");
+    writeHumidityPairing("WAITING");
+    writeHumidityPairing("LOCKED");
+
+    const std::string whole = fileBytes(kTestData + "/orchard-hourly.dat");
+    const std::string header = whole.substr(0, whole.find("\"2013"));
+    const std::string cut = whole.substr(0, whole.rfind(",281")) + ",2"; // its last value half written
+    std::string nextDay = whole;
+    for (std::size_t at; (at = nextDay.find("2013-04-01")) != std::string::npos;)
+        nextDay.replace(at, 10, "2013-04-02");
+    const auto minutes = [](int n) {
+        return std::chrono::minutes(n);
+    };
+    dropFile(waiting + "/a-whole.dat", whole, minutes(120));
+    dropFile(waiting + "/b-just-written.dat", whole, minutes(0));
+    dropFile(waiting + "/c-being-written.dat", cut, minutes(5));
+    dropFile(waiting + "/d-implausible.dat", header + "\"2013-04-03 01:00:00\",0,5,150,0,250\r\n",
+             minutes(120));
+    dropFile(waiting + "/e-not-dates.dat", header + "\"yesterday\",0,5,80,0,250\r\n", minutes(120));
+    dropFile(waiting + "/f-ended-without-line-end.dat",
+             nextDay.substr(0, nextDay.find_last_not_of("\r\n") + 1), minutes(120));
+    dropFile(locked + "/a.dat", whole, minutes(120));
+    archive::Archive readOnly({"Humidity"});
+    ASSERT_TRUE(readOnly.save(sitesFolder() + "/LOCKED.SMF"));
+    ::chmod((sitesFolder() + "/LOCKED.SMF").c_str(), 0444);
+    const std::string lockedBefore = fileBytes(sitesFolder() + "/LOCKED.SMF");
+
+    platform::ScriptedMessageBoxes boxes;
+    EXPECT_EQ(Source("TOA5LOG").fn<LoggerAutoRunFn>("AutoRunLogger")(), 1);
+    EXPECT_TRUE(boxes.shown().empty());
+    const auto in = [&](const std::string& place) {
+        return std::filesystem::exists(waiting + "/" + place);
+    };
+    EXPECT_TRUE(in("done/a-whole.dat"));
+    EXPECT_TRUE(in("b-just-written.dat"));
+    EXPECT_TRUE(in("c-being-written.dat"));
+    EXPECT_TRUE(in("rejected/d-implausible.dat"));
+    EXPECT_EQ(fileLines(waiting + "/rejected/d-implausible.dat.reason"),
+              std::vector<std::string>{
+                  "none of its lines could be imported: 1 line holds values outside physical limits"});
+    EXPECT_TRUE(in("rejected/e-not-dates.dat"));
+    EXPECT_NE(fileBytes(waiting + "/rejected/e-not-dates.dat.reason").find("is not a date"),
+              std::string::npos);
+    EXPECT_TRUE(in("done/f-ended-without-line-end.dat"));
+    archive::Archive collected;
+    ASSERT_EQ(archive::Archive::load(sitesFolder() + "/WAITING.SMF", collected), archive::kArchiveOk);
+    EXPECT_EQ(collected.recordCount(), 8u); // the four hours of each of the two days
+    EXPECT_EQ(collected.value(7, 0), 92.0);
+
+    EXPECT_TRUE(std::filesystem::exists(locked + "/a.dat"));
+    EXPECT_EQ(fileBytes(sitesFolder() + "/LOCKED.SMF"), lockedBefore);
+    ::chmod((sitesFolder() + "/LOCKED.SMF").c_str(), 0644);
 }

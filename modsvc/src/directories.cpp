@@ -43,16 +43,20 @@ constexpr std::array<DirectoryKey, 8> kKeys = {{
 constexpr int kActiveModel = 10;
 constexpr int kActiveUser = 12;
 
-std::string cut(std::string text) {
-    if (text.size() > kSlotCapacity - 1)
-        text.resize(kSlotCapacity - 1);
-    return text;
+// Slots 0 to 12; 8, 9 and 11 are never set. Plain bytes, as the table's slots have always been: the
+// table is written back when the library is unloaded, and a table with a destructor could be gone by
+// then (in a program that loaded the library with dlopen, the exit handlers destroy such objects
+// before the library's unload runs).
+using Slot = char[kSlotCapacity];
+Slot table[13] = {};
+
+std::string slot(int code) {
+    return table[code];
 }
 
-// Slots 0 to 12; 8, 9 and 11 are never set.
-std::array<std::string, 13>& slots() {
-    static std::array<std::string, 13> table;
-    return table;
+// Sets a slot, cut at its 199 characters.
+void setSlot(int code, const std::string& text) {
+    platform::copyBounded(table[code], kSlotCapacity, text);
 }
 
 bool isTableCode(int code) {
@@ -69,8 +73,8 @@ __attribute__((constructor)) void readDirectoryTable() {
         for (size_t code = 0; code < kKeys.size(); ++code) {
             const std::string fallback =
                 kKeys[code].subfolder ? platform::joinPath(home, kKeys[code].subfolder) : home;
-            slots()[code] =
-                cut(platform::readProfileString(kSettingsFile, kSection, kKeys[code].key, fallback));
+            setSlot(static_cast<int>(code),
+                    platform::readProfileString(kSettingsFile, kSection, kKeys[code].key, fallback));
         }
         return 0;
     });
@@ -80,7 +84,7 @@ __attribute__((destructor)) void writeDirectoryTable() {
     platform::guarded(0, [] {
         std::vector<std::pair<std::string, std::string>> entries;
         for (size_t code = 0; code < kKeys.size(); ++code)
-            entries.emplace_back(kKeys[code].key, slots()[code]);
+            entries.emplace_back(kKeys[code].key, slot(static_cast<int>(code)));
         platform::writeProfileStrings(kSettingsFile, kSection, entries);
         return 0;
     });
@@ -91,7 +95,7 @@ __attribute__((destructor)) void writeDirectoryTable() {
 extern "C" {
 
 char* TRH_GetTILMADir(int code, char* buffer, int capacity) {
-    platform::copyBounded(buffer, capacity, isTableCode(code) ? slots()[code] : std::string());
+    platform::copyBounded(buffer, capacity, isTableCode(code) ? slot(code) : std::string());
     return buffer;
 }
 
@@ -99,7 +103,7 @@ int TRH_ChangeToTILMADir(int code) {
     if (!canChangeTo(code))
         return 1;
     return platform::guarded(-1, [code] {
-        const std::string& path = slots()[code];
+        const std::string path = slot(code);
         if (path.empty())
             return -1;
         if (::chdir(path.c_str()) == 0)
@@ -111,14 +115,14 @@ int TRH_ChangeToTILMADir(int code) {
 
 int TRH_RegisterActiveModel(const char* name) {
     return platform::guarded(0, [name] {
-        slots()[kActiveModel] = cut(platform::joinPath(slots()[TRH_DIR_SITES], name ? name : ""));
+        setSlot(kActiveModel, platform::joinPath(slot(TRH_DIR_SITES), name ? name : ""));
         return 1;
     });
 }
 
 int TRH_RegisterActiveUser(const char* name) {
     return platform::guarded(0, [name] {
-        slots()[kActiveUser] = cut(platform::joinPath(slots()[TRH_DIR_USERS], name ? name : ""));
+        setSlot(kActiveUser, platform::joinPath(slot(TRH_DIR_USERS), name ? name : ""));
         return 1;
     });
 }

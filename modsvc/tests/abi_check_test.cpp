@@ -44,6 +44,21 @@ TEST(AbiCheck, ConfiguredDirectoriesAreKept) {
     EXPECT_EQ(readProfileString(ini, "Directories", "Models", ""), root + "/home/MODELS");
 }
 
+// A program that loads the library with dlopen and ends with it loaded gets the table written back
+// whole: the write-back does not depend on which of the program's objects are destroyed first.
+TEST(AbiCheck, ALibraryLoadedAtRunTimeWritesItsTableBackWhole) {
+    const std::string root = tilma::test::freshScratchFolder("loaded-at-run-time");
+    const std::string home = root + "/a home folder with a name longer than any short text";
+    const std::string command = "TILMA_CONFIG='" + root + "/config' TILMA_HOME='" + home +
+                                "' " LOADED_AT_RUN_TIME_PROGRAM " " MODSVC32_LIBRARY " >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string ini = root + "/config/TILMA.INI";
+    EXPECT_EQ(readProfileString(ini, "Directories", "Sites", ""), home + "/SITES");
+    EXPECT_EQ(readProfileString(ini, "Directories", "Users", ""), home + "/USERS");
+}
+
 // libMODSVC32.so exports the operations of its two headers and nothing else.
 TEST(AbiCheck, TheLibraryExportsItsInterfaceOnly) {
     auto declared = tilma::test::declaredExports(MODSVC32_INCLUDE "/MODSVC32.h", "MODSVC_API");

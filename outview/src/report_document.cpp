@@ -1,13 +1,15 @@
 // The report document as the viewer opens, saves and reloads it.
 
 #include "tilma/outview/report_document.h"
+#include "tilma/platform/file_replacement.h"
 #include "tilma/platform/message_box.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -87,24 +89,10 @@ bool CViewerDoc::save(const std::string& path, std::string* error) const {
     std::vector<std::uint8_t> bytes;
     if (!write(bytes, error))
         return false;
-    const std::string temporary = path + ".saving";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        file.close();
-        if (!file) {
-            std::remove(temporary.c_str());
-            if (error)
-                *error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code failure;
-    std::filesystem::rename(temporary, path, failure);
-    if (failure) {
-        std::remove(temporary.c_str());
+    if (!platform::replaceFileContent(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
         if (error)
-            *error = "cannot replace " + path + ": " + failure.message();
+            *error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "tilma/platform/message_box.h"
 
+#include "tilma/platform/text.h"
+
 #include <cstdio>
 
 namespace tilma::platform {
@@ -39,7 +41,17 @@ int messageBox(void* owner, const char* text, const char* caption, unsigned type
     MessageBoxRequest request{owner, text ? text : "", caption ? caption : "", type};
     if (const auto& handler = installedHandler())
         return handler(request);
-    std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+    // On a terminal a control byte of some input quoted in the text would be taken as a command: they
+    // are shown escaped, line ends and tabs kept.
+    std::string shown;
+    for (const char c : request.caption + ": " + request.text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7F)
+            shown += printable(std::string_view(&c, 1));
+        else
+            shown += c;
+    }
+    std::fprintf(stderr, "%s\n", shown.c_str());
     return defaultButton(type);
 }
 

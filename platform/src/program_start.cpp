@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -205,24 +207,49 @@ int runProgramToEnd(std::vector<std::string> words,
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!outputFile.empty()) {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    }
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, program.path.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
+    const int output =
+        outputFile.empty() ? -1 : ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (!outputFile.empty() && output < 0)
         return -1;
+    // A pipe closed by a successful exec; a failed one writes its errno into it first.
+    int started[2];
+    if (::pipe2(started, O_CLOEXEC) != 0) {
+        if (output >= 0)
+            ::close(output);
+        return -1;
+    }
+    const pid_t caller = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The program ends with the caller, which waits for it: killed, the caller leaves no program
+        // running on. (The signal comes when the thread that started the program ends, and that
+        // thread is the one waiting here.) Only calls that are safe after fork until exec.
+        ::close(started[0]);
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && ::getppid() == caller &&
+            (output < 0 || (::dup2(output, STDOUT_FILENO) >= 0 && ::dup2(output, STDERR_FILENO) >= 0)))
+            ::execve(program.path.c_str(), argv.data(), envp.data());
+        const int failure = errno;
+        [[maybe_unused]] const ssize_t told = ::write(started[1], &failure, sizeof failure);
+        ::_exit(127);
+    }
+    ::close(started[1]);
+    if (output >= 0)
+        ::close(output);
+    if (pid < 0) {
+        ::close(started[0]);
+        return -1;
+    }
+    int failure = 0;
+    ssize_t told;
+    while ((told = ::read(started[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    ::close(started[0]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
             return -1;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return told == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int openWithDefaultApplication(const std::string& path, const std::string& workingDirectory) {

@@ -1,10 +1,13 @@
 #include "tilma/platform/settings_file.h"
 
 #include "tilma/platform/file_lookup.h"
+#include "tilma/platform/file_replacement.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -144,21 +147,6 @@ private:
     int fd_ = -1;
 };
 
-// The file a settings path names: the target of a symbolic link (a chain of them too), so that a
-// rewrite changes the target and the link stays a link.
-std::string linkTarget(const std::string& path) {
-    constexpr int kMostLinks = 40;
-    std::filesystem::path target = path;
-    std::error_code failed;
-    for (int hop = 0; hop < kMostLinks && std::filesystem::is_symlink(target, failed); ++hop) {
-        const std::filesystem::path next = std::filesystem::read_symlink(target, failed);
-        if (failed)
-            break;
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    return target.string();
-}
-
 bool replaceFile(const std::string& path, const std::vector<std::string>& lines) {
     // Writers make their temporary file only while they hold the file's lock, as this one does: any
     // temporary of this file's naming is what a killed writer left.
@@ -201,7 +189,7 @@ bool replaceFile(const std::string& path, const std::vector<std::string>& lines)
 template <typename Edit> bool editFile(const std::string& file, Edit edit) {
     const std::string path = linkTarget(settingsFilePath(file));
     const auto folder = std::filesystem::path(path).parent_path().string();
-    if (!folder.empty() && !makeDirectories(folder))
+    if ((!folder.empty() && !makeDirectories(folder)) || !mayRewrite(path))
         return false;
     FileLock lock(path);
     if (!lock.held())
@@ -273,7 +261,12 @@ int readProfileInt(const std::string& file, std::string_view section, std::strin
     const long long number = std::strtoll(text, &end, 10);
     if (end == text)
         return 0;
-    return static_cast<int>(number);
+    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+}
+
+int readProfileInt(const std::string& file, std::string_view section, std::string_view key, int defaultValue,
+                   int lowest, int highest) {
+    return std::clamp(readProfileInt(file, section, key, defaultValue), lowest, highest);
 }
 
 bool writeProfileString(const std::string& file, std::string_view section, std::string_view key,

@@ -26,6 +26,11 @@ TEST(MessageBox, WithoutAHandlerTheDefaultButtonAnswers) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(messageBox(nullptr, "Overwrite?", "TILMA", MB_YESNO | MB_DEFBUTTON2), IDNO);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "TILMA: Overwrite?\n");
+    // Control bytes of input quoted in a message reach no terminal; line ends and tabs stay.
+    testing::internal::CaptureStderr();
+    messageBox(nullptr, "Tried the file 'BAD\x1b[2J\x07.DLL'.\n\tTwo lines", "TILMA", MB_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "TILMA: Tried the file 'BAD\\x1B[2J\\x07.DLL'.\n\tTwo lines\n");
 }
 
 TEST(MessageBox, ScriptedBoxesAreRecordedAndAnswered) {

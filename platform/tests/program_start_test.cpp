@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace tilma::platform;
 using tilma::test::freshScratchFolder;
@@ -69,4 +73,42 @@ TEST(ProgramStart, TheEndOfAStartedProgramCanBeWaitedFor) {
     EXPECT_TRUE(moved.watched());
     EXPECT_FALSE(end.watched());
     EXPECT_FALSE(ProgramEnd().waitFor(std::chrono::milliseconds(0)));
+}
+
+// A program run to its end goes when its caller goes: the caller is killed while the program runs,
+// and the program is ended with SIGTERM instead of running on without it. (This process takes the
+// orphaned program in, so that it can wait for it.)
+TEST(ProgramStart, AProgramRunToItsEndEndsWithItsCaller) {
+    const std::string dir = freshScratchFolder("run-to-end");
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const pid_t caller = ::fork();
+    ASSERT_GE(caller, 0);
+    if (caller == 0)
+        ::_exit(runProgramToEnd({"/bin/sh", "-c",
+                                 "cd '" + dir + "' && echo $$ >pid.tmp && mv pid.tmp pid && exec sleep 600"},
+                                {}, {}) == 0
+                    ? 0
+                    : 1);
+    // The program says who it is once it runs.
+    const std::string pidFile = dir + "/pid";
+    for (int i = 0; i < 2000 && !std::filesystem::exists(pidFile); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pid_t program = 0;
+    std::ifstream(pidFile) >> program;
+    ASSERT_GT(program, 0);
+    std::filesystem::remove(pidFile);
+    ::kill(caller, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(caller, &status, 0), caller);
+    // Ended at once; a program left running is ended here after a while, and the test fails.
+    pid_t ended = 0;
+    for (int i = 0; i < 2000 && (ended = ::waitpid(program, &status, WNOHANG)) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) {
+        ::kill(program, SIGKILL);
+        ::waitpid(program, &status, 0);
+        ADD_FAILURE() << "the program ran on after its caller was killed";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +61,16 @@ TEST_F(SettingsFileTest, ReadsIntegersAsTheProfileFunctionsDo) {
     EXPECT_EQ(readProfileInt(file, "Position", "Word", 7), 0);
     EXPECT_EQ(readProfileInt(file, "Position", "Empty", 7), 0);
     EXPECT_EQ(readProfileInt(file, "Position", "Missing", 7), 7);
+}
+
+// Numbers past int read as its ends, and a caller's range holds whatever the file says.
+TEST_F(SettingsFileTest, IntegersStayInTheirRange) {
+    writeRaw("[Position]\nHuge=9223372036854775807999\nTiny=-2147483649\nLeft=-50\nWidth=2147483647\n");
+    EXPECT_EQ(readProfileInt(file, "Position", "Huge", 7), INT_MAX);
+    EXPECT_EQ(readProfileInt(file, "Position", "Tiny", 7), INT_MIN);
+    EXPECT_EQ(readProfileInt(file, "Position", "Width", 7, 1, 32767), 32767);
+    EXPECT_EQ(readProfileInt(file, "Position", "Left", 7, -10, 32767), -10);
+    EXPECT_EQ(readProfileInt(file, "Position", "Missing", 700, 1, 100), 100);
 }
 
 TEST_F(SettingsFileTest, WritesKeepTheRestOfTheFile) {

@@ -2,12 +2,15 @@
 #include "tilma/platform/cp1252.h"
 #include "tilma/platform/dynamic_library.h"
 #include "tilma/platform/file_lookup.h"
+#include "tilma/platform/file_replacement.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/text.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace tilma::platform;
 using tilma::test::freshScratchFolder;
@@ -84,4 +87,35 @@ TEST(DynamicLibrary, LoadsASystemLibraryAndFindsItsExports) {
     EXPECT_NE(error.find("NoSuchExport"), std::string::npos) << error;
     libm.unload();
     EXPECT_FALSE(libm.isLoaded());
+}
+
+// A rewrite goes through a link to the file it names and keeps that file's mode; a new file gets the
+// umask's mode; a file read-only for everybody is refused (for a privileged user too); nothing is
+// left beside the file whatever happens.
+TEST(FileReplacement, RewritesThroughLinksKeepingModesAndRefusesReadOnlyFiles) {
+    const std::string folder = freshScratchFolder("replacement");
+    const std::string target = folder + "/real/DATA";
+    std::filesystem::create_directories(folder + "/real");
+    ASSERT_TRUE(replaceFileContent(target, "one"));
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, newFileMode());
+    ::chmod(target.c_str(), 0600);
+    std::filesystem::create_symlink("real/DATA", folder + "/link");
+    std::filesystem::create_symlink("link", folder + "/chain");
+
+    ASSERT_TRUE(replaceFileContent(folder + "/chain", "two"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/chain"));
+    EXPECT_EQ(tilma::test::fileBytes(target), "two");
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(linkTarget(folder + "/chain"), folder + "/real/DATA");
+
+    ::chmod(target.c_str(), 0444);
+    EXPECT_FALSE(mayRewrite(target));
+    EXPECT_FALSE(replaceFileContent(folder + "/link", "three"));
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(tilma::test::fileBytes(target), "two");
+    EXPECT_TRUE(mayRewrite(folder + "/real/NEW"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + "/real"), {}), 1);
 }

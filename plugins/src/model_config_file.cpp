@@ -7,20 +7,16 @@
 #include "MODSVC32.h"
 
 #include "tilma/platform/file_lookup.h"
+#include "tilma/platform/file_replacement.h"
 #include "tilma/platform/little_endian.h"
 #include "tilma/platform/locations.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
-
-#include <unistd.h>
 
 namespace tilma::host {
 
@@ -61,6 +57,24 @@ void appendText(std::string& out, std::string_view text) {
     out.append(text.substr(0, length));
 }
 
+// The kinds an output may be: the graph styles 0 to 17, a table (100) and a file (200).
+constexpr int kLastGraphKind = 17;
+constexpr int kTableKind = 100;
+constexpr int kFileKind = 200;
+constexpr int kWholePage = 100; // rectangles are percentages of the viewer's page
+
+// An output whose values the report and the viewer can take: a known kind, a show flag, and a
+// rectangle on the page. Anything else is a damaged file, not an output to draw.
+bool soundOutput(const ModelOutput& output) {
+    const bool knownKind =
+        output.type <= kLastGraphKind || output.type == kTableKind || output.type == kFileKind;
+    const auto onPage = [](int percent) {
+        return percent <= kWholePage;
+    };
+    return knownKind && output.show <= 1 && onPage(output.x) && onPage(output.y) && onPage(output.width) &&
+           onPage(output.height);
+}
+
 bool readInto(FieldReader& in, ModelConfig& config) {
     const auto outputs = in.number<std::uint16_t>();
     const auto columns = in.number<std::uint16_t>();
@@ -80,6 +94,8 @@ bool readInto(FieldReader& in, ModelConfig& config) {
                 return false;
             *field = *value;
         }
+        if (!soundOutput(output))
+            return false;
         config.outputs.push_back(std::move(output));
     }
     for (int i = 0; i < *columns; ++i) {
@@ -217,37 +233,9 @@ bool writeModelConfigFile(const std::string& path, const std::string& modelName,
     for (std::size_t count : {config.outputs.size(), config.columns.size(), config.rules.size()})
         if (count > kLargestCount)
             return fail(EOVERFLOW);
-    // The new file replaces the old one by renaming, which a file's own permissions do not stop: a
-    // file that may not be written (read-only for everyone, or for this user) stays as it is.
-    std::error_code unknown;
-    const auto status = std::filesystem::status(path, unknown);
-    if (std::filesystem::exists(status)) {
-        constexpr auto writable = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                  std::filesystem::perms::others_write;
-        if ((status.permissions() & writable) == std::filesystem::perms::none ||
-            ::access(path.c_str(), W_OK) != 0)
-            return fail(EACCES);
-    }
-    const std::string bytes = serializeModelConfigFile(modelName, config);
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return fail(errno);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            const int code = errno;
-            out.close();
-            std::remove(temporary.c_str());
-            return fail(code);
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int code = errno;
-        std::remove(temporary.c_str());
-        return fail(code);
-    }
+    // A file that may not be written (read-only for everyone, or for this user) stays as it is.
+    if (!platform::replaceFileContent(path, serializeModelConfigFile(modelName, config)))
+        return fail(errno);
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "tilma/platform/command_line.h"
 #include "tilma/platform/file_lookup.h"
+#include "tilma/platform/file_replacement.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/settings_file.h"
 
@@ -117,22 +118,7 @@ std::vector<ListedReport> listedReports(const std::vector<host::ListRow>& rows) 
 
 // Writes a file through a temporary one, so that a reader never sees half a page.
 bool writeTextFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(temporary, path, failed);
-    if (failed)
-        std::filesystem::remove(temporary, failed);
-    return !failed;
+    return platform::replaceFileContent(path, text);
 }
 
 int fail(std::ostream& errors, CompilerKind kind, int code, const std::string& reason) {

@@ -6,6 +6,7 @@
 #include "tilma/reports/compiler_run.h"
 
 #include "tilma/host/batch_run.h"
+#include "tilma/host/model_config.h"
 #include "tilma/host/reports.h"
 #include "tilma/outview/annotations.h"
 #include "tilma/outview/report_document.h"
@@ -165,6 +166,29 @@ TEST_F(CompilerRun, TheHtmlReportHasASectionPerPageWithItsGraphsAndTables) {
     EXPECT_NE(all.find("<td>North Block</td><td>Test Model</td><td>Fruit</td>"), std::string::npos) << all;
     EXPECT_NE(all.find("<a href=\"" + numberText + "/INDEX.HTM\">"), std::string::npos) << all;
     EXPECT_EQ(all.find(numberText + ".MPR"), std::string::npos) << "no standard report was compiled";
+}
+
+// A model configuration with an output of a kind no report knows (9999) is a damaged file: the
+// report is made from the model's own outputs, which the viewer draws, and the compiler says so.
+TEST_F(CompilerRun, AnOutputKindOutOfRangeMakesTheConfigurationDamaged) {
+    const std::string field = runTestModel();
+    host::ModelConfig config;
+    ASSERT_EQ(host::queryModelConfig("TESTMOD", config), 1);
+    config.outputs[0].type = 9999;
+    ASSERT_TRUE(host::writeModelConfigFile(configFile(), "Test Model", config));
+    const Outcome run = compile(CHARTBOOK32_PROGRAM, field);
+    fs::remove(configFile());
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("CHARTBOOK32: note: the model configuration " + configFile() +
+                              " is damaged; the model's own outputs are used"),
+              std::string::npos)
+        << run.errors;
+    const int number = TDB_GetReportID(field.c_str(), "TESTMOD", nullptr, nullptr, nullptr, nullptr);
+    outview::CViewerDoc report;
+    ASSERT_TRUE(report.open(host::reportPath(number, ".MPR")));
+    ASSERT_EQ(report.outputCount(), 2);
+    EXPECT_EQ(report.output(0).type, 0);
+    EXPECT_EQ(report.output(1).type, 100);
 }
 
 // Whatever happens, the compiler ends the host's wait with a value other than 1.

@@ -8,7 +8,6 @@
 
 #include "SMFIO32.h"
 #include "tilma/archive/record_file.h"
-#include "tilma/platform/message_box.h"
 #include "tilma/platform/qt_bridge.h"
 
 #include <QApplication>
@@ -24,15 +23,10 @@
 #include <QTableView>
 #include <QTimer>
 
-#include <cerrno>
 #include <climits>
-#include <unistd.h>
 
 namespace tilma::smfshow {
 namespace {
-
-// The name of the temporary file a deletion copies the archive into, beside the archive.
-constexpr char kTemporaryArchive[] = "~TILMA.SMF";
 
 // An hourglass pointer for as long as it lives.
 class WaitCursor {
@@ -162,15 +156,12 @@ bool ViewerWindow::deleteSelectedRows() {
     }
     if (!finishEdit())
         return false;
+    // The rest of the archive is copied into a temporary file of a name of its own beside it, so
+    // that two deletions at once, or an archive that carries a temporary's name, never meet.
     const QString path = model_.path();
-    const std::string temporary =
-        QFileInfo(path).absoluteDir().filePath(QString::fromLatin1(kTemporaryArchive)).toStdString();
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT)
-        platform::messageBox(this, "File Error", kViewerCaption, platform::MB_OK);
-
     std::string error;
     table_->clearSelection();
-    if (!archive::deleteRecordRange(path.toStdString(), temporary, first, last, &error)) {
+    if (!archive::deleteRecordRange(path.toStdString(), first, last, &error)) {
         warn(tr("Rows %1 to %2 could not be deleted:\n%3\n\nThe archive is as it was.")
                  .arg(first + 1)
                  .arg(last + 1)

@@ -210,23 +210,24 @@ TEST(Viewer, DeletingEveryRowLeavesTheEmptyStamps) {
     EXPECT_EQ(window.model().rowCount(), 0);
 }
 
-// An old temporary file that cannot be deleted is reported as "File Error"; the deletion then
-// fails with its reason and the archive stays whole.
-TEST(Viewer, ATemporaryFileInTheWayIsAFileErrorAndTheArchiveStays) {
-    const std::string folder = freshScratchFolder("delete-blocked");
-    const std::string path = tenHours(folder);
-    const std::string before = fileBytes(path);
-    std::filesystem::create_directories(folder + "/~TILMA.SMF/inside");
-    ScriptedMessageBoxes boxes;
+// The deletion copies through a temporary file of a name of its own: an archive named as the
+// temporary file once was ("~TILMA.SMF", which a killed deletion left) loses its first row like any
+// other archive, and whatever else carries that name beside it stays as it is.
+TEST(Viewer, DeletingTheFirstRowOfAnArchiveNamedAsATemporaryFile) {
+    const std::string folder = freshScratchFolder("delete-temporary-name");
+    const std::string path = folder + "/~TILMA.SMF";
+    std::filesystem::rename(tenHours(folder), path);
+    std::filesystem::create_directories(folder + "/~tilma.smf/inside");
     ViewerWindow window;
     ASSERT_TRUE(window.openArchive(QString::fromStdString(path)));
-    selectRows(window, 2, 4);
-    EXPECT_FALSE(window.deleteSelectedRows());
-    ASSERT_EQ(boxes.texts().size(), 2u);
-    EXPECT_EQ(boxes.texts()[0], "File Error");
-    EXPECT_NE(boxes.texts()[1].find("could not be deleted"), std::string::npos) << boxes.texts()[1];
-    EXPECT_EQ(fileBytes(path), before);
-    EXPECT_EQ(window.model().rowCount(), 10);
+    selectRows(window, 0, 0);
+    ASSERT_TRUE(window.deleteSelectedRows());
+    EXPECT_EQ(window.statusTexts()[1], "2 columns by 9 rows");
+    EXPECT_EQ(cell(window, 0, 0), "2003/04/01 01:00:00");
+    ViewerWindow again;
+    ASSERT_TRUE(again.openArchive(QString::fromStdString(path)));
+    EXPECT_EQ(again.model().rowCount(), 9);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/~tilma.smf/inside"));
 }
 
 TEST(Viewer, AddingRainfallAndHumidityColumns) {

@@ -5,6 +5,8 @@
 
 // Comma-separated text as spreadsheets read it: a header line of column names, then one line per row,
 // lines ending in CR LF; a value holding a comma, a quote or a line break is quoted, its quotes doubled.
+// A text that a spreadsheet would run as a formula (starting with '=', '+', '-', '@', a tab or a
+// carriage return, and not a number) gets a leading apostrophe, so that it stays text.
 namespace tilma::tools {
 
 std::string csvLine(const std::vector<std::string>& values);

@@ -96,13 +96,19 @@ TEST_F(TableBrowserTest, ATableTheRegisterLacksIsReportedAndTheFirstShown) {
     EXPECT_TRUE(readRegisterTable("Farms").has_value()) << "nothing was dropped";
 }
 
-TEST(CsvFile, QuotesOnlyWhatNeedsIt) {
+// Only what needs it is quoted; a text a spreadsheet would run as a formula is kept text by an
+// apostrophe, and numbers stay numbers.
+TEST(CsvFile, QuotesOnlyWhatNeedsItAndKeepsFormulasText) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"1", "North"}, "1,North\r\n"},
         {{"", "a,b"}, ",\"a,b\"\r\n"},
         {{"say \"hi\""}, "\"say \"\"hi\"\"\"\r\n"},
         {{"two\nlines", "x"}, "\"two\nlines\",x\r\n"},
-        {{"-2.5", "=1+1"}, "-2.5,=1+1\r\n"},
+        {{"-2.5", "=1+1"}, "-2.5,'=1+1\r\n"},
+        {{"+3", "-1e3", "+SUM(A1:A9)", "-x"}, "+3,-1e3,'+SUM(A1:A9),'-x\r\n"},
+        {{"@HYPERLINK(\"http://x\")", "\tcmd", "\r=cmd"},
+         "\"'@HYPERLINK(\"\"http://x\"\")\",'\tcmd,\"'\r=cmd\"\r\n"},
+        {{"=cmd|' /C calc'!A0"}, "'=cmd|' /C calc'!A0\r\n"},
     };
     for (const auto& [values, line] : cases)
         EXPECT_EQ(csvLine(values), line);

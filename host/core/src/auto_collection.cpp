@@ -6,7 +6,10 @@
 
 #include "tilma/platform/settings_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace tilma::host {
 
@@ -16,11 +19,14 @@ constexpr const char* kSettingsFile = "TILMA.INI";
 constexpr long long kMinutes1970To1980 = 5258880;
 constexpr std::time_t kSeconds1970To1980 = 315532800;
 constexpr long long kDaylightSavingMinutes = 60;
-constexpr std::size_t kDataSourceKeyLength = 19;
+
+// The suite's minute counts are 32-bit: a setting past that, or below 0, is read at the nearest end,
+// so that adding two of them cannot overflow.
+constexpr long long kLatestMinute = std::numeric_limits<std::int32_t>::max();
 
 // A setting as a whole number of minutes; what does not start with digits counts as 0.
 long long minutesSetting(const std::string& text) {
-    return std::strtoll(text.c_str(), nullptr, 10);
+    return std::clamp(std::strtoll(text.c_str(), nullptr, 10), 0LL, kLatestMinute);
 }
 
 } // namespace
@@ -51,7 +57,10 @@ void CheckAutoCollection() {
         platform::readProfileString(kSettingsFile, "TILMA", "AutoCheckLoggers", "60");
     platform::writeProfileString(kSettingsFile, "TILMA", "AutoCheckLoggers", interval);
     const long long now = ClockMinutes();
-    if (now <= minutesSetting(last) + minutesSetting(interval))
+    // A last check later than now was noted by a clock that ran ahead, or by a hand: waiting for it
+    // would skip every start until then, so the collection runs now and notes the true time.
+    const long long lastCheck = minutesSetting(last);
+    if (lastCheck <= now && now <= lastCheck + minutesSetting(interval))
         return;
     platform::writeProfileString(kSettingsFile, "TILMA", "LastAutoCheckLoggers", std::to_string(now));
     const auto sources = listTable(listing::kDataSources);
@@ -59,7 +68,7 @@ void CheckAutoCollection() {
         return;
     for (const ListRow& source : *sources)
         if (!source.empty())
-            runAutoCollection(source.front().substr(0, kDataSourceKeyLength));
+            runAutoCollection(source.front());
 }
 
 } // namespace tilma::host

@@ -2,16 +2,23 @@
 //
 // A model run owns its Sites folder while it runs: it deletes the previous run's files there, writes
 // data sets under names of its own choosing, and hands its report compiler the [TILMA] Compiler
-// value of TILMA.INI. So each job gets a folder of its own below <Sites>/.batch-<pid>/<entry>:
+// value of TILMA.INI. So each job gets a folder of its own below <Sites>/.batch-XXXXXX/<entry>, the
+// batch's working folder, named uniquely and locked (flock) by the batch for as long as it runs:
 //   SITES    the run's Sites folder, with links to the weather archives of the real one;
 //   REPORTS  where its compiler writes the report;
 //   LOGGERS  empty, so the run collects no weather: the batch has collected it before, once per
 //            archive, as two runs collecting into one archive at once would break it;
 //   CONFIG   a copy of TILMA.INI naming these folders, for the run and its compiler.
 // The register is shared: it hands out report numbers one insert at a time.
+//
+// The runs end with the batch (platform::runProgramToEnd), and a batch that was killed leaves its
+// working folder behind: the next batch clears it, once nothing holds its lock or the run lock of
+// one of its jobs (a report compiler that outlived its run).
 
 #include "tilma/host/batch_list.h"
 
+#include "batch_folders.h"
+#include "host_support.h"
 #include "tilma/host/batch_run.h"
 #include "tilma/host/host_services.h"
 #include "tilma/host/model_run.h"
@@ -29,6 +36,8 @@
 #include "tilma/platform/text.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -44,7 +53,6 @@ namespace {
 constexpr const char* kSettingsFile = "TILMA.INI";
 constexpr std::size_t kDirectoryLength = 199; // what the directory table keeps of a folder
 constexpr int kArchiveKeyCapacity = 100;
-constexpr int kDataSourceNameCapacity = 12;
 
 // [Directories] keys in the order of their directory codes.
 constexpr const char* kDirectoryKeys[] = {"Home",  "Models",  "Help",    "Outputs",
@@ -76,10 +84,8 @@ void collectNewWeather(const std::vector<RunListEntry>& entries) {
         for (const RunListEntry& entry : entries) {
             char archive[kArchiveKeyCapacity] = "";
             TDB_WhichArchiveToField(entry.fieldKey.c_str(), archive, sizeof archive);
-            char dataSource[kDataSourceNameCapacity] = "";
-            if (archive[0] != '\0')
-                TDB_WhichLoggerToArchive(archive, dataSource, sizeof dataSource);
-            if (dataSource[0] == '\0' || !collected.insert(dataSource).second)
+            const std::string dataSource = archive[0] != '\0' ? dataSourceOfArchive(archive) : std::string();
+            if (dataSource.empty() || !collected.insert(dataSource).second)
                 continue;
             const RunLock lock(tilmaDirectory(TRH_DIR_SITES));
             runAutoCollection(dataSource);
@@ -132,7 +138,9 @@ std::string jobProblem(const Job& job, const RunListEntry& entry) {
     std::ifstream in(job.log);
     std::string line;
     std::string reason;
-    const std::string prefix = "TILMA32: " + entry.modelKey + " for field " + entry.fieldKey + ": ";
+    const std::string prefix = "TILMA32: " + platform::printable(entry.modelKey, entry.modelKey.size()) +
+                               " for field " + platform::printable(entry.fieldKey, entry.fieldKey.size()) +
+                               ": ";
     while (std::getline(in, line)) {
         if (line.starts_with(prefix))
             reason = line.substr(prefix.size());
@@ -201,12 +209,19 @@ void remakeReportIndex(std::ostream& errors) {
 std::vector<BatchEntryResult> runBatchJobs(const std::vector<RunListEntry>& entries, int jobs,
                                            std::ostream& errors) {
     collectNewWeather(entries);
-    const std::string folder =
-        platform::joinPath(tilmaDirectory(TRH_DIR_SITES), ".batch-" + std::to_string(::getpid()));
+    const std::string sites = tilmaDirectory(TRH_DIR_SITES);
+    clearAbandonedBatchFolders(sites);
+    std::string folder;
+    const int held = makeBatchFolder(sites, folder);
+    const std::string unmade = held < 0 ? std::string(std::strerror(errno)) : std::string();
     std::vector<Job> prepared(entries.size());
     std::vector<bool> ready(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        ready[i] = prepareJob(platform::joinPath(folder, std::to_string(i + 1)), prepared[i]);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (held < 0)
+            prepared[i].problem = "no working folder could be made in " + sites + ": " + unmade;
+        else
+            ready[i] = prepareJob(platform::joinPath(folder, std::to_string(i + 1)), prepared[i]);
+    }
 
     const std::string program = ownProgram();
     std::atomic<std::size_t> next{0};
@@ -242,8 +257,11 @@ std::vector<BatchEntryResult> runBatchJobs(const std::vector<RunListEntry>& entr
         if (indexWritten)
             remakeReportIndex(errors);
     }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    if (held >= 0) {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        ::close(held);
+    }
     return results;
 }
 

@@ -4,6 +4,8 @@
 
 #include "tilma/host/batch_run.h"
 
+#include "tilma/platform/text.h"
+
 #include <charconv>
 
 namespace tilma::host {
@@ -37,7 +39,9 @@ std::optional<BatchListOptions> parseBatchListArguments(const std::vector<std::s
 }
 
 std::string batchEntryLine(const RunListEntry& entry, const BatchEntryResult& result) {
-    return "field " + entry.fieldKey + ", " + entry.modelKey + ": " +
+    // The keys come from a file anyone may have written: control bytes in them are shown escaped.
+    return "field " + platform::printable(entry.fieldKey, kRunListModelKeyBytes) + ", " +
+           platform::printable(entry.modelKey, kRunListModelKeyBytes) + ": " +
            (result.ok ? std::string("ok") : "failed: " + result.problem);
 }
 

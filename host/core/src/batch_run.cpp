@@ -2,6 +2,7 @@
 
 #include "tilma/host/batch_run.h"
 
+#include "host_support.h"
 #include "tilma/host/host_services.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/model_run.h"
@@ -14,25 +15,16 @@
 #include "TILMADB32.h"
 #include "TILMAMOD.h"
 
+#include "tilma/platform/text.h"
+
 namespace tilma::host {
-
-namespace {
-
-// Why the register cannot be read, or empty when it can: a locked or damaged register is no field
-// missing from it. The driver waits a while for another program's lock (the data source's Timeout).
-std::string registerProblem(const std::string& fieldKey) {
-    const std::string driverMessage =
-        listConstrained(listing::kFarmOfField, fieldKey) ? std::string() : registerReadError();
-    return driverMessage.empty() ? std::string() : "the register database cannot be read: " + driverMessage;
-}
-
-} // namespace
 
 int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, std::ostream& errors) {
     std::string problem;
     const int code = runModelInBatch(modelStem, fieldKey, problem);
     if (code == kBatchRunNoOutputs)
-        errors << "TILMA32: " << modelStem << " for field " << fieldKey << ": " << problem << "\n";
+        errors << "TILMA32: " << platform::printable(modelStem, modelStem.size()) << " for field "
+               << platform::printable(fieldKey, fieldKey.size()) << ": " << problem << "\n";
     else if (code != kBatchRunOutputs)
         errors << "TILMA32: " << problem << "\n";
     return code;
@@ -43,7 +35,7 @@ int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, s
     TRH_SetSilentMode(1);
     int code = kBatchRunNoDatabase;
     const bool connected = TDB_ConnectToDatabase() == 1;
-    const std::string unreadable = connected ? registerProblem(fieldKey) : std::string();
+    const std::string unreadable = connected ? registerUnreadable(fieldKey) : std::string();
     if (!unreadable.empty()) {
         problem = unreadable;
     } else if (connected) {

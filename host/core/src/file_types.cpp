@@ -5,6 +5,7 @@
 #include "mime_types.h"
 #include "tilma/host/suite_programs.h"
 
+#include "tilma/platform/file_replacement.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/program_start.h"
 
@@ -46,16 +47,8 @@ std::string fileText(const std::string& path) {
 bool writeWhenDifferent(const std::string& path, const std::string& text, bool& changed) {
     if (fileText(path) == text)
         return true;
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!(out << text))
-            return false;
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
+    if (!platform::replaceFileContent(path, text))
         return false;
-    }
     changed = true;
     return true;
 }

@@ -30,4 +30,15 @@ public:
 // '/' or ".." would reach files outside the host's folders.
 bool plainRegisterName(std::string_view what, const std::string& name, std::string_view consequence);
 
+// What a register that cannot be read is called in a run's problem, before the driver's message.
+inline constexpr const char* kRegisterUnreadable = "the register database cannot be read: ";
+
+// Why the register cannot be read, or empty when it can: kRegisterUnreadable and the driver's message
+// when listing the farm of `fieldKey` fails (a locked, damaged or lost register is no field missing
+// from it). The driver waits a while for another program's lock (the data source's Timeout).
+std::string registerUnreadable(const std::string& fieldKey);
+
+// The data source that feeds the archive, whole as the register keeps it; empty when none does.
+std::string dataSourceOfArchive(const std::string& archiveKey);
+
 } // namespace tilma::host

@@ -7,6 +7,7 @@
 #include "MODSVC32.h"
 
 #include "tilma/platform/file_lookup.h"
+#include "tilma/platform/file_replacement.h"
 #include "tilma/platform/locations.h"
 
 #include <algorithm>
@@ -54,22 +55,7 @@ int LoadMatchFile(const std::string& archiveKey, bool textMerge, MatchTable& tab
 
 int SaveMatchFile(const std::string& archiveKey, bool textMerge, const MatchTable& table) {
     const std::string path = matchFilePath(archiveKey, textMerge);
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = archive::matchFileBytes(table);
-        if (!file.write(bytes.data(), std::streamsize(bytes.size())) || !file.flush()) {
-            std::filesystem::remove(temporary);
-            return 0;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return 0;
-    }
-    return 1;
+    return platform::replaceFileContent(path, archive::matchFileBytes(table)) ? 1 : 0;
 }
 
 ColumnLists columnListsFor(const MatchTable& table) {

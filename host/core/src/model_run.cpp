@@ -40,7 +40,6 @@ constexpr int kArchiveMissingHelpTopic = 13;
 constexpr int kReportCompilerLength = 199;
 constexpr int kSelectionItemLimit = 10; // the database items of a field run are read with this limit
 constexpr int kArchiveKeyCapacity = 100;
-constexpr int kDataSourceNameCapacity = 12;
 constexpr int kListValueCapacity = 255;
 
 void deleteFilesWithSuffix(const std::string& folder, const char* suffix) {
@@ -53,14 +52,11 @@ void noteProblem(std::string text) {
     hostState().lastRunProblem = std::move(text);
 }
 
-// Makes the selection's model the current one: its working folder <Sites>/<stem> (made in the Sites
-// folder, which stays current) for the model services, the run context and the model's callbacks for
-// the database library.
+// Makes the selection's model the current one: its working folder <Sites>/<stem> for the model
+// services (the folder is made once the plug-in loaded, by runModel), the run context and the
+// model's callbacks for the database library. The Sites folder becomes current.
 void makeModelCurrent(const CurrentSelection& selection) {
-    if (TRH_ChangeToTILMADir(TRH_DIR_SITES) == 0) {
-        std::error_code ignored;
-        std::filesystem::create_directory(selection.modelStem, ignored);
-    }
+    TRH_ChangeToTILMADir(TRH_DIR_SITES);
     TRH_RegisterActiveModel(selection.modelStem.c_str());
     TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
     registerModelCallbacks(selection.modelStem);
@@ -119,6 +115,15 @@ bool outputsWritten() {
     for (const std::string& warning : check.warnings)
         hostMessage(warning, platform::MB_ICONEXCLAMATION);
     return true;
+}
+
+// Why a run stopped without outputs. A model stops when it cannot read its answers: a register that
+// cannot be reached any more (a database server that went away during the run) is the reason then,
+// not the model's bare result.
+std::string stoppedProblem(int result) {
+    const std::string unreadable = registerUnreadable(hostState().selection.fieldKey);
+    return !unreadable.empty() ? unreadable
+                               : "the model stopped without outputs (result " + std::to_string(result) + ")";
 }
 
 // <Sites>/<archive key>.SMF of the selection.
@@ -215,15 +220,22 @@ int runModel(int mode, void* param) {
     std::string error;
     const plugins::PluginHandle plugin = plugins::pluginFile(pluginPath, &error);
     if (!plugin) {
-        noteProblem("the model plug-in " + pluginPath + " cannot be loaded: " + error);
+        noteProblem("the model plug-in " + platform::printable(pluginPath, pluginPath.size()) +
+                    " cannot be loaded: " + platform::printable(error, error.size()));
         hostMessage("Can not open the '" + selection.modelName + "' model.\nTried the file '" + pluginPath +
                         "'.",
                     platform::MB_ICONHAND);
         return 0;
     }
+    // The model's working folder, <Sites>/<stem>, for a plug-in that is there: a name that loads
+    // nothing leaves no folder behind.
+    std::error_code unmade;
+    std::filesystem::create_directory(platform::joinPath(tilmaDirectory(TRH_DIR_SITES), selection.modelStem),
+                                      unmade);
     const ModelProcessFn process = plugin->exports().process;
     if (!process) {
-        noteProblem("the model plug-in " + pluginPath + " has no Process export");
+        noteProblem("the model plug-in " + platform::printable(pluginPath, pluginPath.size()) +
+                    " has no Process export");
         return 0;
     }
     if (mode != MODEL_MODE_REGISTER && !prepareArchive(mode))
@@ -248,7 +260,7 @@ int runModel(int mode, void* param) {
     if (result == MODEL_RESULT_OUTPUTS)
         compileReport();
     else if (mode != MODEL_MODE_REGISTER)
-        noteProblem("the model stopped without outputs (result " + std::to_string(result) + ")");
+        noteProblem(stoppedProblem(result));
     return result;
 }
 
@@ -283,11 +295,11 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
 
     const auto farm = listConstrained(listing::kFarmOfField, selection.fieldKey);
     if (const std::string unreadable = farm ? std::string() : registerReadError(); !unreadable.empty()) {
-        noteProblem("the register database cannot be read: " + unreadable);
+        noteProblem(kRegisterUnreadable + unreadable);
         return 0;
     }
     if (!farm || farm->empty()) {
-        noteProblem("field " + selection.fieldKey + " is not in the register");
+        noteProblem("field " + platform::printable(selection.fieldKey) + " is not in the register");
         return 0;
     }
     selection.farmKey = farm->front()[0].substr(0, kSelectionItemLimit - 1);
@@ -302,12 +314,11 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
             ? std::string()
             : firstListedValue(listing::kArchiveById, selection.archiveKey, 1, kListValueCapacity);
 
-    if (!selection.archiveKey.empty()) {
-        char dataSource[kDataSourceNameCapacity] = "";
-        TDB_WhichLoggerToArchive(selection.archiveKey.c_str(), dataSource, sizeof dataSource);
-        if (dataSource[0] != '\0')
-            runAutoCollection(dataSource);
-    }
+    // The whole name: one cut to a buffer would load no plug-in and collect nothing, unsaid.
+    if (const std::string dataSource =
+            selection.archiveKey.empty() ? std::string() : dataSourceOfArchive(selection.archiveKey);
+        !dataSource.empty())
+        runAutoCollection(dataSource);
 
     makeModelCurrent(selection);
     ModelMenuRecord record;
@@ -315,6 +326,12 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
     runModel(MODEL_MODE_REGISTER, &record);
     host.modelFlags = record.flags;
     return runModel(MODEL_MODE_RUN, nullptr);
+}
+
+std::string registerUnreadable(const std::string& fieldKey) {
+    const std::string driverMessage =
+        listConstrained(listing::kFarmOfField, fieldKey) ? std::string() : registerReadError();
+    return driverMessage.empty() ? std::string() : kRegisterUnreadable + driverMessage;
 }
 
 int runAutoCollection(const std::string& dataSourceName) {

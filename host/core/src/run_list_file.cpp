@@ -6,13 +6,16 @@
 
 #include "MODSVC32.h"
 
+#include "tilma/platform/file_replacement.h"
 #include "tilma/platform/locations.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
+#include <new>
 
 namespace tilma::host {
 
@@ -60,25 +63,53 @@ bool readRunListFile(const std::string& path, std::vector<RunListEntry>& entries
         problem = "the file cannot be opened";
         return false;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes(kCountBytes, '\0');
+    if (!in.read(bytes.data(), kCountBytes)) {
+        problem = in.bad() ? "the file cannot be read" : "the file is too short to hold its count of entries";
+        return false;
+    }
+    const std::int32_t count = int32At(bytes, 0);
+    const auto damaged = [&](const std::string& length) {
+        problem = "the file is damaged: its count says " + std::to_string(count) + " entries, " + length;
+        return false;
+    };
+    const auto entriesIn = [](std::uintmax_t body) {
+        return std::to_string(body / kRunListEntryBytes) +
+               (body % kRunListEntryBytes ? " and part of one" : "");
+    };
+    // The count is checked against the file's length before anything is read or made of it, so a
+    // damaged count can neither allocate nor read past the end. A file that is no regular file (a
+    // device, a pipe) has no length to ask: it is read, a piece at a time, up to one byte past what
+    // its count says.
+    const std::uintmax_t expected = count < 0 ? 0 : std::uintmax_t(count) * kRunListEntryBytes;
+    std::error_code unknown;
+    if (std::filesystem::is_regular_file(path, unknown)) {
+        const std::uintmax_t body = std::filesystem::file_size(path, unknown) - kCountBytes;
+        if (!unknown && (count < 0 || body != expected))
+            return damaged("its length " + entriesIn(body));
+    } else if (count < 0) {
+        return damaged("which no file holds");
+    }
+    try {
+        constexpr std::size_t kPiece = 65536;
+        char piece[kPiece];
+        // One byte past the entries tells a file that goes on after them.
+        for (std::uintmax_t wanted = expected + 1; wanted > 0 && in;) {
+            in.read(piece, std::streamsize(std::min<std::uintmax_t>(kPiece, wanted)));
+            bytes.append(piece, std::size_t(in.gcount()));
+            wanted -= std::uintmax_t(in.gcount());
+        }
+    } catch (const std::bad_alloc&) {
+        problem = "the file is too large to read: its count says " + std::to_string(count) + " entries";
+        return false;
+    }
     if (in.bad()) {
         problem = "the file cannot be read";
         return false;
     }
-    if (bytes.size() < kCountBytes) {
-        problem = "the file is too short to hold its count of entries";
-        return false;
-    }
-    const std::int32_t count = int32At(bytes, 0);
-    // The count is checked against the file's length before anything is made of it, so a damaged
-    // count can neither allocate nor read past the end.
-    const std::size_t body = bytes.size() - kCountBytes;
-    if (count < 0 || body % kRunListEntryBytes != 0 || body / kRunListEntryBytes != std::size_t(count)) {
-        problem = "the file is damaged: its count says " + std::to_string(count) + " entries, its length " +
-                  std::to_string(body / kRunListEntryBytes) +
-                  (body % kRunListEntryBytes ? " and part of one" : "");
-        return false;
-    }
+    const std::uintmax_t body = bytes.size() - kCountBytes;
+    if (body != expected)
+        return damaged(body > expected ? "and the file goes on past them" : "its length " + entriesIn(body));
     std::vector<RunListEntry> read(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < read.size(); ++i) {
         const std::size_t offset = kCountBytes + i * kRunListEntryBytes;
@@ -112,20 +143,8 @@ bool writeRunListFile(const std::string& path, const std::vector<RunListEntry>& 
         appendKey(bytes, entry.modelKey, kRunListModelKeyBytes);
     }
     // Written beside the file and renamed over it, so that a failed write leaves the old list whole.
-    const std::string temporary = path + "." + std::to_string(::getpid()) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out.flush()) {
-            out.close();
-            std::remove(temporary.c_str());
-            problem = "the file cannot be written";
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        problem = "the file cannot be written";
+    if (!platform::replaceFileContent(path, bytes)) {
+        problem = errno == EACCES ? "the file is read-only" : "the file cannot be written";
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "tilma/host/scheduler.h"
 
+#include "tilma/host/host_services.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/model_run.h"
 #include "tilma/host/register_lists.h"
@@ -12,7 +13,12 @@
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
 
+#include "tilma/platform/message_box.h"
 #include "tilma/platform/text.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace tilma::host {
 
@@ -60,6 +66,16 @@ void transferForField(const ScheduleEntry& entry) {
 
 } // namespace
 
+bool nextRunCountable(const std::string& nextRun) {
+    return TRH_DateToMinutes(nextRun.c_str()) >= 0;
+}
+
+std::string countableRange() {
+    char last[kDateTextCapacity] = "";
+    TRH_MinutesToDate(last, std::numeric_limits<std::int32_t>::max());
+    return "from 1980/01/01 00:00:00 to " + std::string(last);
+}
+
 ScheduleEntry scheduleEntry(std::string_view row) {
     const auto items = platform::splitTabList(row);
     const auto item = [&items](std::size_t i) {
@@ -85,14 +101,35 @@ void Scheduler::setClock(SystemClock clock) {
     clock_ = clock ? std::move(clock) : SystemClock(systemNow);
 }
 
-void Scheduler::computeNextDue() {
+std::optional<ScheduleEntry> Scheduler::firstEntry() {
+    std::optional<ScheduleEntry> first;
+    std::vector<ScheduleEntry> uncountable;
     char row[TDB_SCHEDULE_ROW_CAPACITY] = "";
-    if (TDB_ListSchedule(row, 1) != 1) {
-        nextDue_ = 0;
-        return;
+    for (int result = TDB_ListSchedule(row, 0); result == 1; result = TDB_NextScheduleItem(row)) {
+        ScheduleEntry entry = scheduleEntry(row);
+        if (nextRunCountable(entry.nextRun)) {
+            first = std::move(entry);
+            break;
+        }
+        uncountable.push_back(std::move(entry));
     }
-    const long long minutes = TRH_DateToMinutes(scheduleEntry(row).nextRun.c_str());
-    nextDue_ = systemSecondsFor(minutes, daylightSavingAt(clock_()));
+    TDB_CloseSchedule();
+    // Said once the listing is closed: the box lets other work reach the register meanwhile.
+    for (const ScheduleEntry& entry : uncountable)
+        if (reported_.insert(entry.id).second)
+            hostMessage("The scheduled entry " + entry.id + " (model " + platform::printable(entry.modelKey) +
+                            ", field " + platform::printable(entry.fieldKey) + ") is due at " +
+                            platform::printable(entry.nextRun) + ", a time the scheduler cannot count to (" +
+                            countableRange() +
+                            "): it is never carried out.  Give it another Next Date in File > Schedule.",
+                        platform::MB_ICONEXCLAMATION);
+    return first;
+}
+
+void Scheduler::computeNextDue() {
+    const auto entry = firstEntry();
+    nextDue_ =
+        entry ? systemSecondsFor(TRH_DateToMinutes(entry->nextRun.c_str()), daylightSavingAt(clock_())) : 0;
 }
 
 void Scheduler::startDelay(int minutes) {
@@ -103,15 +140,13 @@ bool Scheduler::poll() {
     const std::time_t now = clock_();
     if (nextDue_ == 0 || now < delayEnd_ || hostState().collectingData || now <= nextDue_)
         return false;
-    char row[TDB_SCHEDULE_ROW_CAPACITY] = "";
-    const bool listed = TDB_ListSchedule(row, 1) == 1;
-    if (listed) {
-        const ScheduleEntry entry = scheduleEntry(row);
-        carryOut(entry);
-        reschedule(entry);
+    const auto entry = firstEntry();
+    if (entry) {
+        carryOut(*entry);
+        reschedule(*entry);
     }
     computeNextDue();
-    return listed;
+    return entry.has_value();
 }
 
 void Scheduler::carryOut(const ScheduleEntry& entry) {

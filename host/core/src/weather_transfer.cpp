@@ -173,6 +173,12 @@ std::optional<std::vector<std::string>> chooseFiles(void* window, const platform
 
 } // namespace
 
+std::string dataSourceOfArchive(const std::string& archiveKey) {
+    char name[kDataSourceCapacity] = "";
+    TDB_WhichLoggerToArchive(archiveKey.c_str(), name, sizeof name);
+    return name;
+}
+
 TransferDialogs setTransferDialogs(TransferDialogs dialogs) {
     TransferDialogs previous = std::move(installedDialogs());
     installedDialogs() = std::move(dialogs);
@@ -201,9 +207,7 @@ int TransferWeather(void* window, const std::string& archiveKey, bool forceMatch
 
     std::string source = kTextMergeSource;
     if (!textMerge) {
-        char name[kDataSourceCapacity] = "";
-        TDB_WhichLoggerToArchive(key.c_str(), name, sizeof name);
-        source = name;
+        source = dataSourceOfArchive(key);
         if (source.empty()) {
             askForHelp("A data source must be attached to the archive '" + archiveName +
                        "' before a data transfer can be carried out.  Do you want more help?");

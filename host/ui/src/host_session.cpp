@@ -120,6 +120,7 @@ int HostSession::finish() {
     if (!started_)
         return 0;
     started_ = false;
+    const int exitCode = window_ ? window_->exitCode() : 0;
     if (window_)
         window_->timer1().stop();
     unregisterProgressWindow();
@@ -131,7 +132,7 @@ int HostSession::finish() {
     TDB_DisconnectFromDatabase();
     deleteRunFiles(true);
     platform::writeProfileString(kSettingsFile, "Defaults", "Farm", hostState().selection.farmKey);
-    return 0;
+    return exitCode;
 }
 
 int runHostProgram(const std::string& commandLine, bool minimised) {

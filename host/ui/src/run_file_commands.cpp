@@ -2,6 +2,7 @@
 
 #include "tilma/host/ui/run_file_commands.h"
 
+#include "tilma/host/batch_list.h"
 #include "tilma/host/host_services.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/launch.h"
@@ -15,7 +16,11 @@
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/qt_bridge.h"
 
+#include "TILMAMOD.h"
+
 #include <QFileDialog>
+
+#include <iostream>
 
 namespace tilma::host::ui {
 
@@ -138,8 +143,34 @@ std::vector<RunListOutcome> runRunFileList(MainWindow& window, const RunListPaci
 
 void runRunFileAndExit(MainWindow& window) {
     const std::string path = hostState().runList.fileName;
-    if (loadRunFile(window, path))
-        runRunFileList(window, RunListPacing::system());
+    startList(window, path, false);
+    std::string problem;
+    if (!readRunListFile(path, hostState().runList.entries, problem)) {
+        std::cerr << "TILMA32: the multiple-run file " << path << " cannot be read: " << problem << "\n";
+        window.setExitCode(kBatchListNotStarted);
+        window.command(command::kExit);
+        return;
+    }
+    const std::vector<RunListEntry> entries = hostState().runList.entries;
+    bool allRan = true;
+    runRunList(
+        entries,
+        [&allRan](const RunListEntry& entry) {
+            const int result = runModelForField(entry.modelKey, entry.fieldKey);
+            const HostState& host = hostState();
+            BatchEntryResult outcome;
+            outcome.problem = result != MODEL_RESULT_OUTPUTS
+                                  ? (host.lastRunProblem.empty() ? "no outputs" : host.lastRunProblem)
+                                  : host.lastCompileProblem;
+            outcome.ok = outcome.problem.empty();
+            if (!outcome.ok)
+                std::cerr << "TILMA32: " << batchEntryLine(entry, outcome) << std::endl;
+            allRan = allRan && outcome.ok;
+            return result;
+        },
+        RunListPacing::system());
+    window.refreshStatus();
+    window.setExitCode(allRan ? kBatchListAllRan : kBatchListEntryFailed);
     window.command(command::kExit);
 }
 

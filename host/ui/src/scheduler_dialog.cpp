@@ -4,7 +4,11 @@
 
 #include "tilma/host/ui/host_help.h"
 
+#include "tilma/host/host_services.h"
+
 #include "TILMADB32.h"
+
+#include "tilma/platform/message_box.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -64,6 +68,8 @@ SchedulerDialog::SchedulerDialog(QWidget* owner, SystemClock now)
     QDialogButtonBox* buttons = addGridButtons(
         this, layout, topic::kScheduler, [this] { addRow(); }, [this] { deleteActiveRow(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (!nextRunsCountable())
+            return;
         save();
         accept();
     });
@@ -86,6 +92,23 @@ void SchedulerDialog::deleteActiveRow() {
     const int row = grid_->currentRow();
     if (row >= 0)
         grid_->hideRowForDeletion(row);
+}
+
+bool SchedulerDialog::nextRunsCountable() {
+    for (int row = 0; row < grid_->rowCount(); ++row) {
+        const ScheduleGridRow r = grid_->rowAt(row);
+        if (grid_->isRowHidden(row) || r.fieldKey.empty() || r.modelKey.empty() ||
+            nextRunCountable(r.nextRun.toString(kDatabaseDateFormat).toStdString()))
+            continue;
+        grid_->setCurrentCell(row, ScheduleGrid::NextDate);
+        hostMessage("Row " + std::to_string(row + 1) + " is due at " +
+                        r.nextRun.toString("dd/MM/yyyy HH:mm:ss").toStdString() +
+                        ", a time the scheduler cannot count to (" + countableRange() +
+                        ").  Choose another Next Date.",
+                    platform::MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
 }
 
 int SchedulerDialog::save() {

@@ -4,6 +4,7 @@
 
 #include "tilma/platform/settings_file.h"
 
+#include <climits>
 #include <string>
 
 namespace tilma::host::ui {
@@ -12,16 +13,22 @@ namespace {
 
 constexpr const char* kSettingsFile = "TILMA.INI";
 constexpr int kFurthestOffScreen = -10;
+// Window coordinates and sizes beyond any screen (the window system's own coordinates are 16-bit):
+// what a settings file says past it is read as this, so that right and bottom edges still count.
+constexpr int kLargestCoordinate = 32767;
 
 int readCorner(const char* section, const char* key) {
-    const int value = platform::readProfileInt(kSettingsFile, section, key, 0);
+    const int value = platform::readProfileInt(kSettingsFile, section, key, 0, INT_MIN, kLargestCoordinate);
     return value < kFurthestOffScreen ? 0 : value;
 }
 
+int readSize(const char* section, const char* key, int defaultValue) {
+    return platform::readProfileInt(kSettingsFile, section, key, defaultValue, 1, kLargestCoordinate);
+}
+
 QRect readRect(const char* section, int screenWidth) {
-    return {readCorner(section, "Left"), readCorner(section, "Top"),
-            platform::readProfileInt(kSettingsFile, section, "Width", screenWidth),
-            platform::readProfileInt(kSettingsFile, section, "Height", 1)};
+    return {readCorner(section, "Left"), readCorner(section, "Top"), readSize(section, "Width", screenWidth),
+            readSize(section, "Height", 1)};
 }
 
 void write(const char* key, int value) {

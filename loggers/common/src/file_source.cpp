@@ -65,16 +65,8 @@ bool textColumnsFor(const FileFormat& format, std::string_view text, const std::
 } // namespace
 
 bool readFileText(const FileFormat& format, const std::string& path, std::string& text, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "the file cannot be opened";
+    if (!archive::readTextFile(path, text, error))
         return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        error = "the file cannot be read";
-        return false;
-    }
     if (format.firstLinePrefix) {
         const std::string_view start =
             std::string_view(text).substr(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
@@ -111,7 +103,6 @@ bool mergeIntoArchive(const FileFormat& format, std::string_view text,
         return false;
 
     archive::CsvOptions options = format.options;
-    options.keepFirstOfRepeatedStamps = true;
     options.rejectImplausibleLines = true;
     options.progress = progress;
     archive::Archive imported;
@@ -127,6 +118,7 @@ bool mergeIntoArchive(const FileFormat& format, std::string_view text,
         const int code = archive::Archive::load(existingPath, weather);
         if (code != archive::kArchiveOk) {
             error = std::string("the archive is left as it was: ") + archiveCodeText(code);
+            outcome.archiveFailed = true;
             return false;
         }
     }
@@ -152,10 +144,12 @@ bool mergeIntoArchive(const FileFormat& format, std::string_view text,
     if (!weather.merge(fresh)) {
         error = "the archive cannot hold that many columns";
         outcome.added = 0;
+        outcome.archiveFailed = true;
         return false;
     }
     if (!weather.save(existingPath.empty() ? archivePath : existingPath, &error)) {
         outcome.added = 0;
+        outcome.archiveFailed = true;
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "tilma/platform/locations.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@ constexpr std::size_t kPairs = 20;
 constexpr std::size_t kNameBytes = 100;
 constexpr std::size_t kRecordBytes = 2 * kPairs * kNameBytes + 4;
 constexpr const char* kDoneFolder = "done";
+constexpr const char* kRejectedFolder = "rejected";
 
 std::string directory(int code) {
     char buffer[200];
@@ -60,7 +62,46 @@ bool storedPairs(const std::string& archiveKey, std::vector<std::string>& source
     return !sources.empty();
 }
 
-// Merges the files of one archive's folder, oldest name first; a merged file moves into "done".
+// A file changed this recently may still be being written.
+constexpr auto kSettling = std::chrono::minutes(1);
+// A last line without its line end is a line still being written, unless the file has not changed
+// for this long: then the program that wrote it ended its last line without one.
+constexpr auto kUnterminatedSettling = std::chrono::hours(1);
+
+// True when the file changed less than `span` ago (or its time cannot be read).
+bool changedWithin(const fs::path& file, fs::file_time_type::duration span) {
+    std::error_code failed;
+    const auto changed = fs::last_write_time(file, failed);
+    return failed || fs::file_time_type::clock::now() - changed < span;
+}
+
+bool lastLineUnterminated(const std::string& text) {
+    return !text.empty() && text.back() != '\n' && text.back() != '\r';
+}
+
+// Moves `file` into the sub-folder `into` of its folder; `reason` (when not empty) is written beside
+// it as "<file name>.reason".
+void putAside(const fs::path& file, const char* into, const std::string& reason = {}) {
+    const fs::path folder = file.parent_path() / into;
+    std::error_code ignored;
+    fs::create_directory(folder, ignored);
+    if (!reason.empty())
+        std::ofstream(folder / (file.filename().string() + ".reason")) << reason << "\n";
+    fs::rename(file, folder / file.filename(), ignored);
+}
+
+// Why none of a merged file's lines reached the archive, or empty when some did (or were there).
+std::string nothingImported(const MergeOutcome& outcome) {
+    if (outcome.added > 0 || outcome.alreadyInArchive > 0)
+        return {};
+    if (outcome.rejected > 0)
+        return "none of its lines could be imported: " + std::to_string(outcome.rejected) +
+               (outcome.rejected == 1 ? " line holds" : " lines hold") + " values outside physical limits";
+    return "it holds no lines of data";
+}
+
+// Merges the files of one archive's folder, oldest name first: a merged file moves into "done", one
+// that nothing could be taken from into "rejected".
 void collectArchive(const FileFormat& format, const fs::path& folder) {
     const std::string archiveKey = folder.filename().string();
     std::vector<std::string> sources;
@@ -77,12 +118,22 @@ void collectArchive(const FileFormat& format, const fs::path& folder) {
         std::string text;
         std::string error;
         MergeOutcome outcome;
-        if (!readFileText(format, file.string(), text, error) ||
-            !mergeIntoArchive(format, text, sources, targets, archivePath, outcome, error))
-            continue; // left for the next collection
-        std::error_code ignored;
-        fs::create_directory(folder / kDoneFolder, ignored);
-        fs::rename(file, folder / kDoneFolder / file.filename(), ignored);
+        // A file that may still be being written is left for a later collection.
+        if (changedWithin(file, kSettling))
+            continue;
+        if (!readFileText(format, file.string(), text, error)) {
+            putAside(file, kRejectedFolder, error);
+            continue;
+        }
+        if (lastLineUnterminated(text) && changedWithin(file, kUnterminatedSettling))
+            continue;
+        if (!mergeIntoArchive(format, text, sources, targets, archivePath, outcome, error)) {
+            if (!outcome.archiveFailed)
+                putAside(file, kRejectedFolder, error);
+            continue; // the archive's trouble: the file waits for the next collection
+        }
+        const std::string reason = nothingImported(outcome);
+        putAside(file, reason.empty() ? kDoneFolder : kRejectedFolder, reason);
     }
 }
 

@@ -7,7 +7,9 @@
 // It also exports a Picture.
 //
 // Environment knobs: TESTMOD_FLAGS (the registration flags, default 0), TESTMOD_REGISTER_RESULT (what
-// mode 0 returns, default 1), TESTMOD_STEPS (12-minute readings of a run, default 120: one day).
+// mode 0 returns, default 1), TESTMOD_STEPS (12-minute readings of a run, default 120: one day),
+// TESTMOD_RUN_RESULT (what a run returns, default 2; any other value stops it once its progress
+// window opened, as a model stops whose answers could not be read).
 #include "TILMAMOD.h"
 
 #include <cstdio>
@@ -110,6 +112,12 @@ int run(const char* stem, TRH_MetDataCallback callback) {
 
     const int steps = environmentNumber("TESTMOD_STEPS", 120);
     TRH_OpenModelGauge("Test Model");
+    if (const int stopped = environmentNumber("TESTMOD_RUN_RESULT", MODEL_RESULT_OUTPUTS);
+        stopped != MODEL_RESULT_OUTPUTS) {
+        TRH_CloseModelGauge();
+        std::fclose(out);
+        return stopped;
+    }
     if (haveFirst) {
         char date[20];
         std::snprintf(date, sizeof date, "%.10s 00:00:00", first.value);

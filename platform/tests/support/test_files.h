@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // Files in the tests of every part of the suite: a fresh folder below the test program's scratch
@@ -50,6 +51,21 @@ inline std::vector<std::string> fileLines(const std::string& path) {
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A file of this process's own, made once (mkstemp in $TMPDIR, else /tmp), for readers that take a
+// path: a fuzz target writes each input there. Empty when it cannot be made.
+inline const std::string& processScratchFile() {
+    static const std::string path = [] {
+        const char* folder = std::getenv("TMPDIR");
+        std::string name = std::string(folder && *folder ? folder : "/tmp") + "/tilma-fuzz.XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0)
+            return std::string();
+        ::close(fd);
+        return name;
+    }();
+    return path;
 }
 
 // The unsigned number of `width` bytes at `offset`, least significant first; std::out_of_range when

@@ -24,9 +24,10 @@ struct CsvColumn {
 
 // How a text is read besides its columns.
 struct CsvOptions {
-    std::size_t linesBeforeHeader = 0;      // lines before the header line (a file-format line, say)
-    std::size_t linesAfterHeader = 0;       // lines between the header line and the data (units, say)
-    bool keepFirstOfRepeatedStamps = false; // else a later line with the same stamp replaces it
+    std::size_t linesBeforeHeader = 0; // lines before the header line (a file-format line, say)
+    std::size_t linesAfterHeader = 0;  // lines between the header line and the data (units, say)
+    // Lines whose stamp an earlier line had (24:00 is the next day's 00:00) are counted in
+    // CsvSummary::repeated and left out: the first line of a stamp is the one taken.
     // Lines holding a value outside its archive column's physical limits are left out.
     bool rejectImplausibleLines = false;
     std::function<void(int percent)> progress; // called as the lines are read, 0 to 100
@@ -51,6 +52,15 @@ struct CsvSummary {
     std::size_t rejected = 0; // lines left out for a value outside its column's limits
 };
 
+// The longest line a text file may have: no weather file comes near it, and a longer "line" is a file
+// that is no text (it would cost several times its length to take apart).
+constexpr std::size_t kLongestTextLine = 8u << 20;
+
+// Reads a text file for readCsv, whole. False, with a message, when it cannot be read, when a line is
+// longer than kLongestTextLine (found while reading, so that a file without line ends is not read to
+// the end of the memory), when it is UTF-16 text, or when it does not fit the memory.
+bool readTextFile(const std::string& path, std::string& text, std::string& error);
+
 // Reads the layout of the text. False, with a message, when there is no header line.
 bool readCsvLayout(std::string_view text, const CsvOptions& options, CsvLayout& layout, std::string& error);
 
@@ -59,11 +69,13 @@ bool readCsvLayout(std::string_view text, const CsvOptions& options, CsvLayout& 
 // text shows it), alone (midnight) or with a time "HH:MM[:SS]" in the same or the next field. A value
 // that is empty or not a finite number becomes kMissingValue, and so do fields missing at the end of
 // a line. `columns` chooses and renames the columns (all value fields when empty). False, with a
-// message naming the line, when the text cannot be read.
+// message naming the line, when the text cannot be read; also when two columns taken would have one
+// name in the archive (compared without regard to case, as merging does), when a column name holds a
+// control character, or when the memory runs out.
 bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, const CsvOptions& options,
              Archive& archive, CsvSummary& summary, std::string& error);
 
-// As above with the default options: a later line with the same stamp replaces an earlier one.
+// As above with the default options.
 bool readCsv(std::string_view text, const std::vector<CsvColumn>& columns, Archive& archive,
              std::string& error);
 

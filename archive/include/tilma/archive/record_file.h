@@ -2,6 +2,7 @@
 
 #include "tilma/archive/archive_file.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,11 +29,14 @@ bool readRecords(const std::string& path, const ArchiveHeader& header, long long
 bool writeRecordValues(const std::string& path, long long position, std::span<const double> values,
                        std::string* error = nullptr);
 
-// Removes the records `first` to `last` (both included) by copying the rest of the file into
-// `temporaryPath` (a file in the archive's folder, replaced when it exists), writing its stamp fields
-// and renaming it over `path`, which keeps its permissions. Positions past the last record are left
-// out of the range. On failure the temporary file is removed and the archive is left as it was.
-bool deleteRecordRange(const std::string& path, const std::string& temporaryPath, long long first,
-                       long long last, std::string* error = nullptr);
+// Removes the records `first` to `last` (both included) by copying the rest of the file into a
+// temporary file of a unique name beside it, writing its stamp fields and renaming it over `path`,
+// which keeps its permissions; through a symbolic link the linked file changes and the link stays.
+// Positions past the last record are left out of the range. A read-only archive is refused. On
+// failure the temporary file is removed and the archive is left as it was. `progress` (when given)
+// hears how much of the copy is done, 0 to 100; 100 comes once the copy is whole, before it
+// replaces the archive.
+bool deleteRecordRange(const std::string& path, long long first, long long last, std::string* error = nullptr,
+                       const std::function<void(int percent)>& progress = {});
 
 } // namespace tilma::archive

@@ -62,6 +62,7 @@ TILMA_PLATFORM_API int startProgram(std::string_view commandLine, const std::str
 // arguments and waits for it to end. `environment` adds or replaces variables of this process's
 // environment for the child; its output and error output go to `outputFile` (created or replaced)
 // unless that is empty. The exit status, or -1 when the program could not be started or was killed.
+// The program is ended (SIGTERM) when the calling process ends before it: nothing it runs outlives it.
 TILMA_PLATFORM_API int runProgramToEnd(std::vector<std::string> words,
                                        const std::vector<std::pair<std::string, std::string>>& environment,
                                        const std::string& outputFile);

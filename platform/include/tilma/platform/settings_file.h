@@ -30,9 +30,14 @@ TILMA_PLATFORM_API int readProfileString(const std::string& file, std::string_vi
                                          int capacity);
 
 // The value as a whole number: leading blanks, an optional sign and the leading digits; 0 when the
-// value has no leading digits, `defaultValue` when the key is missing.
+// value has no leading digits, `defaultValue` when the key is missing. A number beyond the range of
+// int reads as the nearest end of it.
 TILMA_PLATFORM_API int readProfileInt(const std::string& file, std::string_view section, std::string_view key,
                                       int defaultValue);
+// As above, brought into [lowest, highest]: a settings file is text anyone may edit, and a number that
+// goes on into arithmetic must not take it past its range.
+TILMA_PLATFORM_API int readProfileInt(const std::string& file, std::string_view section, std::string_view key,
+                                      int defaultValue, int lowest, int highest);
 
 // Sets `key` in `section`, creating the file and the section as needed; a std::nullopt value deletes
 // the key. A file that already holds the value is left as it is. Returns false when the file cannot be

@@ -59,7 +59,8 @@ void dropBrokenRuleLinks(ModelConfig& config);
 void sortRuleChains(ModelConfig& config);
 
 // The configuration file's bytes. parse returns false, leaving `config` empty, when the bytes end
-// before the counts say or go on after them.
+// before the counts say or go on after them, or when an output holds a value no output can have: a
+// kind other than 0-17, 100 and 200, a show flag other than 0 and 1, or a position or size above 100.
 bool parseModelConfigFile(std::string_view bytes, ModelConfig& config);
 std::string serializeModelConfigFile(const std::string& modelName, const ModelConfig& config);
 

@@ -29,7 +29,8 @@ struct BatchEntryResult {
     std::string problem;
 };
 
-// "field <key>, <model>: ok" or "field <key>, <model>: failed: <problem>".
+// "field <key>, <model>: ok" or "field <key>, <model>: failed: <problem>", control bytes of the keys
+// escaped (\xNN) as messages show them.
 std::string batchEntryLine(const RunListEntry& entry, const BatchEntryResult& result);
 
 // Runs the list of the options' file: with one job each entry in turn in this process, with more each

@@ -2,6 +2,8 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,12 @@ struct ScheduleEntry {
 };
 ScheduleEntry scheduleEntry(std::string_view row);
 
+// True when the suite's minute count (32-bit, from 1980) holds the date text `nextRun`: a next run
+// outside it could be neither waited for nor moved on from.
+bool nextRunCountable(const std::string& nextRun);
+// The times the minute count holds, as text: "from 1980/01/01 00:00:00 to <the last>".
+std::string countableRange();
+
 // The minute count of the entry's next run once it has run at `now` (minutes): its next run advanced by
 // an hour ("0"), a week ("2") or a day (anything else) until it is later than now.
 long long nextRunAfter(long long nextRun, const std::string& frequency, long long now);
@@ -46,6 +54,7 @@ public:
     explicit Scheduler(SystemClock clock = {});
 
     // The next due time from the earliest entry of the schedule; 0 (nothing due) when it is empty.
+    // An entry whose next run the minute count cannot hold is passed over, and said once (a box).
     void computeNextDue();
     // Nothing is carried out until `minutes` from now; 0: no delay.
     void startDelay(int minutes);
@@ -63,6 +72,8 @@ public:
     void setEndProgram(std::function<void()> endProgram) { endProgram_ = std::move(endProgram); }
 
 private:
+    // The earliest entry whose next run can be counted; nothing when there is none.
+    std::optional<ScheduleEntry> firstEntry();
     void carryOut(const ScheduleEntry& entry);
     void reschedule(const ScheduleEntry& entry);
 
@@ -70,6 +81,7 @@ private:
     std::function<void()> endProgram_;
     std::time_t nextDue_ = 0;
     std::time_t delayEnd_ = 0;
+    std::set<std::string> reported_; // entries said to be past the minute count
 };
 
 // "&Add To Schedule": the current selection as a daily run from `now` (system seconds). The database's

@@ -28,6 +28,7 @@ struct MergeOutcome {
     std::size_t alreadyInArchive = 0; // lines whose stamp the archive had: skipped
     std::size_t repeated = 0;         // lines whose stamp an earlier line of the file had: skipped
     std::size_t rejected = 0;         // lines with a value outside its column's limits: left out
+    bool archiveFailed = false;       // a failure lay with the archive (unreadable, full, not writable)
 };
 
 // Reads the file at `path` as `format`; false with a message when it cannot be read or does not
@@ -58,7 +59,11 @@ int transferFile(const FileFormat& format, void* window, const char* filePath, c
 
 // AutoRunLogger: merges every file in <Loggers>/<format.plugin>/<archive key>/ into that archive with the
 // archive's stored pairing (<Sites>/<archive key>.mch), quietly, and moves each merged file into the
-// folder's "done" sub-folder; a file that cannot be merged stays for the next collection. Archives
+// folder's "done" sub-folder. A file that may still be being written (changed in the last minute, or
+// its last line without a line end and changed in the last hour) waits for the next collection, and
+// so does a file that the archive could not take (it is unreadable or not writable). A file none of
+// whose lines reached the archive (none readable, all outside physical limits, or no data at all)
+// moves into the "rejected" sub-folder, with the reason in "<file name>.reason" beside it. Archives
 // without a stored pairing are left alone. 1, or 0 when the folders cannot be gone through.
 int collectFiles(const FileFormat& format);
 

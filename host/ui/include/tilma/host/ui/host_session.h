@@ -30,7 +30,8 @@ public:
 
     // Everything after the message loop: the progress window unregistered, the database
     // disconnected, the run files and text files of the Sites folder deleted, [Defaults] Farm
-    // written. Returns the exit code. Does nothing when start did not bring the window up.
+    // written. Returns the exit code: the window's (MainWindow::exitCode). Does nothing when start
+    // did not bring the window up.
     int finish();
 
 private:

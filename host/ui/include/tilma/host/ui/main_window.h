@@ -60,6 +60,10 @@ public:
     void clearSelection();
     // In bar mode, the height that holds exactly the menu bar, the toolbar and the status line.
     void layOutBar();
+    // The program's exit code once the window is closed: 0 unless something that ran unattended
+    // failed (a multiple-run file given on the command line).
+    int exitCode() const { return exitCode_; }
+    void setExitCode(int code) { exitCode_ = code; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -104,6 +108,7 @@ private:
     QString startTitle_;
     bool picturePane_;
     bool startMaximised_;
+    int exitCode_ = 0;
 };
 
 } // namespace tilma::host::ui

@@ -27,7 +27,11 @@ bool loadRunFile(MainWindow& window, const std::string& path);
 void runListFilled(MainWindow& window);
 // Run while a list is in use: every entry for its field and model, five seconds apart.
 std::vector<RunListOutcome> runRunFileList(MainWindow& window, const RunListPacing& pacing);
-// The start-up with a multiple-run file: reads it, runs it, and ends the program.
+// The start-up with a multiple-run file: reads it, runs it, and ends the program. It is the form meant
+// for unattended use, so a file that cannot be read and every entry that made no report are said on
+// the error output, not in a box that would wait for somebody, and the exit code tells how it went
+// (the codes of TILMA32 --batch: 0 every entry made its report, 1 one did not, 2 the file could not be
+// read).
 void runRunFileAndExit(MainWindow& window);
 
 } // namespace tilma::host::ui

@@ -19,6 +19,9 @@ public:
     // added or updated; visible rows whose field or model is not found are deleted when they have a
     // key. The rows that could not be stored: none when everything went through.
     int save();
+    // True when every row that "&OK" stores is due at a time the scheduler can count to; else says
+    // which row is not, makes it current, and is false (the dialog stays open).
+    bool nextRunsCountable();
 
 private:
     void addRow();
