@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tilma::host::MatchTable table;
     if (!tilma::host::parseMatchFile(std::string_view(reinterpret_cast<const char*>(data), size), table))
         return 0;
-    const std::string written = tilma::host::matchFileBytes(table);
+    const std::string written = tilma::archive::matchFileBytes(table);
     tilma::host::MatchTable again;
-    if (!tilma::host::parseMatchFile(written, again) || tilma::host::matchFileBytes(again) != written ||
+    if (!tilma::host::parseMatchFile(written, again) || tilma::archive::matchFileBytes(again) != written ||
         again.count != table.count)
         std::abort();
     return 0;
