@@ -1,0 +1,57 @@
+#pragma once
+
+#include "run_files.h"
+#include "tilma/advice/model_advice.h"
+
+#include <string>
+#include <vector>
+
+// One reader per model: from the run's files it fills the level, the sentence, the last reading the
+// run used (the end of the last hour or day it covered) and the periods. It returns false with the
+// reason in `advice.problem` when a file the model always writes is missing, cut or not as the model
+// writes it; the caller then shows no level.
+namespace tilma::advice::readers {
+
+struct Run {
+    const RunContext& context;
+    std::vector<std::string> dataSets; // the names in the output record file, in the order written
+    bool has(const std::string& name) const;
+};
+
+bool scab(const Run& run, ModelAdvice& advice);
+bool fireblight(const Run& run, ModelAdvice& advice);
+bool nectria(const Run& run, ModelAdvice& advice);
+bool mildew(const Run& run, ModelAdvice& advice);
+bool psyllid(const Run& run, ModelAdvice& advice);
+bool beet(const Run& run, ModelAdvice& advice);
+
+// The end of the last line with data of an hourly or daily graph: its time plus one interval less a
+// minute. False (the reason in `error`) when the graph cannot be read.
+bool lastReadingOf(const std::string& folder, const std::string& graph, std::int32_t& lastReading,
+                   std::string& error);
+
+// The level of a figure in the model's own table.
+Level levelFor(std::string_view model, double figure);
+
+// "1 period", "3 periods".
+std::string counted(std::size_t count, const std::string& noun);
+
+// A figure with two decimals, as the tables print it.
+std::string figure(double value);
+
+// The latest spray up to `before` (minute count), or nullptr.
+const Spray* lastSprayBefore(const std::vector<Spray>& sprays, std::int32_t before);
+
+} // namespace tilma::advice::readers
+
+namespace tilma::advice::readers {
+
+// The lines of a table the model wrote (<name>.ODD), checked against the row count of its description:
+// fewer lines than rows means the file was cut. False with the reason (and `damaged`) otherwise.
+bool readTable(const std::string& folder, const std::string& name, std::vector<std::string>& lines,
+               ModelAdvice& advice);
+
+// Marks `advice` as not run with `problem`; returns false for the reader to pass on.
+bool notRun(ModelAdvice& advice, std::string problem, bool damaged = false);
+
+} // namespace tilma::advice::readers

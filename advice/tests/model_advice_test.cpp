@@ -1,0 +1,278 @@
+// Each model's reader over the files the model itself wrote: a run over the model's own fixture
+// archive (the seasons of the models' run tests), then the advice read from the Sites folder it left,
+// as it is, cut, out of date and after a spray.
+#include "tilma/advice/model_advice.h"
+
+#include "beet_field.h"
+#include "tilma/host/batch_run.h"
+#include "year_fixture.h"
+
+#include "../../models/fireblight/tests/season_fixture.h"
+#include "../../models/mildew/tests/mildew_fixture.h"
+#include "../../models/nectria/tests/season_fixture.h"
+#include "../../models/scab/tests/season_fixture.h"
+
+#include "MODSVC32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace tilma::advice;
+
+namespace {
+
+// What a model's reader says after the fixture's run.
+struct Expected {
+    std::string model;
+    Level level;
+    std::string sentence;
+    std::string lastReading; // date text of the run's last reading; empty: none
+    std::size_t periods;
+};
+
+// The runs of the models' own fixtures (see their season_fixture.h), in the readers' words.
+const Expected kAdvice[] = {
+    // One conidia and one night ascospore period landed at 08:00 on 10 April (Gala 94.58 % of leaves), and
+    // one fruit period; data until noon of 12 April.
+    {"SCABMOD", Level::High,
+     "1 leaf and 1 fruit scab infection periods this season (no spray recorded); the worst, 10 Apr 08:00, "
+     "scabs 94.58 % of leaves.",
+     "2005/04/12 12:59:00", 2},
+    // Blossom R04 and shoot r02 on 6 May (class 4) lie in the last 3 days of a season to 8 May, and
+    // blossom infection 3 shows symptoms on 8 May.
+    {"FIREMOD", Level::High,
+     "Blossom infection R04 by rain after a warm spell and shoot infection r02 by rain on 6 May, class 4 "
+     "(maximum 24+ \xB0"
+     "C, mean 22+ \xB0"
+     "C, rain 3+ mm); symptoms of blossom infection 3 due 8 May: look for them.",
+     "2005/05/09 08:59:00", 6},
+    // Three periods; the first has Cox's rot forecast of 5.84 %; the third is too short for a figure.
+    {"NECTMOD", Level::Moderate,
+     "3 nectria infection periods in the last 14 days; the worst, 10 Oct 08:00: rot 5.84 %, canker 0.28 / "
+     "3.89 / 0.00 % at 10 / 50 / 90 % leaf fall, fresh leaf scars 7.11 %.",
+     "2005/10/12 12:59:00", 3},
+    // 8 May's forecast: Cox 1.78 is the highest.
+    {"MILDMOD", Level::Moderate,
+     "Mildew forecast for 8 May: Cox 1.78, Gala 1.19, Discovery 0.21; infection index rising.",
+     "2011/05/08 23:59:00", 8},
+    // A whole recorded year: both windows are behind its last day.
+    {"PSYLLID", Level::None,
+     "No spray window left this year after 31 Dec; generation 1 (summer adults) active.",
+     "2013/12/31 23:59:00", 2},
+    // The grouped drill; the plan reads no weather and has no level.
+    {"BEETSOW", Level::None, "Drill 18.1 Seeds per metre of row, 1491262.5 Seeds per ha.", "", 0},
+};
+
+const Expected& expectedFor(const std::string& model) {
+    for (const Expected& expected : kAdvice)
+        if (expected.model == model)
+            return expected;
+    throw std::logic_error("no expectation for " + model);
+}
+
+std::string dateText(std::int32_t minutes) {
+    if (minutes < 0)
+        return {};
+    char text[32] = "";
+    TRH_MinutesToDate(text, minutes);
+    return text;
+}
+
+std::int32_t minutes(const char* date) {
+    return TRH_DateToMinutes(date);
+}
+
+RunContext runIn(const std::string& folder, std::int32_t newestReading = -1, std::vector<Spray> sprays = {}) {
+    RunContext context;
+    context.folder = folder;
+    context.newestReading = newestReading;
+    context.sprays = std::move(sprays);
+    return context;
+}
+
+// Checks the advice of the run in `sites` against the table, then the same run with its table cut and
+// with a newer reading in the archive.
+void expectRunAdvice(const std::string& model, const std::string& sites, const std::string& table) {
+    const Expected& expected = expectedFor(model);
+    const ModelAdvice advice = readAdvice(model, runIn(sites));
+    EXPECT_EQ(levelName(advice.level), levelName(expected.level)) << advice.problem;
+    EXPECT_EQ(advice.sentence, expected.sentence);
+    EXPECT_EQ(dateText(advice.lastReading), expected.lastReading);
+    EXPECT_EQ(advice.periods.size(), expected.periods);
+    EXPECT_EQ(advice.problem, "");
+
+    if (advice.lastReading >= 0) {
+        const ModelAdvice stale = readAdvice(model, runIn(sites, advice.lastReading + 60));
+        EXPECT_EQ(stale.level, Level::OutOfDate);
+        EXPECT_EQ(stale.sentence, expected.sentence);
+        EXPECT_NE(stale.problem.find("out of date: the archive has readings up to"), std::string::npos)
+            << stale.problem;
+        EXPECT_EQ(readAdvice(model, runIn(sites, advice.lastReading)).level, expected.level);
+    }
+
+    // The table cut in the middle of a line: no level, the reader's message.
+    const std::string path = sites + "/" + table + ".ODD";
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    const ModelAdvice cut = readAdvice(model, runIn(sites));
+    EXPECT_EQ(cut.level, Level::NotRun);
+    EXPECT_TRUE(cut.damaged);
+    EXPECT_NE(cut.problem.find(table + ".ODD is cut"), std::string::npos) << cut.problem;
+    EXPECT_EQ(cut.sentence, "");
+}
+
+class ScabAdvice : public tilma::scab::test::ScabSeason {};
+class FireAdvice : public tilma::fireblight::test::FireSeason {};
+class NectriaAdvice : public tilma::nectria::test::OctoberSeason {};
+class MildewAdvice : public tilma::mildew::test::MildewSeason {};
+class PsyllidAdvice : public tilma::psyllid::test::PsyllidYear {};
+class BeetAdvice : public tilma::beet::test::BeetField {};
+
+} // namespace
+
+TEST_F(ScabAdvice, SeasonTableCutAndStale) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+
+    // Sprays: the periods after the last spray up to the run's end count; a spray after the run's last
+    // reading is not yet the last one.
+    const struct {
+        const char* sprayed;
+        Level level;
+        const char* sentence;
+    } sprays[] = {
+        {"2005/04/10 06:00:00", Level::High,
+         "1 leaf and 1 fruit scab infection periods since the spray of 10 Apr (Captan); the worst, 10 Apr "
+         "08:00, scabs 94.58 % of leaves."},
+        {"2005/04/10 09:00:00", Level::None, "No scab infection period since the spray of 10 Apr (Captan)."},
+        {"2005/04/20 09:00:00", Level::High,
+         "1 leaf and 1 fruit scab infection periods since the spray of 1 Apr (Early); the worst, 10 Apr "
+         "08:00, scabs 94.58 % of leaves."},
+    };
+    for (const auto& spray : sprays) {
+        const ModelAdvice advice =
+            readAdvice("SCABMOD", runIn(sites(), -1,
+                                        {{minutes("2005/04/01 12:00:00"), "Early", "protectant"},
+                                         {minutes(spray.sprayed), "Captan", "protectant"}}));
+        EXPECT_EQ(advice.level, spray.level) << spray.sprayed;
+        EXPECT_EQ(advice.sentence, spray.sentence) << spray.sprayed;
+    }
+    expectRunAdvice("SCABMOD", sites(), "SCABTAB");
+}
+
+TEST_F(FireAdvice, SeasonTableCutAndStale) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+    expectRunAdvice("FIREMOD", sites(), "FIRETAB");
+}
+
+TEST_F(NectriaAdvice, SeasonTableCutAndStale) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+    expectRunAdvice("NECTMOD", sites(), "NECTTAB");
+}
+
+TEST_F(MildewAdvice, SeasonTableCutAndStale) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+    expectRunAdvice("MILDMOD", sites(), "MILDTAB");
+}
+
+TEST_F(PsyllidAdvice, YearTableCutAndStale) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+    expectRunAdvice("PSYLLID", sites(), field_ + "E");
+}
+
+// The same year with its recorded readings ending on a day inside and on a day before a spray window
+// (the later days as the backup data serves them: -99 in the recorded column).
+TEST_F(PsyllidAdvice, TheLastRecordedDayMeetsTheSprayWindows) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+    const std::string graph = sites() + "/" + field_ + ".ODD";
+    std::vector<std::string> year;
+    {
+        std::ifstream in(graph);
+        for (std::string line; std::getline(in, line);)
+            year.push_back(line);
+    }
+    const struct {
+        int lastDay; // of the year, from 1
+        Level level;
+        const char* sentence;
+    } cases[] = {
+        {150, Level::High,
+         "In the selective spray window now, 13 May to 20 Jul; generation 1 (summer adults) active."},
+        {60, Level::Moderate,
+         "Next: the broad-spectrum spray window, 3 Mar to 12 Mar; overwintered adults active."},
+        {30, Level::Low,
+         "Next: the broad-spectrum spray window, 3 Mar to 12 Mar; overwintered adults active."},
+    };
+    for (const auto& c : cases) {
+        std::ofstream out(graph, std::ios::trunc);
+        for (std::size_t day = 0; day < year.size(); ++day)
+            out << (int(day) < c.lastDay ? year[day] : " -9.90000000000000e+0001, 1.00000000000000e+0000")
+                << "\r\n";
+        out.close();
+        const ModelAdvice advice = readAdvice("PSYLLID", runIn(sites()));
+        EXPECT_EQ(advice.level, c.level) << c.lastDay;
+        EXPECT_EQ(advice.sentence, c.sentence) << c.lastDay;
+    }
+}
+
+TEST_F(BeetAdvice, DrillingPlanAndCut) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(answerGroupedDrill());
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+    expectRunAdvice("BEETSOW", sites(), "Sowplan");
+}
+
+// What the cell says without a usable run: no run at all, another model's run, a cut output record file.
+TEST_F(ScabAdvice, NoRunAnotherModelsRunAndACutRecordFile) {
+    const std::string empty = sites() + "/empty";
+    std::filesystem::create_directories(empty);
+    const ModelAdvice none = readAdvice("SCABMOD", runIn(empty));
+    EXPECT_EQ(none.level, Level::NotRun);
+    EXPECT_FALSE(none.damaged);
+    EXPECT_EQ(none.problem, "not run: no outputs in " + empty);
+
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+    const ModelAdvice other = readAdvice("FIREMOD", runIn(sites()));
+    EXPECT_EQ(other.level, Level::NotRun);
+    EXPECT_EQ(other.problem, "not run: the outputs are not those of the fireblight model");
+    EXPECT_EQ(readAdvice("NOSUCH", runIn(sites())).problem, "no advice for model NOSUCH");
+
+    const std::string records = sites() + "/" + field_ + ".ODM";
+    std::filesystem::resize_file(records, 50);
+    const ModelAdvice cut = readAdvice("SCABMOD", runIn(sites()));
+    EXPECT_EQ(cut.level, Level::NotRun);
+    EXPECT_TRUE(cut.damaged);
+    EXPECT_EQ(cut.problem, records + " is cut: not a whole number of output records");
+}
+
+// The help page "Reading the overview" states every threshold with its reason.
+TEST(AdviceHelp, TheOverviewPageStatesEveryThreshold) {
+    std::ifstream in(TILMA_SOURCE_DIR "/help/TILMA4/overview.html");
+    const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(page.empty());
+    for (const ThresholdTable& table : thresholdTables())
+        for (const Threshold& row : table.rows) {
+            char from[96];
+            std::snprintf(from, sizeof from, "<tr><td>%g</td><td>%s</td><td>", row.from,
+                          std::string(levelName(row.level)).c_str());
+            EXPECT_NE(page.find(std::string(from) + std::string(row.reason) + "</td></tr>"),
+                      std::string::npos)
+                << table.model << " " << row.reason;
+        }
+}
