@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace tilma::orchard {
@@ -29,6 +30,8 @@ constexpr int kCellText = 50;
 
 constexpr int kEventPhenology = 1;
 constexpr int kEventSevereWeather = 2;
+constexpr int kEventSpray = 3;
+constexpr int kTypeText = 1;
 constexpr int kWarningIcon = 0x30;
 
 constexpr char kVarietyHelp[] =
@@ -49,9 +52,14 @@ constexpr SevereFlag kSevereFlags[] = {
     {"Other", "Check if the severe weather event involve some other"},
 };
 
-// Slots 2 to 9 of the registration block and the modes they call (slot + 1).
+// Slots 2 to 10 of the registration block and the modes they call (slot + 1).
 constexpr const char* kFrameSlots[] = {"@Orchard...", "@Edit Varieties...", "APhenology", "BEdit...",
-                                       "BReport",     "ASevere Weather",    "BEdit...",   "BReport"};
+                                       "BReport",     "ASevere Weather",    "BEdit...",   "BReport",
+                                       "@Sprays..."};
+
+// The kinds of spray, in the order of their value keys (1 and up).
+constexpr const char* kSprayKinds[] = {"Protectant", "Curative", "Other"};
+constexpr char kSprayKindChoices[] = "Protectant\tCurative\tOther";
 
 int registerQuestion(int level, const char* key, const char* caption, const char* help, int type) {
     return TDB_Register(level, key, caption, help, "", type, 0, 0.0, 0.0);
@@ -118,6 +126,34 @@ int severeWeatherDialog() {
                          "Severe Weather", nullptr, 0, 4, "Hail\tFrost\tStorm\tOther");
 }
 
+int sprayDialog() {
+    registerQuestion(kLevelEvent, "SprayProduct", "Product", "The name of the product sprayed.", kTypeText);
+    registerQuestion(kLevelEvent, "SprayKind", "Kind of Spray",
+                     "Protectant: sprayed before infection; curative: after it; other: anything else.",
+                     kTypeChoice);
+    registerQuestion(kLevelEvent, "SprayKind", kSprayKindChoices, "", kAddChoices);
+    return TDB_UserEvent(kEventSpray, "@0160ORVA.CHM", kLevelField, 0, kSprayKey, "Sprays", nullptr, 0, 2,
+                         "SprayProduct\tSprayKind");
+}
+
+int addSprayEvent(const char* answers) {
+    const std::string date = tabItem(answers, 0);
+    const std::string product = tabItem(answers, 1);
+    const std::string kind = tabItem(answers, 2);
+    if (product.empty())
+        return warn("Please give the product sprayed");
+    int kindKey = 0;
+    for (std::size_t i = 0; i < std::size(kSprayKinds); ++i)
+        if (kind == kSprayKinds[i])
+            kindKey = static_cast<int>(i) + 1;
+    if (kindKey == 0)
+        return warn("Please Select the kind of spray");
+    const std::string text = "Spray " + product + " (" + kind + ")";
+    return TDB_AddEvent(kLevelField, 0, date.c_str(), kSprayKey, text.c_str(), kindKey, product.c_str()) == 1
+               ? 1
+               : 0;
+}
+
 int addPhenologyEvent(const char* answers) {
     const std::string date = tabItem(answers, 0);
     const std::string variety = tabItem(answers, 1);
@@ -163,7 +199,7 @@ void setMenuSlot(ModelMenuRecord& record, int slot, const char* entry) {
 
 int registerFrame(ModelMenuRecord* record) {
     if (record)
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < static_cast<int>(std::size(kFrameSlots)); ++i)
             setMenuSlot(*record, i + 2, kFrameSlots[i]);
     registerVarietyQuestion(kLevelBlock);
     registerQuestion(kLevelBlock, "ScabConidia", "Scab Conidia", kConidiaHelp, kTypeChoice);
@@ -244,6 +280,8 @@ int runFrameMode(int mode, const char* stem, const char* orchardQuestions, int o
         return severeWeatherDialog();
     case 10:
         return severeWeatherReport(stem);
+    case 11:
+        return sprayDialog();
     default: // 5 and 8 are submenu headings
         return 0;
     }
@@ -255,6 +293,8 @@ int addFrameEvent(int type, const char* answers) {
         return addPhenologyEvent(answers);
     case kEventSevereWeather:
         return addSevereWeatherEvent(answers);
+    case kEventSpray:
+        return addSprayEvent(answers);
     default:
         return 0;
     }

@@ -12,9 +12,9 @@ namespace {
 constexpr int kLongestGap = 720;
 
 // A model with the orchard and phenology dialogs only answers the orchard dialog (mode 3), the
-// variety editor (4) and the phenology diary's dialog (6); the phenology report (slot 6) and the
-// severe-weather submenu (slots 7 to 9) stay in the menu, greyed.
-constexpr int kDialogModes[] = {3, 4, 6};
+// variety editor (4), the phenology diary's dialog (6) and the spray diary (11); the phenology report
+// (slot 6) and the severe-weather submenu (slots 7 to 9) stay in the menu, greyed.
+constexpr int kDialogModes[] = {3, 4, 6, 11};
 constexpr int kGreyedSlots[] = {6, 7, 8, 9};
 
 bool keepsMode(const OrchardModel& model, int mode) {
@@ -79,7 +79,7 @@ int processOrchardModel(const OrchardModel& model, int mode, char* stem, void* p
 }
 
 int addOrchardEvent(const OrchardModel& model, int type, const char* answers) {
-    if (model.menu != FrameMenu::Full && type != MODEL_EVENT_PHENOLOGY)
+    if (model.menu != FrameMenu::Full && type != MODEL_EVENT_PHENOLOGY && type != MODEL_EVENT_SPRAY)
         return 0;
     try {
         return addFrameEvent(type, answers);

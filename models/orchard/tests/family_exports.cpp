@@ -42,20 +42,20 @@ void expectFamilyExports(const std::string& pluginFile, const char* name,
     EXPECT_EQ(process(0, stem, &record, nullptr), 1);
     EXPECT_EQ(record.flags, 0);
     EXPECT_STREQ(record.title, "ORVA");
-    const char* entries[] = {"@Configure...",   "@Orchard...", "@Edit Varieties...",
-                             "APhenology",      "BEdit...",    "BReport",
-                             "ASevere Weather", "BEdit...",    "BReport"};
+    const char* entries[] = {"@Configure...", "@Orchard...", "@Edit Varieties...", "APhenology",
+                             "BEdit...",      "BReport",     "ASevere Weather",    "BEdit...",
+                             "BReport",       "@Sprays..."};
     // Without the reports and the severe-weather diary, the entries from the phenology report on (slots
-    // 6 to 9) stay in their places, greyed, and their modes (7, 9, 10) return 0.
+    // 6 to 9) stay in their places, greyed, and their modes (7, 9, 10) return 0; the spray diary stays.
     const bool dialogsOnly = menu == FrameMenu::OrchardAndPhenologyDialogs;
-    constexpr std::size_t kFirstReportEntry = 5;
+    constexpr std::size_t kFirstReportEntry = 5, kSprayEntry = 9;
     for (std::size_t i = 0; i < std::size(entries); ++i) {
-        const int greyed = dialogsOnly && i >= kFirstReportEntry ? MODEL_MENU_GREYED : 0;
+        const int greyed = dialogsOnly && i >= kFirstReportEntry && i < kSprayEntry ? MODEL_MENU_GREYED : 0;
         EXPECT_EQ(record.items[i].kind, entries[i][0] | greyed) << entries[i];
         EXPECT_STREQ(record.items[i].text, entries[i] + 1);
     }
     EXPECT_EQ(record.items[std::size(entries)].kind, 0);
-    for (int mode : {5, 8, 11, 99, -1})
+    for (int mode : {5, 8, 12, 99, -1})
         EXPECT_EQ(process(mode, stem, nullptr, nullptr), 0) << mode;
     const auto addEvent = plugin.function<ModelAddEventFn>("AddEvent");
     EXPECT_EQ(addEvent(3, "2005/04/01 00:00:00"), 0);

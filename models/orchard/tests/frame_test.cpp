@@ -44,15 +44,15 @@ protected:
 TEST_F(Frame, RegistersTheFamilysMenuQuestionsAndVarietyList) {
     ModelMenuRecord record{};
     EXPECT_EQ(registerFrame(&record), 0);
-    const char* expected[] = {"Orchard...", "Edit Varieties...", "Phenology", "Edit...",
-                              "Report",     "Severe Weather",    "Edit...",   "Report"};
-    const char kinds[] = "@@ABBABB";
-    for (int slot = 2; slot <= 9; ++slot) {
+    const char* expected[] = {"Orchard...",     "Edit Varieties...", "Phenology", "Edit...",  "Report",
+                              "Severe Weather", "Edit...",           "Report",    "Sprays..."};
+    const char kinds[] = "@@ABBABB@";
+    for (int slot = 2; slot <= 10; ++slot) {
         EXPECT_EQ(record.items[slot - 1].kind, kinds[slot - 2]) << slot;
         EXPECT_STREQ(record.items[slot - 1].text, expected[slot - 2]) << slot;
     }
     EXPECT_EQ(record.items[0].kind, 0); // slot 1 is the model's own
-    EXPECT_EQ(record.items[9].kind, 0);
+    EXPECT_EQ(record.items[10].kind, 0);
     EXPECT_EQ(sql("SELECT [Column], Type FROM [Field Blocks Columns] ORDER BY [Column]"),
               "AppleVariety|7\nScabConidia|7\n");
     EXPECT_EQ(sql("SELECT ITEM FROM [_ScabConidia] ORDER BY ITEM"), "1.High\n2.Moderate\n3.Low\n");
@@ -91,7 +91,21 @@ TEST_F(Frame, PhenologyEventWithoutVarietyOrStageWarnsAndStoresNothing) {
     EXPECT_EQ(boxes_.texts(),
               (std::vector<std::string>{"Please Select a variety", "Please Select a phenology event"}));
     EXPECT_EQ(events(), "");
-    EXPECT_EQ(addFrameEvent(3, "2005/04/20 00:00:00"), 0);
+    EXPECT_EQ(addFrameEvent(4, "2005/04/20 00:00:00"), 0);
+}
+
+TEST_F(Frame, SprayEventKeepsProductAndKindInTheFieldsSprayDiary) {
+    EXPECT_EQ(addFrameEvent(3, "2005/05/20 10:00:00\tCaptan\tProtectant"), 1);
+    EXPECT_EQ(addFrameEvent(3, "2005/05/22 18:30:00\tSystemic 'S'\tCurative"), 1);
+    EXPECT_EQ(addFrameEvent(3, "2005/05/23 07:00:00\tSulphur\tOther"), 1);
+    EXPECT_EQ(addFrameEvent(3, "2005/05/24 07:00:00\t\tOther"), 0);
+    EXPECT_EQ(addFrameEvent(3, "2005/05/24 07:00:00\tSulphur\t"), 0);
+    EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"Please give the product sprayed",
+                                                        "Please Select the kind of spray"}));
+    EXPECT_EQ(events(), "SPRAY|Spray Captan (Protectant)|1|Captan\n"
+                        "SPRAY|Spray Systemic 'S' (Curative)|2|Systemic 'S'\n"
+                        "SPRAY|Spray Sulphur (Other)|3|Sulphur\n");
+    EXPECT_EQ(sql("SELECT DATE FROM Events WHERE VALUE_KEY = 1"), "2005-05-20 10:00:00\n");
 }
 
 TEST_F(Frame, SevereWeatherEventNamesItsTickedFlags) {

@@ -17,24 +17,27 @@ inline constexpr char kFamilyKey[] = "ORVA";
 inline constexpr char kHelpFile[] = "ORVA.CHM";
 // Severe-weather events of every orchard model are kept under this key, so all share one diary.
 inline constexpr char kSevereWeatherKey[] = "FIREMOD";
+// Sprays of every model are kept under this key, one diary per field; the kind is the event's value
+// key (1 protectant, 2 curative, 3 other) and the product its comment.
+inline constexpr char kSprayKey[] = "SPRAY";
 
 // Puts an entry into slot `slot` (1 and up) of the registration block: the text's first character
 // is the entry's kind, the rest its text.
 void setMenuSlot(ModelMenuRecord& record, int slot, const char* entry);
 
-// Mode 0: writes slots 2 to 9, registers the orchard block questions and the help file, and
+// Mode 0: writes slots 2 to 10, registers the orchard block questions and the help file, and
 // refreshes the variety list. Returns the number of varieties.
 int registerFrame(ModelMenuRecord* record);
 // Registers the varieties of the variety table as the choices of "AppleVariety"; returns their
 // number.
 int refreshVarietyList();
 
-// Runs one of the family's menu modes 3 to 10 (orchard dialog, variety editor, phenology and
-// severe-weather dialogs and reports; 5 and 8 are submenu headings). `orchardQuestions` are the keys
-// the orchard dialog asks, joined with tabs. Returns what the mode returns; 0 for other modes.
+// Runs one of the family's menu modes 3 to 11 (orchard dialog, variety editor, phenology and
+// severe-weather dialogs and reports, the spray diary; 5 and 8 are submenu headings). `orchardQuestions` are
+// the keys the orchard dialog asks, joined with tabs. Returns what the mode returns; 0 for other modes.
 int runFrameMode(int mode, const char* stem, const char* orchardQuestions, int orchardQuestionCount);
 
-// The AddEvent export: type 1 phenology, type 2 severe weather. 1 when the event was stored.
+// The AddEvent export: type 1 phenology, type 2 severe weather, type 3 spray. 1 when the event was stored.
 int addFrameEvent(int type, const char* answers);
 
 // The About export.
