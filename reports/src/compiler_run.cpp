@@ -4,9 +4,12 @@
 #include "tilma/reports/compiler_run.h"
 
 #include "tilma/reports/html_report.h"
+#include "tilma/reports/overview_pages.h"
 #include "tilma/reports/report_builder.h"
 #include "tilma/reports/run_outputs.h"
 
+#include "tilma/advice/kept_run.h"
+#include "tilma/advice/overview.h"
 #include "tilma/host/host_services.h"
 #include "tilma/host/model_config.h"
 #include "tilma/host/register_lists.h"
@@ -22,12 +25,14 @@
 #include "tilma/platform/settings_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace tilma::reports {
 
@@ -40,9 +45,9 @@ const char* programName(CompilerKind kind) {
     return kind == CompilerKind::Html ? "WEBREPORT32" : "CHARTBOOK32";
 }
 
-// The one option a compiler knows besides --help: WEBREPORT32's --index.
+// The options a compiler knows besides --help: WEBREPORT32's --index and --overview.
 bool knownOption(CompilerKind kind, const std::string& argument) {
-    return kind == CompilerKind::Html && argument == "--index";
+    return kind == CompilerKind::Html && (argument == "--index" || argument == "--overview");
 }
 
 // The register for the length of a run.
@@ -121,6 +126,17 @@ bool writeTextFile(const std::string& path, const std::string& text) {
     return platform::replaceFileContent(path, text);
 }
 
+// The run's files beside its report, for the overview of every field and model; a report without
+// them is still a report.
+void keepRun(CompilerKind kind, const std::string& outputFile, int number, std::ostream& errors) {
+    std::string extension = std::filesystem::path(outputFile).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    std::string error;
+    if (extension == ".ODM" && !advice::keepRunOutputs(outputFile, host::reportPath(number, ".RUN"), error))
+        errors << programName(kind) << ": note: the overview keeps no copy of this run: " << error << "\n";
+}
+
 int fail(std::ostream& errors, CompilerKind kind, int code, const std::string& reason) {
     errors << programName(kind) << ": " << reason << "\n";
     return code;
@@ -143,8 +159,56 @@ int writeIndex(const std::string& reports, std::string& reason) {
     return kReportNotWritten;
 }
 
+// The date text of now, for the pages' headers.
+std::string now() {
+    const std::time_t time = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M", &local);
+    return text;
+}
+
+// WEBREPORT32 --overview [FOLDER]: one page per farm and an index in FOLDER (<Reports>/OVERVIEW by
+// default). A cell whose run's files are damaged is reported; the pages are written all the same.
+int writeOverview(const std::string& reports, const std::vector<std::string>& arguments,
+                  std::ostream& errors) {
+    constexpr CompilerKind kind = CompilerKind::Html;
+    const RegisterConnection connection;
+    if (!connection.connected())
+        return fail(errors, kind, kNoReportNumber, "cannot reach the register database");
+    std::string error;
+    const std::optional<advice::Overview> overview = advice::readOverview(error);
+    if (!overview)
+        return fail(errors, kind, kNoReportNumber, error);
+    const std::string folder = arguments.size() > 1 ? arguments[1] : platform::joinPath(reports, "OVERVIEW");
+    std::error_code failed;
+    std::string reportsLink = std::filesystem::relative(std::filesystem::absolute(reports, failed),
+                                                        std::filesystem::absolute(folder, failed), failed)
+                                  .string();
+    if (failed || reportsLink.empty())
+        reportsLink = std::filesystem::absolute(reports, failed).string();
+    const std::string made = now();
+    if (!platform::makeDirectories(folder))
+        return fail(errors, kind, kReportNotWritten, "cannot make the folder " + folder);
+    for (const advice::OverviewFarm& farm : overview->farms) {
+        const std::string page = platform::joinPath(folder, overviewPageName(farm));
+        if (!writeTextFile(page, overviewPage(farm, reports, reportsLink, made)))
+            return fail(errors, kind, kReportNotWritten, "cannot write " + page);
+    }
+    const std::string index = platform::joinPath(folder, "INDEX.HTM");
+    if (!writeTextFile(index, overviewIndex(*overview, made)))
+        return fail(errors, kind, kReportNotWritten, "cannot write " + index);
+    for (const std::string& problem : overview->problems)
+        errors << programName(kind) << ": " << problem << "\n";
+    return overview->problems.empty() ? kCompiled : kOutputsUnreadable;
+}
+
 int compile(CompilerKind kind, const std::vector<std::string>& arguments, std::ostream& errors) {
     const std::string reports = host::tilmaDirectory(TRH_DIR_REPORTS);
+    if (kind == CompilerKind::Html && !arguments.empty() && arguments[0] == "--overview" &&
+        arguments.size() <= 2)
+        return writeOverview(reports, arguments, errors);
     if (kind == CompilerKind::Html && arguments.size() == 1 && arguments[0] == "--index") {
         const RegisterConnection connection;
         if (!connection.connected())
@@ -182,12 +246,14 @@ int compile(CompilerKind kind, const std::vector<std::string>& arguments, std::o
         const std::string path = host::reportPath(number, ".MPR");
         if (!platform::makeDirectories(reports) || !document.save(path, &error))
             return fail(errors, kind, kReportNotWritten, "cannot write " + path + ": " + error);
+        keepRun(kind, arguments[0], number, errors);
         return kCompiled;
     }
     const std::string page = host::reportPath(number, "\\INDEX.HTM");
     if (!platform::makeDirectories(std::filesystem::path(page).parent_path().string()) ||
         !writeTextFile(page, htmlReport(document)))
         return fail(errors, kind, kReportNotWritten, "cannot write " + page);
+    keepRun(kind, arguments[0], number, errors);
     // The index of all reports follows; a report without it is still a report.
     std::string reason;
     if (writeIndex(reports, reason) != kCompiled)
@@ -217,6 +283,7 @@ const char* compilerUsage(CompilerKind kind) {
     return kind == CompilerKind::Html
                ? "usage: WEBREPORT32 <run output file .ODM or .ODS> <model .DAT file>\n"
                  "       WEBREPORT32 --index\n"
+                 "       WEBREPORT32 --overview [FOLDER]\n"
                  "       WEBREPORT32 --help\n"
                : "usage: CHARTBOOK32 <run output file .ODM or .ODS> <model .DAT file>\n"
                  "       CHARTBOOK32 --help\n";

@@ -2,6 +2,7 @@
 //
 //   WEBREPORT32 <Sites>/<field key>.ODM <Models>/<model stem>.DAT
 //   WEBREPORT32 --index
+//   WEBREPORT32 --overview [FOLDER]
 //   WEBREPORT32 --help
 
 #include "tilma/reports/compiler_run.h"

@@ -1,0 +1,190 @@
+// The overview read from the register, the kept runs and the archives.
+
+#include "tilma/advice/overview.h"
+
+#include "run_files.h"
+
+#include "MODSVC32.h"
+#include "SMFIO32.h"
+#include "TILMADB32.h"
+
+#include "tilma/host/host_services.h"
+#include "tilma/host/register_lists.h"
+#include "tilma/host/report_files.h"
+#include "tilma/platform/file_lookup.h"
+#include "tilma/platform/locations.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace tilma::advice {
+
+namespace {
+
+constexpr int kArchiveKeyCapacity = 100;
+constexpr int kEventRowCapacity = 300;
+constexpr char kSprayKey[] = "SPRAY";
+constexpr const char* kSprayKinds[] = {"protectant", "curative", "other"};
+constexpr int kFieldLevel = 2;
+
+// Items of an event row: ID, date text, event, run ID, value key, comments.
+std::string eventItem(const std::string& row, int index) {
+    std::size_t start = 0;
+    for (int i = 0; i < index; ++i) {
+        start = row.find('\t', start);
+        if (start == std::string::npos)
+            return {};
+        ++start;
+    }
+    return row.substr(start, row.find('\t', start) - start);
+}
+
+// The sprays in the field's diary, oldest first. The database library lists the events of its current
+// field, so the field is made current for the listing.
+std::vector<Spray> spraysOf(const std::string& farmId, const std::string& fieldId) {
+    std::vector<Spray> sprays;
+    TDB_RegisterInfo(farmId.c_str(), fieldId.c_str(), "");
+    char row[kEventRowCapacity] = "";
+    for (int more = TDB_ListEvents(kFieldLevel, 0, kSprayKey, 0, 1, row); more == 1;
+         more = TDB_GetNextEvent(row)) {
+        std::string date = eventItem(row, 1);
+        std::replace(date.begin(), date.end(), '-', '/');
+        const int kind = std::atoi(eventItem(row, 4).c_str());
+        const int minutes = TRH_DateToMinutes(date.c_str());
+        if (minutes >= 0)
+            sprays.push_back(
+                {minutes, eventItem(row, 5), kind >= 1 && kind <= 3 ? kSprayKinds[kind - 1] : "other"});
+    }
+    TDB_CloseEvents();
+    return sprays;
+}
+
+// The minute count of the newest reading in the field's archive; -1 without an archive or a reading.
+std::int32_t newestReadingOf(const std::string& fieldId) {
+    char archive[kArchiveKeyCapacity] = "";
+    TDB_WhichArchiveToField(fieldId.c_str(), archive, sizeof archive);
+    if (!*archive || !platform::isPlainFileName(archive))
+        return -1;
+    const std::string path = platform::findPathNoCase(
+        platform::joinPath(host::tilmaDirectory(TRH_DIR_SITES), std::string(archive) + ".SMF"));
+    const int handle = path.empty() ? -1 : SMFReadOpen(path.c_str(), 1);
+    if (handle < 0)
+        return -1;
+    char dateTime[32] = "";
+    char value[128] = "";
+    char status[128] = "L";
+    const int answered = SMFReadData(handle, -1, nullptr, -1, dateTime, "", "", value, status);
+    SMFReadClose(handle);
+    return answered == 1 ? TRH_DateToMinutes(value) : -1;
+}
+
+std::string levelText(const OverviewCell& cell) {
+    return std::string(levelName(cell.advice.level));
+}
+
+std::string sentenceText(const OverviewCell& cell) {
+    if (cell.advice.level == Level::NotRun)
+        return cell.advice.problem;
+    return cell.advice.sentence;
+}
+
+std::string weatherText(const OverviewCell& cell) {
+    if (cell.advice.level == Level::NotRun)
+        return {};
+    return cell.advice.lastReading < 0 ? std::string("no weather read")
+                                       : "weather to " + files::shortDate(cell.advice.lastReading);
+}
+
+constexpr CellPart kCellParts[] = {
+    {"Level", levelText},
+    {"Advice", sentenceText},
+    {"Weather", weatherText},
+};
+
+} // namespace
+
+const OverviewCell* OverviewField::cell(std::string_view modelId) const {
+    for (const OverviewCell& c : cells)
+        if (c.modelId == modelId)
+            return &c;
+    return nullptr;
+}
+
+const Spray* lastSpray(const std::vector<Spray>& sprays) {
+    const Spray* last = nullptr;
+    for (const Spray& spray : sprays)
+        if (!last || spray.minutes >= last->minutes)
+            last = &spray;
+    return last;
+}
+
+std::span<const CellPart> cellParts() {
+    return kCellParts;
+}
+
+std::optional<Overview> readOverview(std::string& error) {
+    const auto rows = host::readReports();
+    if (!rows) {
+        const std::string driver = host::registerReadError();
+        error = "cannot read the register's reports: " +
+                (driver.empty() ? std::string("the listing failed") : driver);
+        return std::nullopt;
+    }
+    Overview overview;
+    std::map<std::string, std::string> names;
+    std::map<std::string, std::int32_t> newest;
+    for (const host::ListRow& row : *rows) {
+        if (row.size() < host::reportItem::kCount)
+            continue;
+        const std::string& farmId = row[4];
+        const std::string& fieldId = row[5];
+        const std::string& modelId = row[6];
+        names[modelId] = row[host::reportItem::kModelName];
+        if (overview.farms.empty() || overview.farms.back().farmId != farmId)
+            overview.farms.push_back({farmId, row[host::reportItem::kFarmName], {}});
+        OverviewFarm& farm = overview.farms.back();
+        if (farm.fields.empty() || farm.fields.back().fieldId != fieldId) {
+            farm.fields.push_back(
+                {fieldId, row[host::reportItem::kFieldName], spraysOf(farmId, fieldId), {}});
+            newest[fieldId] = newestReadingOf(fieldId);
+        }
+        OverviewField& field = farm.fields.back();
+        OverviewCell cell;
+        cell.modelId = modelId;
+        cell.modelName = row[host::reportItem::kModelName];
+        cell.reportNumber = std::atoi(row[host::reportItem::kNumber].c_str());
+        cell.runFolder = host::reportPath(cell.reportNumber, ".RUN");
+        RunContext context;
+        context.folder = cell.runFolder;
+        context.newestReading = newest[fieldId];
+        context.sprays = field.sprays;
+        cell.advice = readAdvice(modelId, context);
+        if (cell.advice.damaged)
+            overview.problems.push_back(field.fieldName + " / " + cell.modelName + ": " +
+                                        cell.advice.problem);
+        field.cells.push_back(std::move(cell));
+    }
+    // Columns: the advised models in their order, then any other model that has run.
+    for (const std::string_view model : advisedModels())
+        if (names.count(std::string(model)))
+            overview.models.emplace_back(model);
+    for (const auto& [model, name] : names)
+        if (std::find(overview.models.begin(), overview.models.end(), model) == overview.models.end())
+            overview.models.push_back(model);
+    for (const std::string& model : overview.models)
+        overview.modelNames.push_back(names[model]);
+    for (OverviewFarm& farm : overview.farms)
+        for (OverviewField& field : farm.fields)
+            std::stable_sort(field.cells.begin(), field.cells.end(),
+                             [&](const OverviewCell& a, const OverviewCell& b) {
+                                 const auto rank = [&](const std::string& m) {
+                                     return std::find(overview.models.begin(), overview.models.end(), m) -
+                                            overview.models.begin();
+                                 };
+                                 return rank(a.modelId) < rank(b.modelId);
+                             });
+    return overview;
+}
+
+} // namespace tilma::advice
