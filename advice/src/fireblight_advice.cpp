@@ -130,6 +130,12 @@ bool fireblight(const Run& run, ModelAdvice& advice) {
     if (days.empty())
         return notRun(advice, "not run: no block has a full bloom date, so the table lists no days");
     advice.lastReading = days.back().date + kDayEnd;
+    // The season's days are the label graph's points, from its start day.
+    files::TimeAxis axis;
+    std::string error;
+    if (!files::readTimeAxis(run.context.folder, "FireB", axis, error))
+        return notRun(advice, error, error.find(" is cut") != std::string::npos);
+    advice.seasonEnd = axis.start + axis.points * kDay + kDayEnd - kDay;
     const std::int32_t recent = days.back().date - (kRecentDays - 1) * kDay;
 
     const Day* latest = nullptr;

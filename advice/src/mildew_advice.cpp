@@ -39,7 +39,7 @@ bool mildew(const Run& run, ModelAdvice& advice) {
         return notRun(advice, "not run: no orchard block, so no mildew table");
     std::string error;
     std::vector<std::string> index, lines;
-    if (!lastReadingOf(folder, "MildewB", advice.lastReading, error) ||
+    if (!lastReadingOf(folder, "MildewB", advice, error) ||
         !files::readDataLines(folder, "MildewA", index, error))
         return notRun(advice, error, error.find(" is cut") != std::string::npos);
     if (!readTable(folder, "MILDTAB", lines, advice))

@@ -18,7 +18,7 @@ bool Run::has(const std::string& name) const {
     return std::any_of(dataSets.begin(), dataSets.end(), [&](const std::string& set) { return set == name; });
 }
 
-bool lastReadingOf(const std::string& folder, const std::string& graph, std::int32_t& lastReading,
+bool lastReadingOf(const std::string& folder, const std::string& graph, ModelAdvice& advice,
                    std::string& error) {
     files::TimeAxis axis;
     std::vector<std::string> lines;
@@ -30,7 +30,8 @@ bool lastReadingOf(const std::string& folder, const std::string& graph, std::int
         return false;
     }
     const int last = files::lastLineWithData(lines);
-    lastReading = last < 0 ? -1 : axis.start + (last + 1) * axis.interval - 1;
+    advice.lastReading = last < 0 ? -1 : axis.start + (last + 1) * axis.interval - 1;
+    advice.seasonEnd = axis.start + axis.points * axis.interval;
     return true;
 }
 
@@ -143,7 +144,9 @@ ModelAdvice readAdvice(std::string_view modelStem, const RunContext& context) {
         return advice;
     }
     advice = std::move(read);
-    if (context.newestReading >= 0 && advice.lastReading >= 0 && context.newestReading > advice.lastReading) {
+    const bool seasonWentOn = advice.seasonEnd < 0 || advice.lastReading < advice.seasonEnd - 1;
+    if (context.newestReading >= 0 && advice.lastReading >= 0 && context.newestReading > advice.lastReading &&
+        (seasonWentOn || context.archiveWrittenSinceRun)) {
         advice.problem = "out of date: the archive has readings up to " +
                          files::shortDate(context.newestReading) + ", the run ends at " +
                          files::shortDate(advice.lastReading);

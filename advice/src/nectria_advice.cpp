@@ -72,7 +72,7 @@ bool nectria(const Run& run, ModelAdvice& advice) {
         return notRun(advice, "not run: no orchard block, so no nectria table");
     std::string error;
     std::vector<std::string> infection, lines;
-    if (!lastReadingOf(folder, "NectB", advice.lastReading, error) ||
+    if (!lastReadingOf(folder, "NectB", advice, error) ||
         !files::readDataLines(folder, "NectA", infection, error))
         return notRun(advice, error, error.find(" is cut") != std::string::npos);
     if (!readTable(folder, "NECTTAB", lines, advice))

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 namespace tilma::advice {
@@ -60,14 +61,26 @@ std::vector<Spray> spraysOf(const std::string& farmId, const std::string& fieldI
     return sprays;
 }
 
-// The minute count of the newest reading in the field's archive; -1 without an archive or a reading.
-std::int32_t newestReadingOf(const std::string& fieldId) {
+// The field's archive file; empty without one.
+std::string archiveOf(const std::string& fieldId) {
     char archive[kArchiveKeyCapacity] = "";
     TDB_WhichArchiveToField(fieldId.c_str(), archive, sizeof archive);
     if (!*archive || !platform::isPlainFileName(archive))
-        return -1;
-    const std::string path = platform::findPathNoCase(
+        return {};
+    return platform::findPathNoCase(
         platform::joinPath(host::tilmaDirectory(TRH_DIR_SITES), std::string(archive) + ".SMF"));
+}
+
+// True when `file` was written after `than` (both exist).
+bool writtenAfter(const std::string& file, const std::string& than) {
+    std::error_code failed, failedToo;
+    const auto written = std::filesystem::last_write_time(file, failed);
+    const auto other = std::filesystem::last_write_time(than, failedToo);
+    return !failed && !failedToo && written > other;
+}
+
+// The minute count of the newest reading in an archive; -1 without an archive or a reading.
+std::int32_t newestReadingOf(const std::string& path) {
     const int handle = path.empty() ? -1 : SMFReadOpen(path.c_str(), 1);
     if (handle < 0)
         return -1;
@@ -134,6 +147,7 @@ std::optional<Overview> readOverview(std::string& error) {
     Overview overview;
     std::map<std::string, std::string> names;
     std::map<std::string, std::int32_t> newest;
+    std::map<std::string, std::string> archives;
     for (const host::ListRow& row : *rows) {
         if (row.size() < host::reportItem::kCount)
             continue;
@@ -147,7 +161,8 @@ std::optional<Overview> readOverview(std::string& error) {
         if (farm.fields.empty() || farm.fields.back().fieldId != fieldId) {
             farm.fields.push_back(
                 {fieldId, row[host::reportItem::kFieldName], spraysOf(farmId, fieldId), {}});
-            newest[fieldId] = newestReadingOf(fieldId);
+            archives[fieldId] = archiveOf(fieldId);
+            newest[fieldId] = newestReadingOf(archives[fieldId]);
         }
         OverviewField& field = farm.fields.back();
         OverviewCell cell;
@@ -158,6 +173,10 @@ std::optional<Overview> readOverview(std::string& error) {
         RunContext context;
         context.folder = cell.runFolder;
         context.newestReading = newest[fieldId];
+        const std::vector<std::string> kept = platform::filesWithSuffix(cell.runFolder, ".ODM");
+        context.archiveWrittenSinceRun =
+            !archives[fieldId].empty() && kept.size() == 1 &&
+            writtenAfter(archives[fieldId], platform::joinPath(cell.runFolder, kept.front()));
         context.sprays = field.sprays;
         cell.advice = readAdvice(modelId, context);
         if (cell.advice.damaged)

@@ -76,17 +76,19 @@ bool psyllid(const Run& run, ModelAdvice& advice) {
         return notRun(advice, "not run: the outputs are not those of the pear psyllid model");
     std::string error;
     std::vector<std::string> winter, eggs, larvae, adults, table;
-    if (!lastReadingOf(folder, base, advice.lastReading, error) ||
-        !files::readDataLines(folder, base, winter, error) ||
+    if (!lastReadingOf(folder, base, advice, error) || !files::readDataLines(folder, base, winter, error) ||
         !files::readDataLines(folder, base + "A", eggs, error) ||
         !files::readDataLines(folder, base + "B", larvae, error) ||
         !files::readDataLines(folder, base + "C", adults, error))
         return notRun(advice, error, error.find(" is cut") != std::string::npos);
     if (!readTable(folder, base + "E", table, advice))
         return false;
-    files::TimeAxis axis;
-    if (!files::readTimeAxis(folder, base, axis, error))
+    // The year's 365 days are the temperature graph's points.
+    files::TimeAxis axis, days;
+    if (!files::readTimeAxis(folder, base, axis, error) ||
+        !files::readTimeAxis(folder, "TEMPER", days, error))
         return notRun(advice, error, true);
+    advice.seasonEnd = days.start + days.points * kDay;
     if (advice.lastReading < 0)
         return notRun(advice, "not run: the year has no recorded day");
 

@@ -25,9 +25,10 @@ bool mildew(const Run& run, ModelAdvice& advice);
 bool psyllid(const Run& run, ModelAdvice& advice);
 bool beet(const Run& run, ModelAdvice& advice);
 
-// The end of the last line with data of an hourly or daily graph: its time plus one interval less a
-// minute. False (the reason in `error`) when the graph cannot be read.
-bool lastReadingOf(const std::string& folder, const std::string& graph, std::int32_t& lastReading,
+// From an hourly or daily graph: the last reading (the end of its last line with data: that line's time
+// plus one interval less a minute) and the season's end (the end of the graph's time axis). False (the
+// reason in `error`) when the graph cannot be read.
+bool lastReadingOf(const std::string& folder, const std::string& graph, ModelAdvice& advice,
                    std::string& error);
 
 // The level of a figure in the model's own table.

@@ -43,7 +43,7 @@ bool scab(const Run& run, ModelAdvice& advice) {
         return notRun(advice, run.has("ScabB") ? "not run: no orchard block, so no scab table"
                                                : "not run: the outputs are not those of the scab model");
     std::string error;
-    if (!lastReadingOf(folder, "ScabB", advice.lastReading, error))
+    if (!lastReadingOf(folder, "ScabB", advice, error))
         return notRun(advice, error, error.find(" is cut") != std::string::npos);
     std::vector<std::string> lines;
     if (!readTable(folder, "SCABTAB", lines, advice))

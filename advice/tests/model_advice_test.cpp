@@ -32,6 +32,7 @@ struct Expected {
     std::string sentence;
     std::string lastReading; // date text of the run's last reading; empty: none
     std::size_t periods;
+    bool seasonWentOn; // the season went on after the last reading: newer readings make the run stale
 };
 
 // The runs of the models' own fixtures (see their season_fixture.h), in the readers' words.
@@ -41,7 +42,7 @@ const Expected kAdvice[] = {
     {"SCABMOD", Level::High,
      "1 leaf and 1 fruit scab infection periods this season (no spray recorded); the worst, 10 Apr 08:00, "
      "scabs 94.58 % of leaves.",
-     "2005/04/12 12:59:00", 2},
+     "2005/04/12 12:59:00", 2, true},
     // Blossom R04 and shoot r02 on 6 May (class 4) lie in the last 3 days of a season to 8 May, and
     // blossom infection 3 shows symptoms on 8 May.
     {"FIREMOD", Level::High,
@@ -49,22 +50,22 @@ const Expected kAdvice[] = {
      "(maximum 24+ \xB0"
      "C, mean 22+ \xB0"
      "C, rain 3+ mm); symptoms of blossom infection 3 due 8 May: look for them.",
-     "2005/05/09 08:59:00", 6},
+     "2005/05/09 08:59:00", 6, false},
     // Three periods; the first has Cox's rot forecast of 5.84 %; the third is too short for a figure.
     {"NECTMOD", Level::Moderate,
      "3 nectria infection periods in the last 14 days; the worst, 10 Oct 08:00: rot 5.84 %, canker 0.28 / "
      "3.89 / 0.00 % at 10 / 50 / 90 % leaf fall, fresh leaf scars 7.11 %.",
-     "2005/10/12 12:59:00", 3},
+     "2005/10/12 12:59:00", 3, false},
     // 8 May's forecast: Cox 1.78 is the highest.
     {"MILDMOD", Level::Moderate,
      "Mildew forecast for 8 May: Cox 1.78, Gala 1.19, Discovery 0.21; infection index rising.",
-     "2011/05/08 23:59:00", 8},
+     "2011/05/08 23:59:00", 8, false},
     // A whole recorded year: both windows are behind its last day.
     {"PSYLLID", Level::None,
      "No spray window left this year after 31 Dec; generation 1 (summer adults) active.",
-     "2013/12/31 23:59:00", 2},
+     "2013/12/31 23:59:00", 2, false},
     // The grouped drill; the plan reads no weather and has no level.
-    {"BEETSOW", Level::None, "Drill 18.1 Seeds per metre of row, 1491262.5 Seeds per ha.", "", 0},
+    {"BEETSOW", Level::None, "Drill 18.1 Seeds per metre of row, 1491262.5 Seeds per ha.", "", 0, false},
 };
 
 const Expected& expectedFor(const std::string& model) {
@@ -86,11 +87,13 @@ std::int32_t minutes(const char* date) {
     return TRH_DateToMinutes(date);
 }
 
-RunContext runIn(const std::string& folder, std::int32_t newestReading = -1, std::vector<Spray> sprays = {}) {
+RunContext runIn(const std::string& folder, std::int32_t newestReading = -1, std::vector<Spray> sprays = {},
+                 bool archiveWritten = false) {
     RunContext context;
     context.folder = folder;
     context.newestReading = newestReading;
     context.sprays = std::move(sprays);
+    context.archiveWrittenSinceRun = archiveWritten;
     return context;
 }
 
@@ -105,13 +108,23 @@ void expectRunAdvice(const std::string& model, const std::string& sites, const s
     EXPECT_EQ(advice.periods.size(), expected.periods);
     EXPECT_EQ(advice.problem, "");
 
+    // Newer readings: stale when the season went on after the run's last reading, or when the archive
+    // was written since the run; an earlier reading changes nothing.
     if (advice.lastReading >= 0) {
-        const ModelAdvice stale = readAdvice(model, runIn(sites, advice.lastReading + 60));
-        EXPECT_EQ(stale.level, Level::OutOfDate);
-        EXPECT_EQ(stale.sentence, expected.sentence);
-        EXPECT_NE(stale.problem.find("out of date: the archive has readings up to"), std::string::npos)
-            << stale.problem;
-        EXPECT_EQ(readAdvice(model, runIn(sites, advice.lastReading)).level, expected.level);
+        const std::int32_t newer = advice.lastReading + 60;
+        for (const bool written : {false, true}) {
+            const ModelAdvice stale = readAdvice(model, runIn(sites, newer, {}, written));
+            if (!expected.seasonWentOn && !written) {
+                EXPECT_EQ(stale.level, expected.level);
+                EXPECT_EQ(stale.problem, "");
+                continue;
+            }
+            EXPECT_EQ(stale.level, Level::OutOfDate) << written;
+            EXPECT_EQ(stale.sentence, expected.sentence);
+            EXPECT_NE(stale.problem.find("out of date: the archive has readings up to"), std::string::npos)
+                << stale.problem;
+        }
+        EXPECT_EQ(readAdvice(model, runIn(sites, advice.lastReading, {}, true)).level, expected.level);
     }
 
     // The table cut in the middle of a line: no level, the reader's message.

@@ -26,10 +26,11 @@ struct Spray {
 
 // What a reader is given besides the run's files.
 struct RunContext {
-    std::string folder;              // where the run's files are (Sites, or a kept copy of them)
-    std::string outputRecordFile;    // the run's .ODM file; empty: the one file *.ODM in `folder`
-    std::int32_t newestReading = -1; // minute count of the archive's newest reading; -1: unknown
-    std::vector<Spray> sprays;       // the field's sprays, in any order
+    std::string folder;                  // where the run's files are (Sites, or a kept copy of them)
+    std::string outputRecordFile;        // the run's .ODM file; empty: the one file *.ODM in `folder`
+    std::int32_t newestReading = -1;     // minute count of the archive's newest reading; -1: unknown
+    bool archiveWrittenSinceRun = false; // the archive file changed after the run's files were written
+    std::vector<Spray> sprays;           // the field's sprays, in any order
 };
 
 // One period behind an answer: an infection period, a day, a spray window.
@@ -44,6 +45,7 @@ struct ModelAdvice {
     Level level = Level::NotRun;
     std::string sentence;          // one sentence in plain words
     std::int32_t lastReading = -1; // minute count of the last weather reading the run used; -1: none
+    std::int32_t seasonEnd = -1;   // where the run's season ends: later readings cannot change the run
     std::vector<Period> periods;   // the periods behind the answer, oldest first
     std::string problem;           // why there is no level: no run, a damaged file, newer readings
     bool damaged = false;          // a file of the run could not be read as the model writes it
@@ -51,8 +53,10 @@ struct ModelAdvice {
 
 // The advice of model `modelStem` ("SCABMOD", "FIREMOD", "NECTMOD", "MILDMOD", "PSYLLID", "BEETSOW")
 // from the run's files. A missing run gives NotRun with the reason; a damaged or cut file gives NotRun,
-// damaged set and the reader's message in `problem`; readings in the archive newer than the run give
-// OutOfDate, with the run's own sentence kept. A model without a reader gives NotRun.
+// damaged set and the reader's message in `problem`; readings in the archive newer than the run's last
+// give OutOfDate, with the run's own sentence kept, when the run's season went on after its last
+// reading or the archive was written since the run (a past season over an unchanged archive stays). A model
+// without a reader gives NotRun.
 ModelAdvice readAdvice(std::string_view modelStem, const RunContext& context);
 
 // The models that have a reader, in the overview's column order.
