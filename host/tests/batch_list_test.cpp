@@ -59,12 +59,13 @@ protected:
     }
 
     // The reports by file name, their creation stamps (the run's time) taken out.
+    // The reports, without the runs kept beside them for the overview (<number>.RUN).
     std::map<std::string, std::string> reportFiles() {
         std::map<std::string, std::string> files;
         const std::regex stamp(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d)");
         std::error_code none;
         for (const auto& item : fs::recursive_directory_iterator(reports(), none))
-            if (item.is_regular_file())
+            if (item.is_regular_file() && item.path().parent_path().extension() != ".RUN")
                 files[fs::relative(item.path(), reports()).string()] =
                     std::regex_replace(test::fileBytes(item.path().string()), stamp, "<stamp>");
         return files;
@@ -102,6 +103,8 @@ TEST_F(BatchList, ThreeFieldsMakeThreeReportsSideBySideAsOneByOne) {
     for (const auto& [name, bytes] : reportsSideBySide)
         names.push_back(name);
     EXPECT_EQ(names, expectedFiles);
+    for (const std::string& report : expectedFiles)
+        EXPECT_TRUE(fs::is_directory(reports() + "/" + fs::path(report).stem().string() + ".RUN")) << report;
     // The Sites folder holds what the last entry's run left there, and no working folder.
     EXPECT_TRUE(fs::exists(sites() + "/" + fields[2] + ".ODM"));
     EXPECT_FALSE(fs::exists(sites() + "/" + fields[1] + ".ODM"));

@@ -205,7 +205,7 @@ TEST_F(HostRunTest, TheReportsMenuListsTheRegistersReportsAndOpensThemInTheChose
     QStringList texts;
     for (const QAction* item : menu->actions())
         texts << (item->isSeparator() ? "-" : item->text());
-    EXPECT_EQ(texts, (QStringList{"Report &Media...", "&All Reports", "-", "Home"}));
+    EXPECT_EQ(texts, (QStringList{"Report &Media...", "&All Reports", "-", "Home", "-", "Overview &Page"}));
     QMenu* farm = menu->actions()[3]->menu();
     ASSERT_EQ(farm->actions().size(), 2);
     EXPECT_EQ(farm->actions()[1]->text(), "South");

@@ -11,6 +11,7 @@
 #include "MODSVC32.h"
 #include "TILMADB32.h"
 
+#include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/program_start.h"
 #include "tilma/platform/settings_file.h"
@@ -144,6 +145,23 @@ bool openAllReports() {
     if (startHostProgram(compiler + " --index", outputs, &end) <= 31 || !waitForReportCompiler(end))
         return false;
     openReport(allReportsPath());
+    return true;
+}
+
+bool openOverviewPage() {
+    platform::writeProfileString(kSettingsFile, "TILMA", "Compiler", "1");
+    const std::string outputs = tilmaDirectory(TRH_DIR_OUTPUTS);
+    const std::string compiler =
+        platform::commandLineWord(platform::joinPath(outputs, reportMedium(kHtmlMedium).compiler));
+    platform::ProgramEnd end;
+    if (startHostProgram(compiler + " --overview", outputs, &end) <= 31)
+        return false;
+    // A damaged run makes the compiler end with its code, but the pages are written all the same.
+    waitForReportCompiler(end);
+    const std::string index = platform::joinPath(tilmaDirectory(TRH_DIR_REPORTS), "OVERVIEW/INDEX.HTM");
+    if (!platform::pathExistsNoCase(index))
+        return false;
+    openReport(index);
     return true;
 }
 

@@ -50,6 +50,10 @@ HostMenus::HostMenus(QMenuBar* bar, std::function<void(int)> send) : bar_(bar), 
     weather->addSeparator();
     addItem(weather, QObject::tr("&View"), kViewData);
 
+    QMenu* view = bar_->addMenu(QObject::tr("&View"));
+    view->setObjectName("viewMenu");
+    addItem(view, QObject::tr("&Overview"), kOverview);
+
     run_ = bar_->addMenu(QObject::tr("&Run"));
     run_->setObjectName("runMenu");
     addItem(run_, QObject::tr("&Run"), kRun);
@@ -229,6 +233,9 @@ void HostMenus::rebuildReports() {
                 addItem(fieldMenu, menuText(entry.text), entry.command);
         }
     }
+    // Below the reports, so that the farms' pop-ups keep their places from position 3 on.
+    reports_->addSeparator();
+    addItem(reports_, QObject::tr("Overview &Page"), command::kOverviewPage);
 }
 
 void HostMenus::setOutputEnabled(bool enabled) {

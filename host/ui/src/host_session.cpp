@@ -10,6 +10,7 @@
 #include "tilma/host/model_run.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/match_columns_dialog.h"
+#include "tilma/host/ui/overview_window.h"
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/progress_window.h"
 #include "tilma/host/ui/transfer_dialogs.h"
@@ -111,6 +112,9 @@ std::optional<int> HostSession::start(const std::string& commandLine, bool minim
         QTimer::singleShot(0, window, [window] { window->command(command::kRunFileStart); });
     } else if (launch->selectFirstModel) {
         QTimer::singleShot(0, window, [window] { window->command(kFirstModelsCommand); });
+    } else if (!minimised && registerHasRuns()) {
+        // Today's advice first, once any model has run.
+        QTimer::singleShot(0, window, [window] { window->command(command::kOverview); });
     }
     window->scheduler().startDelay(minimised ? kStartDelayMinutes : 0);
     return std::nullopt;

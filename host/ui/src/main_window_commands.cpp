@@ -16,6 +16,7 @@
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/model_config_dialog.h"
+#include "tilma/host/ui/overview_window.h"
 #include "tilma/host/ui/pictures.h"
 #include "tilma/host/ui/report_media_dialog.h"
 #include "tilma/host/ui/run_file_commands.h"
@@ -186,6 +187,15 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
              [](W& w, int) {
                  OpenModelConfiguration(&w, ModelConfigDialog::kMissingDataPage);
              }},
+            {kOverview, kOverview,
+             [](W& w, int) {
+                 w.showOverview();
+             }},
+            {kOverviewPage, kOverviewPage,
+             [](W& w, int) {
+                 if (!openOverviewPage())
+                     w.status_->showNote(tr("The overview pages could not be made"));
+             }},
             {kAllReports, kAllReports,
              [](W& w, int) {
                  if (!openAllReports())
@@ -240,6 +250,15 @@ void MainWindow::command(int id) {
     });
     if (binding != bindings.end())
         binding->handle(*this, id);
+}
+
+OverviewWindow* MainWindow::showOverview() {
+    if (!overview_)
+        overview_ = new OverviewWindow(this);
+    overview_->reload();
+    overview_->show();
+    overview_->raise();
+    return overview_;
 }
 
 void MainWindow::openScheduler() {

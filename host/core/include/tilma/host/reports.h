@@ -59,5 +59,8 @@ bool openListedReport(int command);
 // "&All Reports": the HTML compiler writes <Reports>/INDEX.HTM, an index page of every report, which
 // then opens. False when the index could not be made.
 bool openAllReports();
+// Has WEBREPORT32 write the overview pages (<Reports>/OVERVIEW) and opens their index in the browser.
+// False when the compiler cannot be started or wrote no index.
+bool openOverviewPage();
 
 } // namespace tilma::host

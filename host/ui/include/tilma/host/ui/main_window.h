@@ -20,6 +20,8 @@
 // over a picture pane. Every menu item, toolbar button and private message arrives at command().
 namespace tilma::host::ui {
 
+class OverviewWindow;
+
 class MainWindow : public QMainWindow {
 public:
     // Timer 1: how long a splash window stays, and how often the scheduler polls while minimised.
@@ -51,6 +53,8 @@ public:
 
     // Shows the window as the settings say: maximised with the picture pane when it was left so.
     void showAsPlaced();
+    // Opens (or brings forward) the overview window, read afresh.
+    OverviewWindow* showOverview();
     // The status line from the current selection.
     void refreshStatus();
     // "TILMA" (or "<model> for TILMA"), " - <multiple-run file>", or ": Scheduling" while minimised.
@@ -101,6 +105,7 @@ private:
     StatusLine* status_;
     PicturePane* pane_;
     QPointer<SplashWindow> splash_;
+    QPointer<OverviewWindow> overview_;
     QTimer timer1_;
     Scheduler scheduler_;
     QPixmap hostPicture_;

@@ -1,0 +1,68 @@
+// The overview window over a register with one run: the scab model's season for North Block, compiled
+// by the standard report compiler, which keeps the run beside its report.
+#include "../../models/scab/tests/season_fixture.h"
+#include "gui_test_support.h"
+
+#include "tilma/host/batch_run.h"
+#include "tilma/host/ui/overview_window.h"
+
+#include "MODSVC32.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tilma::host;
+
+namespace {
+
+class OverviewWindowTest : public tilma::scab::test::ScabSeason {};
+
+} // namespace
+
+TEST_F(OverviewWindowTest, ShowsEachFieldsAdviceOpensItsReportAndSaysWhatIsDamaged) {
+    test::installCompilerAndViewer();
+    run(); // registers the questions, makes no report
+    EXPECT_FALSE(ui::registerHasRuns());
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), kBatchRunOutputs) << errors_;
+    EXPECT_TRUE(ui::registerHasRuns());
+
+    ui::OverviewWindow window;
+    ASSERT_TRUE(window.reload());
+    window.show();
+    QTableWidget* grid = window.grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(grid->columnCount(), 2);
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Field");
+    EXPECT_EQ(grid->item(0, 0)->text(), "Orchard Farm");
+    EXPECT_EQ(grid->item(1, 0)->text(), "North Block");
+    QTableWidgetItem* cell = grid->item(1, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(),
+              "high\n1 leaf and 1 fruit scab infection periods this season (no spray recorded); the "
+              "worst, 10 Apr 08:00, scabs 94.58 % of leaves.\nweather to 12 Apr 12:59");
+    EXPECT_EQ(cell->background().color(), QColor(0xff, 0xb0, 0xb0));
+    EXPECT_FALSE(window.findChild<QPushButton*>("overviewRefresh")->isEnabled());
+    EXPECT_EQ(window.findChild<QLabel*>("overviewNote")->text(), "0 cell(s) out of date");
+
+    // A click on the cell opens its report in the viewer.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(cell).center());
+    test::settle(300);
+    const std::vector<std::string> viewer = test::startedViewer();
+    ASSERT_FALSE(viewer.empty());
+    EXPECT_TRUE(viewer.back().ends_with("/REPORTS/00000001.MPR")) << viewer.back();
+
+    // A damaged kept run: no level, the reader's message in the cell and its tooltip.
+    const std::string table = test::dir(TRH_DIR_REPORTS) + "/00000001.RUN/SCABTAB.ODD";
+    std::filesystem::resize_file(table, 100);
+    ASSERT_TRUE(window.reload());
+    cell = grid->item(1, 1);
+    EXPECT_EQ(cell->text(), "not run\nthe table SCABTAB.ODD is cut: 3 of 20 rows");
+    EXPECT_EQ(cell->toolTip(), "the table SCABTAB.ODD is cut: 3 of 20 rows");
+    EXPECT_EQ(window.overview().problems.size(), 1u);
+}
