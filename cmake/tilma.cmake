@@ -32,7 +32,8 @@ if(TILMA_BUILD_TESTS)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/test-fonts.conf.in ${TILMA_TEST_FONTCONFIG} @ONLY)
 endif()
 
-# tilma_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [ODBC] [BOTH_ENGINES] [DATA_DIR <dir>])
+# tilma_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [ODBC] [BOTH_ENGINES] [DATA_DIR <dir>]
+#                [WRAPPER <command...>])
 # One test program per call, run by CTest with its own settings folder (TILMA_CONFIG) and Home
 # (TILMA_HOME) under the build tree, so no test touches the user's files, and with the packaged fonts
 # alone (TILMA_TEST_FONTCONFIG). GUI tests run on Qt's offscreen platform. ODBC marks tests that connect through unixODBC: its driver manager unloads a
@@ -41,7 +42,7 @@ endif()
 # <name>_postgresql, on registers of the throw-away PostgreSQL server that scripts/test starts
 # (skipped without one). DATA_DIR becomes the compile definition TEST_DATA_DIR.
 function(tilma_add_test name)
-    cmake_parse_arguments(T "GUI;ODBC;BOTH_ENGINES" "DATA_DIR" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "GUI;ODBC;BOTH_ENGINES" "DATA_DIR" "SOURCES;LIBS;WRAPPER" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -57,7 +58,8 @@ function(tilma_add_test name)
     foreach(run IN LISTS runs)
         set(env_dir ${TILMA_TEST_ENV_ROOT}/${run})
         file(MAKE_DIRECTORY ${env_dir}/config ${env_dir}/home)
-        add_test(NAME ${run} COMMAND ${name})
+        # WRAPPER: a command the test program runs under (a private session bus: dbus-run-session --).
+        add_test(NAME ${run} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
         set(env "TILMA_CONFIG=${env_dir}/config" "TILMA_HOME=${env_dir}/home" "TILMA_TEST_SCRATCH=${env_dir}"
                 "FONTCONFIG_FILE=${TILMA_TEST_FONTCONFIG}")
         if(NOT run STREQUAL name)

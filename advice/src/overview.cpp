@@ -41,11 +41,11 @@ std::string eventItem(const std::string& row, int index) {
     return row.substr(start, row.find('\t', start) - start);
 }
 
-// The sprays in the field's diary, oldest first. The database library lists the events of its current
-// field, so the field is made current for the listing.
-std::vector<Spray> spraysOf(const std::string& farmId, const std::string& fieldId) {
+} // namespace
+
+std::vector<Spray> fieldSprays(const std::string& fieldId) {
     std::vector<Spray> sprays;
-    TDB_RegisterInfo(farmId.c_str(), fieldId.c_str(), "");
+    TDB_RegisterInfo("", fieldId.c_str(), "");
     char row[kEventRowCapacity] = "";
     for (int more = TDB_ListEvents(kFieldLevel, 0, kSprayKey, 0, 1, row); more == 1;
          more = TDB_GetNextEvent(row)) {
@@ -60,6 +60,8 @@ std::vector<Spray> spraysOf(const std::string& farmId, const std::string& fieldI
     TDB_CloseEvents();
     return sprays;
 }
+
+namespace {
 
 // The field's archive file; empty without one.
 std::string archiveOf(const std::string& fieldId) {
@@ -159,8 +161,7 @@ std::optional<Overview> readOverview(std::string& error) {
             overview.farms.push_back({farmId, row[host::reportItem::kFarmName], {}});
         OverviewFarm& farm = overview.farms.back();
         if (farm.fields.empty() || farm.fields.back().fieldId != fieldId) {
-            farm.fields.push_back(
-                {fieldId, row[host::reportItem::kFieldName], spraysOf(farmId, fieldId), {}});
+            farm.fields.push_back({fieldId, row[host::reportItem::kFieldName], fieldSprays(fieldId), {}});
             archives[fieldId] = archiveOf(fieldId);
             newest[fieldId] = newestReadingOf(archives[fieldId]);
         }

@@ -1,6 +1,8 @@
 // TILMA32: the host program.
 
 #include "tilma/host/host_command_line.h"
+#include "tilma/host/host_state.h"
+#include "tilma/host/ui/desktop_notifier.h"
 #include "tilma/host/ui/host_session.h"
 #include "tilma/reports/compiler_run.h"
 
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
                                   const std::string& configuration) {
         return tilma::reports::compileInProcess(compiler, outputFile, configuration, std::cerr);
     };
+    // Alerts of runs without the window go to the desktop's notification service too.
+    tilma::host::hostState().hooks.notify = tilma::host::ui::notifyDesktop;
     try {
         if (const auto exitCode =
                 tilma::host::runWithoutWindow(arguments, std::cout, std::cerr, compileReport))

@@ -3,6 +3,7 @@
 #include "tilma/host/batch_run.h"
 
 #include "host_support.h"
+#include "tilma/host/alerts.h"
 #include "tilma/host/host_services.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/model_run.h"
@@ -16,6 +17,8 @@
 #include "TILMAMOD.h"
 
 #include "tilma/platform/text.h"
+
+#include <iostream>
 
 namespace tilma::host {
 
@@ -55,6 +58,8 @@ int runModelInBatch(const std::string& modelStem, const std::string& fieldKey, s
             code = kBatchRunNoOutputs;
         if (code != kBatchRunOutputs)
             problem = host.lastRunProblem.empty() ? "no outputs" : host.lastRunProblem;
+        else
+            alertAfterRun(modelStem, fieldKey, std::cerr);
     } else {
         problem = "Can't open the TILMA database.  Check the ODBC connection.";
     }

@@ -2,6 +2,7 @@
 
 #include "tilma/host/scheduler.h"
 
+#include "tilma/host/alerts.h"
 #include "tilma/host/host_services.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/model_run.h"
@@ -12,11 +13,13 @@
 #include "MODSVC32.h"
 #include "MODSVC32_host.h"
 #include "TILMADB32.h"
+#include "TILMAMOD.h"
 
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/text.h"
 
 #include <cstdint>
+#include <iostream>
 #include <limits>
 #include <vector>
 
@@ -176,8 +179,8 @@ void Scheduler::carryOut(const ScheduleEntry& entry) {
     const char first = entry.action.empty() ? '\0' : entry.action[0];
     if (first >= '1' && first <= '0' + kLastPrintedPage)
         printReportPage(model, entry.fieldKey, first - '0');
-    else
-        runModelForField(model, entry.fieldKey);
+    else if (runModelForField(model, entry.fieldKey) == MODEL_RESULT_OUTPUTS)
+        alertAfterRun(model, entry.fieldKey, std::cerr);
 }
 
 // The entry moves on from its own next run, which the due time was made from: counting from the

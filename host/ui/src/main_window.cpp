@@ -8,6 +8,7 @@
 #include "tilma/host/register_lists.h"
 #include "tilma/host/reports.h"
 #include "tilma/host/ui/commands.h"
+#include "tilma/host/ui/desktop_notifier.h"
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/pictures.h"
 
@@ -113,6 +114,10 @@ void MainWindow::installHooks() {
     };
     hooks.waitingForRun = [this](const std::string& notice) {
         status_->showNote(platform::fromCp1252(notice.c_str()));
+    };
+    hooks.notify = notifyDesktop;
+    hooks.statusNote = [this](const std::string& note) {
+        status_->showNote(platform::fromCp1252(note.c_str()));
     };
 }
 

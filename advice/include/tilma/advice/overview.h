@@ -46,6 +46,10 @@ struct Overview {
 // reason when the register's reports cannot be read.
 std::optional<Overview> readOverview(std::string& error);
 
+// The sprays in a field's diary, oldest first. The database library lists the events of its current
+// field: the field becomes current (the caller gives its own context back when it has one).
+std::vector<Spray> fieldSprays(const std::string& fieldId);
+
 // The latest spray of a list, or nullptr.
 const Spray* lastSpray(const std::vector<Spray>& sprays);
 

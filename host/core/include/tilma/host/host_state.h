@@ -50,6 +50,10 @@ struct HostHooks {
     std::function<int(const std::string& path, const std::string& workingDirectory)> openDocument;
     // A run waits for another one on the same Sites folder; empty: the notice goes to the error output.
     std::function<void(const std::string& notice)> waitingForRun;
+    // Shows a desktop notification; false when no notification service answered. Empty: none answers.
+    std::function<bool(const std::string& title, const std::string& body)> notify;
+    // A line for the status line (an alert that could not be shown); empty: the error output only.
+    std::function<void(const std::string& note)> statusNote;
     // Compiles a run's report in this process when the ReportCompiler setting `compiler` names a
     // compiler the hook holds, with the arguments the program would get; returns the code written
     // into [TILMA] Compiler. nullopt (or no hook): the compiler is started as a program.
