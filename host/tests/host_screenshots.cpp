@@ -3,6 +3,7 @@
 //
 //   host_screenshots <folder>
 //   host_screenshots --first-hour <folder>
+//   host_screenshots --overview <folder>
 //
 // Run it through scripts/host-screenshots, which gives it a scratch Home and settings folder and a
 // display. The pictures: host-bar.png, host-picture-pane.png, setup-fields.png, select-field.png,
@@ -20,6 +21,7 @@
 #include "tilma/host/ui/host_session.h"
 #include "tilma/host/ui/match_columns_dialog.h"
 #include "tilma/host/ui/model_config_dialog.h"
+#include "tilma/host/ui/overview_window.h"
 #include "tilma/host/ui/scheduler_dialog.h"
 #include "tilma/host/ui/setup/add_plugin_dialog.h"
 #include "tilma/host/ui/setup/field_dialogs.h"
@@ -319,18 +321,36 @@ int firstHour() {
     return failed || !boxes.texts().empty() ? 1 : 0;
 }
 
+// The overview window over the register of the Home in use, after its models have run
+// (scripts/overview-pictures): overview.png.
+int overviewShot() {
+    if (TDB_ConnectToDatabase() != 1) {
+        std::fprintf(stderr, "the register cannot be reached\n");
+        return 1;
+    }
+    OverviewWindow overview;
+    const bool read = overview.reload();
+    overview.resize(1180, 660);
+    overview.show();
+    save(overview, "overview.png");
+    TDB_DisconnectFromDatabase();
+    return read && !failed ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool firstHourShots = argc == 3 && std::string(argv[1]) == "--first-hour";
-    if (argc != 2 && !firstHourShots) {
-        std::fprintf(stderr, "usage: host_screenshots [--first-hour] <folder>\n");
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (argc != 2 && mode != "--first-hour" && mode != "--overview") {
+        std::fprintf(stderr, "usage: host_screenshots [--first-hour | --overview] <folder>\n");
         return 2;
     }
     folder = argv[argc - 1];
     QApplication app(argc, argv);
-    if (firstHourShots)
+    if (mode == "--first-hour")
         return firstHour();
+    if (mode == "--overview")
+        return overviewShot();
     tilma::platform::ScriptedMessageBoxes boxes; // nothing should be asked; anything that is is noted
     demoRegister();
 

@@ -25,6 +25,8 @@ namespace {
 
 using advice::Level;
 
+constexpr int kMinimumCellWidth = 160;
+
 // The level's colour, as on the overview pages.
 QColor levelColour(Level level) {
     switch (level) {
@@ -163,8 +165,10 @@ bool OverviewWindow::reload() {
             ++row;
         }
     }
+    // The models share the width; below a readable width the grid scrolls.
+    grid_->horizontalHeader()->setMinimumSectionSize(kMinimumCellWidth);
     for (int c = 1; c < columns; ++c)
-        grid_->setColumnWidth(c, 260);
+        grid_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
     grid_->resizeColumnToContents(0);
     grid_->resizeRowsToContents();
     refresh_->setEnabled(outOfDate > 0);
