@@ -13,6 +13,11 @@
 #include "../../models/scab/tests/season_fixture.h"
 
 #include "MODSVC32.h"
+#include "TILMADB32.h"
+#include "tilma/advice/overview.h"
+#include "tilma/db/sessions.h"
+#include "tilma/host/host_state.h"
+#include "tilma/host/model_run.h"
 
 #include <gtest/gtest.h>
 
@@ -288,4 +293,51 @@ TEST(AdviceHelp, TheOverviewPageStatesEveryThreshold) {
                       std::string::npos)
                 << table.model << " " << row.reason;
         }
+}
+
+namespace {
+
+// The event dialog as a grower fills it: a spray on 10 April with Captan, a protectant.
+void enterSpray(TDB_EventSession* session) {
+    tilma::db::client::Events events(session);
+    EXPECT_EQ(events.caption(), "Sprays");
+    tilma::db::client::Questions spray = events.newEvent();
+    spray.typeAnswer(0, 0, "10/4/2005");
+    spray.typeAnswer(spray.questionKeyed("SprayProduct"), 0, "Captan");
+    spray.typeAnswer(spray.questionKeyed("SprayKind"), 0, "Protectant");
+    const auto added = events.add();
+    EXPECT_EQ(added.result, TDB_EVENT_ADDED) << added.message;
+}
+
+} // namespace
+
+// Run menu > Sprays... stores the spray through the event dialog's sessions; the scab advice then counts
+// the periods after it.
+TEST_F(ScabAdvice, ASprayEnteredThroughTheSpraysDialogCountsForTheAdvice) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    tilma::host::CurrentSelection& selection = tilma::host::hostState().selection;
+    selection.fieldKey = field_;
+    selection.archiveKey = "21";
+    const auto menu = tilma::host::selectModel("SCABMOD", "Scab");
+    ASSERT_TRUE(menu);
+    int sprays = 0;
+    for (const auto& entry : menu->entries)
+        if (entry.text == "Sprays...")
+            sprays = entry.command;
+    ASSERT_NE(sprays, 0);
+    TDB_RegisterDialogs(nullptr, nullptr, enterSpray);
+    tilma::host::runMenuCommand(sprays);
+    TDB_RegisterDialogs(nullptr, nullptr, nullptr);
+    EXPECT_EQ(sql("SELECT SOURCE, EVENT, VALUE_KEY, COMMENTS FROM Events WHERE SOURCE = 'SPRAY'"),
+              "SPRAY|Spray Captan (Protectant)|1|Captan\n");
+
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_; // the run's files again in Sites
+    const std::vector<Spray> diary = fieldSprays(field_);
+    ASSERT_EQ(diary.size(), 1u);
+    EXPECT_EQ(dateText(diary[0].minutes), "2005/04/10 00:00:00");
+    EXPECT_EQ(
+        readAdvice("SCABMOD", runIn(sites(), -1, diary)).sentence,
+        "1 leaf and 1 fruit scab infection periods since the spray of 10 Apr (Captan); the worst, 10 Apr "
+        "08:00, scabs 94.58 % of leaves.");
 }
