@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 using namespace tilma::advice;
 
@@ -279,19 +280,29 @@ TEST_F(ScabAdvice, NoRunAnotherModelsRunAndACutRecordFile) {
     EXPECT_EQ(cut.problem, records + " is cut: not a whole number of output records");
 }
 
-// The help page "Reading the overview" states every threshold with its reason.
-TEST(AdviceHelp, TheOverviewPageStatesEveryThreshold) {
-    std::ifstream in(TILMA_SOURCE_DIR "/help/TILMA4/overview.html");
-    const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ASSERT_FALSE(page.empty());
+// The help page "Reading the overview" and each model's own page state every threshold with its reason.
+TEST(AdviceHelp, TheOverviewPageAndEachModelsPageStateEveryThreshold) {
+    const auto page = [](const std::string& name) {
+        std::ifstream in(TILMA_SOURCE_DIR "/help/" + name);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const std::map<std::string, std::string> modelPages = {{"SCABMOD", "ORVA/5.html"},
+                                                           {"FIREMOD", "ORVA/8.html"},
+                                                           {"NECTMOD", "ORVA/7.html"},
+                                                           {"MILDMOD", "ORVA/6.html"},
+                                                           {"PSYLLID", "VERMALT/6.html"}};
+    const std::string overview = page("TILMA4/overview.html");
+    ASSERT_FALSE(overview.empty());
     for (const ThresholdTable& table : thresholdTables())
         for (const Threshold& row : table.rows) {
             char from[96];
             std::snprintf(from, sizeof from, "<tr><td>%g</td><td>%s</td><td>", row.from,
                           std::string(levelName(row.level)).c_str());
-            EXPECT_NE(page.find(std::string(from) + std::string(row.reason) + "</td></tr>"),
-                      std::string::npos)
-                << table.model << " " << row.reason;
+            const std::string line = std::string(from) + std::string(row.reason) + "</td></tr>";
+            EXPECT_NE(overview.find(line), std::string::npos) << table.model << " " << row.reason;
+            const auto own = modelPages.find(std::string(table.model));
+            ASSERT_NE(own, modelPages.end()) << table.model;
+            EXPECT_NE(page(own->second).find(line), std::string::npos) << own->second << " " << row.reason;
         }
 }
 
