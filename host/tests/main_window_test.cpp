@@ -348,7 +348,7 @@ TEST_F(HostWindowTest, HelpAndAboutBoxes) {
 }
 
 TEST(HostPictures, TheToolbarStripHasThreeFacesPerButton) {
-    for (int column = 0; column < 8; ++column) {
+    for (int column = 0; column < kToolbarColumns; ++column) {
         const QImage normal = toolbarCell(column, ButtonFace::Normal).toImage();
         const QImage pressed = toolbarCell(column, ButtonFace::Pressed).toImage();
         const QImage disabled = toolbarCell(column, ButtonFace::Disabled).toImage();

@@ -4,11 +4,15 @@
 #include "gui_test_support.h"
 
 #include "tilma/host/batch_run.h"
+#include "tilma/host/ui/commands.h"
+#include "tilma/host/ui/host_menus.h"
 #include "tilma/host/ui/overview_window.h"
+#include "tilma/host/ui/toolbar.h"
 
 #include "MODSVC32.h"
 
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -65,4 +69,25 @@ TEST_F(OverviewWindowTest, ShowsEachFieldsAdviceOpensItsReportAndSaysWhatIsDamag
     EXPECT_EQ(cell->text(), "not run\nthe table SCABTAB.ODD is cut: 3 of 20 rows");
     EXPECT_EQ(cell->toolTip(), "the table SCABTAB.ODD is cut: 3 of 20 rows");
     EXPECT_EQ(window.overview().problems.size(), 1u);
+}
+
+// The overview opens from View > Overview and from its toolbar button; the overview pages from
+// Reports > Overview Page, below the reports.
+TEST(OverviewCommands, TheMenuAndTheToolbarSendTheOverviewCommands) {
+    std::vector<int> sent;
+    ui::HostToolbar toolbar([&sent](int command) { sent.push_back(command); });
+    ASSERT_NE(toolbar.button(ui::kOverviewButton), nullptr);
+    toolbar.button(ui::kOverviewButton)->click();
+    EXPECT_EQ(sent, std::vector<int>{ui::command::kOverview});
+
+    QMenuBar bar;
+    ui::HostMenus menus(&bar, [&sent](int command) { sent.push_back(command); });
+    QAction* overview = menus.action(ui::command::kOverview);
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->text(), "&Overview");
+    overview->trigger();
+    QAction* page = menus.action(ui::command::kOverviewPage);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(menus.reportsMenu()->actions().back(), page);
+    EXPECT_EQ(sent, (std::vector<int>{ui::command::kOverview, ui::command::kOverview}));
 }

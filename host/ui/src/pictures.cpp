@@ -43,7 +43,7 @@ QPixmap renderResource(const char* name, QSize size) {
 
 const QPixmap& toolbarStrip() {
     static const QPixmap strip =
-        renderResource(":/tilma/host/toolbar.svg", QSize(8 * kToolbarCell, 3 * kToolbarCell));
+        renderResource(":/tilma/host/toolbar.svg", QSize(kToolbarColumns * kToolbarCell, 3 * kToolbarCell));
     return strip;
 }
 

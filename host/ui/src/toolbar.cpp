@@ -30,6 +30,7 @@ constexpr ToolbarEntry kButtons[] = {
     {kModelConfigButton, "Model Config", 4, command::kModelConfiguration},
     {kRunButton, "Run", 5, command::kRun},
     {kOutputButton, "Output", 6, command::kOutput},
+    {kOverviewButton, "Overview", 8, command::kOverview},
     {kHelpButton, "Help", 7, command::kHostHelp},
 };
 

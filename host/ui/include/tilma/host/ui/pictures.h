@@ -13,6 +13,7 @@ namespace tilma::host::ui {
 inline constexpr int kPictureWidth = 368;
 inline constexpr int kPictureHeight = 272;
 inline constexpr int kToolbarCell = 26;
+inline constexpr int kToolbarColumns = 9; // button faces in the toolbar strip
 
 enum class ButtonFace { Normal = 0, Pressed = 1, Disabled = 2 };
 

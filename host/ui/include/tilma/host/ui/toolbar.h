@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-// The toolbar of the main window: eight picture buttons, each sending a command, with a tip under
+// The toolbar of the main window: nine picture buttons, each sending a command, with a tip under
 // the button when the mouse rests on it.
 namespace tilma::host::ui {
 
@@ -22,6 +22,7 @@ inline constexpr int kModelConfigButton = 78;
 inline constexpr int kRunButton = 99;
 inline constexpr int kOutputButton = 79;
 inline constexpr int kHelpButton = 75;
+inline constexpr int kOverviewButton = 80;
 
 // A button showing its cell of the toolbar strip: normal, pressed or disabled.
 class PictureButton : public QAbstractButton {
