@@ -10,6 +10,7 @@
 #include "tilma/host/ui/toolbar.h"
 
 #include "MODSVC32.h"
+#include "SMFIO32.h"
 
 #include <QHeaderView>
 #include <QMenuBar>
@@ -69,6 +70,37 @@ TEST_F(OverviewWindowTest, ShowsEachFieldsAdviceOpensItsReportAndSaysWhatIsDamag
     EXPECT_EQ(cell->text(), "not run\nthe table SCABTAB.ODD is cut: 3 of 20 rows");
     EXPECT_EQ(cell->toolTip(), "the table SCABTAB.ODD is cut: 3 of 20 rows");
     EXPECT_EQ(window.overview().problems.size(), 1u);
+}
+
+// A reading after the run's last one makes the cell out of date; Refresh runs it again.
+TEST_F(OverviewWindowTest, RefreshRunsTheOutOfDateCellsAgain) {
+    test::installCompilerAndViewer();
+    run(); // registers the questions
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), kBatchRunOutputs) << errors_;
+    const int archive = OpenSMFFile((sites() + "/21").c_str(), 4, "Air Temp\tHumidity\tLeaf wet\tRainfall");
+    ASSERT_GE(archive, 0);
+    const double reading[] = {14, 60, 0, 0};
+    ASSERT_EQ(WriteSMFRecord(archive, "2005/04/12 18:00:00", reading), 1);
+    ASSERT_EQ(CloseSMFFile(archive), 1);
+
+    ui::OverviewWindow window;
+    ASSERT_TRUE(window.reload());
+    window.show();
+    QTableWidget* grid = window.grid();
+    EXPECT_TRUE(grid->item(1, 1)->text().startsWith("out of date\n1 leaf and 1 fruit"))
+        << grid->item(1, 1)->text().toStdString();
+    EXPECT_EQ(grid->item(1, 1)->toolTip(),
+              "out of date: the archive has readings up to 12 Apr 18:00, the run ends at 12 Apr 12:59");
+    QPushButton* refresh = window.findChild<QPushButton*>("overviewRefresh");
+    ASSERT_TRUE(refresh->isEnabled());
+    EXPECT_EQ(window.findChild<QLabel*>("overviewNote")->text(), "1 cell(s) out of date");
+
+    refresh->click();
+    EXPECT_TRUE(grid->item(1, 1)->text().startsWith("high\n")) << grid->item(1, 1)->text().toStdString();
+    EXPECT_TRUE(grid->item(1, 1)->text().endsWith("weather to 12 Apr 18:59"))
+        << grid->item(1, 1)->text().toStdString();
+    EXPECT_FALSE(refresh->isEnabled());
 }
 
 // The overview opens from View > Overview and from its toolbar button; the overview pages from
