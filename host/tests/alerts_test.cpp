@@ -5,9 +5,11 @@
 
 #include "tilma/host/batch_run.h"
 #include "tilma/host/host_state.h"
+#include "tilma/host/scheduler.h"
 #include "tilma/host/ui/desktop_notifier.h"
 
 #include "MODSVC32.h"
+#include "TILMADB32.h"
 
 #include "tilma/platform/settings_file.h"
 
@@ -34,6 +36,8 @@ protected:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         std::filesystem::remove(test::dir(TRH_DIR_HOME) + "/ALERTS.TXT"); // an earlier run's alerts
+        tilma::platform::writeProfileString("TILMA.INI", "Alerts", "MailCommand", std::nullopt);
+        tilma::platform::writeProfileString("TILMA.INI", "Alerts", "MailTo", std::nullopt);
         hostState().hooks.notify = ui::notifyDesktop;
         hostState().hooks.statusNote = [this](const std::string& note) {
             notes_.push_back(note);
@@ -128,4 +132,25 @@ TEST_F(Alerts, AHighCellNotifiesAndMailsOncePerPeriodAndFailuresAreSaidOnce) {
     EXPECT_EQ(notes_,
               (std::vector<std::string>{"alert: Scab high for North Block: no notification service answered",
                                         "alert: the mail command failed: it ended with code 1"}));
+}
+
+// A scheduled run (silent, from the scheduler's poll) that leaves the cell high notifies once.
+TEST_F(Alerts, AScheduledRunThatLeavesTheCellHighNotifiesOnce) {
+    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "the test needs its private session bus";
+    run(); // registers the questions
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_NO_FATAL_FAILURE(startService());
+    std::string farm = sql("SELECT FARM_ID FROM Fields WHERE ID = " + field_);
+    farm.pop_back();
+    ASSERT_EQ(TDB_AddToSchedule("2026/01/01 06:00:00", "1", farm.c_str(), field_.c_str(), "Fruit", kRunAction,
+                                "SCABMOD"),
+              1);
+    Scheduler scheduler;
+    scheduler.computeNextDue();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(scheduler.poll());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const std::vector<std::string> notes = lines("notes.txt");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].starts_with("Scab high for North Block|")) << notes[0];
 }
