@@ -9,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <QFileInfo>
 #include <QVariantMap>
 
 #include <optional>
@@ -23,6 +24,11 @@ constexpr const char* kService = "org.freedesktop.Notifications";
 } // namespace
 
 bool notifyDesktop(const std::string& title, const std::string& body) {
+    // Without a session bus there is nobody to ask (a batch on a server, the tests' programs).
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+        (runtime.isEmpty() || !QFileInfo::exists(QString::fromLocal8Bit(runtime) + "/bus")))
+        return false;
     // The bus connection needs an application object; TILMA32 --run and --batch have none.
     static int argc = 1;
     static char name[] = "TILMA32";
