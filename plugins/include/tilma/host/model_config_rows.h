@@ -16,7 +16,9 @@ namespace tilma::host {
 enum ToleranceUnit { kToleranceMinutes = 0, kToleranceHours = 1, kToleranceDays = 2 };
 inline constexpr const char* kToleranceUnitNames[] = {"Minutes", "Hours", "Days"};
 // Actions of a rule, in the order of the Action list (MODEL_RULE_*).
-inline constexpr const char* kRuleActionNames[] = {"Use Mean Data", "Interpolate"};
+// "Estimate from humidity" (leaf-wetness columns) keeps its humidity threshold, in %, where the others
+// keep their tolerance.
+inline constexpr const char* kRuleActionNames[] = {"Use Mean Data", "Interpolate", "Estimate from humidity"};
 
 struct Tolerance {
     int value = 1;
