@@ -41,6 +41,9 @@ constexpr int kReportCompilerLength = 199;
 constexpr int kSelectionItemLimit = 10; // the database items of a field run are read with this limit
 constexpr int kArchiveKeyCapacity = 100;
 constexpr int kListValueCapacity = 255;
+constexpr int kFieldLevel = 2;  // questions and answers of the current field
+constexpr int kFieldAnswer = 2; // TDB_QuickInfo: the current field's answer
+constexpr int kYesNoQuestion = 4;
 
 void deleteFilesWithSuffix(const std::string& folder, const char* suffix) {
     for (const std::string& name : platform::filesWithSuffix(folder, suffix))
@@ -150,6 +153,26 @@ bool weatherWasRead() {
     return false;
 }
 
+// The field question of the host that lets a field's runs go on into the forecast: yes unless answered
+// no (a field never asked, or a register that cannot say, keeps the default).
+constexpr const char* kUseForecastKey = "UseForecast";
+
+bool fieldUsesForecast() {
+    HostState& host = hostState();
+    if (!host.forecastQuestionRegistered) {
+        const int registered =
+            TDB_Register(kFieldLevel, kUseForecastKey, "Use weather forecast",
+                         "Runs go on into the forecast after the last reading of the archive.", "",
+                         kYesNoQuestion, 0, 0, 1);
+        host.forecastQuestionRegistered = registered == 1 || registered == 4;
+    }
+    char answer[16] = "";
+    if (TDB_QuickInfo(kFieldAnswer, kUseForecastKey, answer, sizeof answer) != 1)
+        return true;
+    const std::string_view text = platform::trimmed(answer);
+    return !(text == "0" || platform::equalsNoCase(text, "false") || platform::equalsNoCase(text, "no"));
+}
+
 // Before a run in `mode`: opens the field's weather archive, or, for a field without one, makes sure
 // that the model may run without. False after the message that says why the run cannot go on.
 bool prepareArchive(int mode) {
@@ -168,8 +191,12 @@ bool prepareArchive(int mode) {
         bool opened = false;
         {
             const WaitCursor wait;
-            opened = openArchiveForRun(archive, mode == MODEL_MODE_RUN ? 0 : 1) == 0;
+            const bool run = mode == MODEL_MODE_RUN;
+            opened = openArchiveForRun(archive, run ? 0 : 1, run && fieldUsesForecast()) == 0;
         }
+        if (opened && !forecastUse().problem.empty())
+            hostMessage("The run goes on without the weather forecast: " + forecastUse().problem + ".",
+                        platform::MB_ICONEXCLAMATION);
         if (opened)
             return true;
         noteProblem("the weather archive " + archive + " cannot be opened");
