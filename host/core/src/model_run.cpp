@@ -3,6 +3,7 @@
 #include "tilma/host/model_run.h"
 
 #include "host_support.h"
+#include "tilma/host/forecast_marks.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/met_data.h"
 #include "tilma/host/model_callbacks.h"
@@ -280,13 +281,19 @@ int runModel(int mode, void* param) {
     const bool needsWeather = mode == MODEL_MODE_RUN && !selection.archiveKey.empty() &&
                               (host.modelFlags & MODEL_FLAG_RUNS_WITHOUT_ARCHIVE) == 0;
     const bool sound = result != MODEL_RESULT_OUTPUTS || !needsWeather || weatherWasRead();
+    const std::string forecastFrom = mode == MODEL_MODE_RUN ? forecastUse().from : std::string();
+    const bool wetnessEstimated =
+        mode == MODEL_MODE_RUN && std::any_of(weatherReads().columns.begin(), weatherReads().columns.end(),
+                                              [](const ColumnReads& read) { return read.estimated > 0; });
     if (mode != MODEL_MODE_REGISTER)
         closeArchive();
     if (!sound || (result == MODEL_RESULT_OUTPUTS && !outputsWritten()))
         return 0;
-    if (result == MODEL_RESULT_OUTPUTS)
+    if (result == MODEL_RESULT_OUTPUTS) {
+        // What the weather rested on is drawn on the report: the forecast's seam, estimated wetness.
+        markRunOutputs(runOutputFile(selection.fieldKey), forecastFrom, wetnessEstimated);
         compileReport();
-    else if (mode != MODEL_MODE_REGISTER)
+    } else if (mode != MODEL_MODE_REGISTER)
         noteProblem(stoppedProblem(result));
     return result;
 }
