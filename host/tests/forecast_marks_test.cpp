@@ -18,6 +18,7 @@ struct Mark {
     int type;
     double x;
     std::string text;
+    int line = 0;
 };
 
 std::vector<Mark> marks(const std::string& bytes) {
@@ -30,8 +31,12 @@ std::vector<Mark> marks(const std::string& bytes) {
             break;
         Mark mark{type, 0, ""};
         std::memcpy(&mark.x, bytes.data() + at + 4, 8);
-        if (type == 3)
+        if (type == 3) {
             mark.text = bytes.substr(at + 30, static_cast<std::size_t>(length) - 30);
+            std::int16_t line;
+            std::memcpy(&line, bytes.data() + at + 26, 2);
+            mark.line = line;
+        }
         found.push_back(mark);
         at += static_cast<std::size_t>(length);
     }
@@ -52,6 +57,7 @@ TEST(ForecastMarks, GraphsAndTablesShowWhereTheForecastBegins) {
     fs::current_path(folder);
     ODM_Reset("F1");
     ODS_Open("F1");
+    ODS_SetGraphTitle("Scab");
     ODS_SetNumSets(1);
     ODS_SetNumPoints(48);
     ODS_SetXAxisStyle(256);
@@ -64,6 +70,7 @@ TEST(ForecastMarks, GraphsAndTablesShowWhereTheForecastBegins) {
     ODS_WriteFile("GRAPH");
     ODM_WriteRecord("F1", "GRAPH", 0, 0, 100, 100);
     ODS_Open("F1");
+    ODS_SetGraphTitle("Table");
     ODS_SetNumSets(2);
     ODS_SetNumPoints(3);
     ODS_WriteFile("TABLE");
@@ -82,6 +89,7 @@ TEST(ForecastMarks, GraphsAndTablesShowWhereTheForecastBegins) {
     EXPECT_EQ(graph[1].x, 24);
     EXPECT_EQ(graph[2].text, "Forecast from 02 Mar 2004 00:00");
     EXPECT_EQ(graph[3].text, "leaf wetness estimated from humidity");
+    EXPECT_EQ(graph[3].line, 1) << "the line after the model's legend";
     EXPECT_EQ(tilma::test::fileBytes(folder + "/TABLE.ODD"), "01 Mar 2004 23:00,131,  1.00,131,\n"
                                                              "02 Mar 2004 00:00 (forecast),131,  2.00,131,\n"
                                                              "Total,131,  3.00,131,\n");

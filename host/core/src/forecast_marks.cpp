@@ -9,6 +9,7 @@
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -31,7 +32,12 @@ constexpr int kDottedPen = 2;
 constexpr int kThinPen = 0;
 constexpr int kBlack = 0;
 constexpr int kSeamColour = 0x02FF0000; // blue, as the suite's other marker lines
+constexpr int kAlignTopRight = 2;
 constexpr int kAlignTopLeft = 0;
+constexpr int kTextRecord = 3;
+constexpr std::size_t kTextRecordFixed = 30;
+// The seam's words hang one line below the top, under a legend laid out along the top edge.
+constexpr int kSeamLabelLine = 1;
 constexpr const char* kForecastMark = " (forecast)";
 constexpr const char* kEstimatedWetness = "leaf wetness estimated from humidity";
 
@@ -91,6 +97,34 @@ bool markTableRows(const std::string& dataFile, const std::string& forecastFrom)
     return true;
 }
 
+// The line after the last of the legend a graph's annotation file hangs from the axes' lower left
+// corner (texts at the axis minimum of both axes), which the report lays out clear of the data: a
+// note added there joins the legend instead of covering it. 0 without a legend.
+int nextLegendLine(const std::string& annotationFile) {
+    std::string bytes;
+    if (annotationFile.empty() || !readText(annotationFile, bytes))
+        return 0;
+    int next = 0;
+    for (std::size_t at = 0; at + 4 <= bytes.size();) {
+        std::int16_t type = 0, length = 0;
+        std::memcpy(&type, bytes.data() + at, 2);
+        std::memcpy(&length, bytes.data() + at + 2, 2);
+        if (length < 4 || at + static_cast<std::size_t>(length) > bytes.size())
+            break;
+        if (type == kTextRecord && static_cast<std::size_t>(length) >= kTextRecordFixed) {
+            double x = 0, y = 0;
+            std::int16_t offset = 0;
+            std::memcpy(&x, bytes.data() + at + 4, 8);
+            std::memcpy(&y, bytes.data() + at + 12, 8);
+            std::memcpy(&offset, bytes.data() + at + 26, 2);
+            if (x == kAxisMinimum && y == kAxisMinimum && offset >= 0)
+                next = std::max(next, offset + 1);
+        }
+        at += static_cast<std::size_t>(length);
+    }
+    return next;
+}
+
 } // namespace
 
 std::string forecastLabel(const std::string& forecastFrom) {
@@ -131,13 +165,17 @@ int markRunOutputs(const std::string& outputFile, const std::string& forecastFro
         const bool seamShown = x > 0 && x < ODS_GetNumPoints();
         if (!seamShown && !wetnessEstimated)
             continue;
+        // The legend line is counted before anything is added: the file may be one the model left.
+        const int legendLine = nextLegendLine(platform::findPathNoCase(stem + ".ODA"));
         ODS_SetGraphicAnnotations(1);
         if (seamShown) {
             GSA_Line(name.c_str(), x, kAxisMinimum, x, kAxisMaximum, kDottedPen, kThinPen, kSeamColour);
-            GSA_Text(name.c_str(), x, kAxisMaximum, label.c_str(), kAlignTopLeft, kBlack, 0);
+            // Right-aligned: the words end at the line, over the recorded hours, and stay on the page.
+            GSA_Text(name.c_str(), x, kAxisMaximum, label.c_str(), kAlignTopRight, kBlack, kSeamLabelLine);
         }
         if (wetnessEstimated)
-            GSA_Text(name.c_str(), kAxisMinimum, kAxisMaximum, kEstimatedWetness, kAlignTopLeft, kBlack, 0);
+            GSA_Text(name.c_str(), kAxisMinimum, kAxisMinimum, kEstimatedWetness, kAlignTopLeft, kBlack,
+                     legendLine);
         ODS_WriteFile(name.c_str());
         ++changed;
     }
