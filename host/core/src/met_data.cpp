@@ -247,7 +247,8 @@ std::string weatherProblem(const WeatherReads& reads, const std::string& archive
             std::any_of(archiveColumns.begin(), archiveColumns.end(), [&](const std::string& name) {
                 return platform::equalsNoCase(platform::trimmed(name), platform::trimmed(read.column));
             });
-        if (held)
+        // A leaf-wetness column the archive lacks may be estimated from humidity throughout.
+        if (held || read.estimated > 0)
             continue;
         problem += "The weather archive '" + archivePath + "' has no column '" + read.column + "'";
         // A column merged in under another spelling is the likely cause; naming it shows the way out.

@@ -353,6 +353,13 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
             selection.archiveKey.empty() ? std::string() : dataSourceOfArchive(selection.archiveKey);
         !dataSource.empty())
         runAutoCollection(dataSource);
+    // The archive's forecast source (its "Forecast" setting) brings the forecast up to date as well.
+    if (const std::string forecastSource =
+            selection.archiveKey.empty()
+                ? std::string()
+                : platform::readProfileString("TILMA.INI", "Archive " + selection.archiveKey, "Forecast", "");
+        !platform::trimmed(forecastSource).empty())
+        runAutoCollection(std::string(platform::trimmed(forecastSource)));
 
     makeModelCurrent(selection);
     ModelMenuRecord record;
