@@ -38,7 +38,7 @@ void ForecastTransferTenDays(benchmark::State& state) {
     recorded.putRecord(tilma::archive::makeStamp({2026, 12, 13, 23, 0, 0}), columns, value);
     recorded.save(folder + "/NORTH.SMF");
     const std::string json = tenDaysOfHours();
-    const tilma::loggers::ArchivePlace place{47.62, -122.34, "UTC"};
+    const tilma::loggers::ArchivePlace place{47.62, -122.34, "UTC", ""};
     for (auto _ : state) {
         std::size_t hours = 0;
         std::string error;

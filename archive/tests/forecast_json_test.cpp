@@ -1,5 +1,6 @@
 #include "scratch.h"
 #include "smftool.h"
+#include "tilma/archive/archive_place.h"
 #include "tilma/archive/forecast_json.h"
 
 #include <gtest/gtest.h>
@@ -237,4 +238,35 @@ TEST(ForecastJson, SmftoolForecast) {
     }
     std::ostringstream o, e;
     EXPECT_EQ(runSmfTool({"forecast", kData + "/met-norway.json", out, "--zone"}, o, e), 2);
+}
+
+// An archive's place as typed into the setup dialog, and as stored in the settings.
+TEST(ArchivePlace, ReadAsTypedAndStored) {
+    const struct {
+        const char *latitude, *longitude, *zone;
+        const char* refused; // a word of the message; null when accepted
+    } cases[] = {{"47.61", "-122.33", "-07:00", nullptr},    {" ", "", "", nullptr},
+                 {"47,61", "-122.33", "", "latitude"},       {"91", "0", "", "latitude"},
+                 {"47.61", "181", "", "longitude"},          {"47.61", "", "", "both"},
+                 {"47.61", "8", "Nowhere/Zone", "time zone"}};
+    for (const auto& c : cases) {
+        ArchivePlace place;
+        std::string error;
+        EXPECT_EQ(parseArchivePlace(c.latitude, c.longitude, c.zone, place, error), c.refused == nullptr)
+            << c.latitude << " " << c.longitude;
+        if (c.refused) {
+            EXPECT_NE(error.find(c.refused), std::string::npos) << error;
+        }
+    }
+    ArchivePlace place;
+    std::string error;
+    ASSERT_TRUE(parseArchivePlace("47.61", "-122.33", "-07:00", place, error));
+    place.forecastSource = "OPENMETEO";
+    ASSERT_TRUE(setArchivePlace("PLACE", place));
+    const ArchivePlace stored = archivePlace("PLACE");
+    EXPECT_EQ(stored.latitude, 47.61);
+    EXPECT_EQ(stored.longitude, -122.33);
+    EXPECT_EQ(stored.timeZone, "-07:00");
+    EXPECT_EQ(stored.forecastSource, "OPENMETEO");
+    EXPECT_EQ(degreesText(-122.33), "-122.3300");
 }

@@ -41,7 +41,7 @@ void writeRecorded(const std::string& key, int lastHour) {
     ASSERT_TRUE(recorded.save(tilmaDir(TRH_DIR_SITES) + "/" + key + ".SMF"));
 }
 
-const loggers::ArchivePlace kNorth{47.62, -122.34, "UTC"};
+const loggers::ArchivePlace kNorth{47.62, -122.34, "UTC", ""};
 
 } // namespace
 
@@ -69,12 +69,12 @@ TEST(ForecastSource, StoredOnlyWhenItServesTheArchive) {
     } cases[] = {
         {"{\"hourly\":", kNorth, 23, "no JSON"},
         {json,
-         {50.0, 8.0, "UTC"},
+         {50.0, 8.0, "UTC", ""},
          23,
          "another place (47.6200, -122.3400) than the archive's (50.0000, 8.0000)"},
-        {json, {47.62, -122.21, "UTC"}, 23, "another place"},
+        {json, {47.62, -122.21, "UTC", ""}, 23, "another place"},
         {json, kNorth, 28, "older than the archive's last reading: it ends at 2026/12/13 04:00:00"},
-        {json, {47.62, -122.34, "Nowhere/Zone"}, 23, "time zone"},
+        {json, {47.62, -122.34, "Nowhere/Zone", ""}, 23, "time zone"},
     };
     for (const auto& c : cases) {
         writeRecorded("STORE", c.lastHour);

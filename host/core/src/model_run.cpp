@@ -18,6 +18,7 @@
 #include "TILMAMOD.h"
 
 #include "tilma/archive/archive_file.h"
+#include "tilma/archive/archive_place.h"
 #include "tilma/models/model_plugin.h"
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
@@ -354,12 +355,11 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
         !dataSource.empty())
         runAutoCollection(dataSource);
     // The archive's forecast source (its "Forecast" setting) brings the forecast up to date as well.
-    if (const std::string forecastSource =
-            selection.archiveKey.empty()
-                ? std::string()
-                : platform::readProfileString("TILMA.INI", "Archive " + selection.archiveKey, "Forecast", "");
-        !platform::trimmed(forecastSource).empty())
-        runAutoCollection(std::string(platform::trimmed(forecastSource)));
+    if (const std::string forecastSource = selection.archiveKey.empty()
+                                               ? std::string()
+                                               : archive::archivePlace(selection.archiveKey).forecastSource;
+        !forecastSource.empty())
+        runAutoCollection(forecastSource);
 
     makeModelCurrent(selection);
     ModelMenuRecord record;

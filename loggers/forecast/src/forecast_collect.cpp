@@ -156,10 +156,9 @@ int collectForecasts(const ForecastService& service) {
                 !platform::equalsNoCase(section.substr(0, std::strlen(kArchiveSectionPrefix)),
                                         kArchiveSectionPrefix))
                 continue;
-            const std::string source = platform::readProfileString(kSettingsFile, section, "Forecast", "");
-            if (!platform::equalsNoCase(platform::trimmed(source), service.plugin))
-                continue;
             const std::string key = section.substr(std::strlen(kArchiveSectionPrefix));
+            if (!platform::equalsNoCase(archivePlace(key).forecastSource, service.plugin))
+                continue;
             std::size_t hours = 0;
             std::string error;
             const bool stored = collectForecast(service, key, hours, error);

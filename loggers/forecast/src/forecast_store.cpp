@@ -1,4 +1,4 @@
-// Storing a forecast as an archive's forecast archive, and the archive settings it rests on.
+// Storing a forecast as an archive's forecast archive, and the URL of an archive's forecast.
 
 #include "tilma/loggers/forecast_source.h"
 
@@ -10,7 +10,6 @@
 #include "tilma/platform/settings_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -19,24 +18,8 @@ namespace {
 
 constexpr const char* kSettingsFile = "TILMA.INI";
 
-std::string placeSection(const std::string& archiveKey) {
-    return "Archive " + archiveKey;
-}
-
-std::optional<double> coordinate(const std::string& text, double limit) {
-    const std::string_view trimmed(text);
-    double value = 0;
-    const auto [end, failed] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    if (failed != std::errc() || end != trimmed.data() + trimmed.size() || !std::isfinite(value) ||
-        std::fabs(value) > limit)
-        return std::nullopt;
-    return value;
-}
-
 std::string degrees(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", value);
-    return text;
+    return archive::degreesText(value);
 }
 
 std::string dateText(const archive::Stamp& stamp) {
@@ -50,24 +33,6 @@ void replaceAll(std::string& text, std::string_view what, const std::string& wit
 }
 
 } // namespace
-
-ArchivePlace archivePlace(const std::string& archiveKey) {
-    const std::string section = placeSection(archiveKey);
-    ArchivePlace place;
-    place.latitude = coordinate(platform::readProfileString(kSettingsFile, section, "Latitude", ""), 90);
-    place.longitude = coordinate(platform::readProfileString(kSettingsFile, section, "Longitude", ""), 180);
-    place.timeZone = platform::readProfileString(kSettingsFile, section, "TimeZone", "");
-    return place;
-}
-
-bool setArchivePlace(const std::string& archiveKey, const ArchivePlace& place) {
-    const std::string section = placeSection(archiveKey);
-    return platform::writeProfileString(kSettingsFile, section, "Latitude",
-                                        place.latitude ? degrees(*place.latitude) : "") &&
-           platform::writeProfileString(kSettingsFile, section, "Longitude",
-                                        place.longitude ? degrees(*place.longitude) : "") &&
-           platform::writeProfileString(kSettingsFile, section, "TimeZone", place.timeZone);
-}
 
 bool storeForecast(std::string_view json, const std::string& archiveKey, const ArchivePlace& place,
                    const std::string& sitesFolder, std::size_t& hours, std::string& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TILMALOG.h"
+#include "tilma/archive/archive_place.h"
 
 #include <cstddef>
 #include <optional>
@@ -19,17 +20,10 @@ struct ForecastService {
     const char* urlTemplate; // where the forecast of a place is, with {latitude} and {longitude}
 };
 
-// The settings of an archive that a forecast needs, kept in TILMA.INI under "[Archive <key>]":
-// Latitude, Longitude (decimal degrees, north and east positive) and TimeZone (the archive's clock:
-// a zone name, a fixed offset, or empty for the computer's).
-struct ArchivePlace {
-    std::optional<double> latitude;
-    std::optional<double> longitude;
-    std::string timeZone;
-};
-ArchivePlace archivePlace(const std::string& archiveKey);
-// Stores them; a missing coordinate is left out. False when the settings file cannot be written.
-bool setArchivePlace(const std::string& archiveKey, const ArchivePlace& place);
+// An archive's place, clock and forecast source (its settings).
+using archive::ArchivePlace;
+using archive::archivePlace;
+using archive::setArchivePlace;
 
 // The longest distance, in degrees of latitude or longitude, between the archive's place and the
 // place a forecast states.
