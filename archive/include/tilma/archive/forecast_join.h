@@ -17,9 +17,9 @@ std::string forecastPathFor(const std::string& archivePath);
 // of the same name (without regard to case), adding the columns `recorded` lacks. Where the forecast's
 // records lie further apart than the archive's usual record interval (and a whole number of intervals),
 // each becomes records at that interval: levels interpolated from the record before (missing where
-// either is), the "Rainfall" amount shared evenly, so that rain read across the seam counts once. The stamp of the
-// first record added, or nullopt when the forecast has none after the last reading (or the columns
-// would not fit the layout), leaving `recorded` as it was.
+// either is), the "Rainfall" amount shared evenly, so that rain read across the seam counts once.
+// The stamp of the first record added, or nullopt when the forecast has none after the last reading
+// (or the columns would not fit the layout), leaving `recorded` as it was.
 std::optional<Stamp> appendForecast(Archive& recorded, const Archive& forecast);
 
 } // namespace tilma::archive

@@ -56,8 +56,9 @@ struct WeatherReads {
 const WeatherReads& weatherReads();
 
 // Why a run's weather cannot be trusted, or the empty text: a column the model read that the archive
-// `archivePath` (with `archiveColumns`) does not hold (unless its reads were estimated from humidity), a column without a single recorded value in
-// the dates asked for, or no weather read at all. One sentence per finding, each ending in a line end.
+// `archivePath` (with `archiveColumns`) does not hold (unless its reads were estimated from humidity),
+// a column without a single recorded value in the dates asked for, or no weather read at all. One sentence
+// per finding, each ending in a line end.
 std::string weatherProblem(const WeatherReads& reads, const std::string& archivePath,
                            const std::vector<std::string>& archiveColumns);
 
