@@ -271,6 +271,7 @@ TEST_F(SetupDialogsTest, SetupModelsInstallsAModelThatTheModelsMenuThenOffers) {
 // An archive's place, clock and forecast source are asked from Setup Met Data Archives: a value that
 // cannot be used is said and nothing is stored; a new archive gets its place once it is in the register.
 TEST_F(SetupDialogsTest, ArchivesGetTheirPlaceClockAndForecastSource) {
+    tilma::platform::deleteProfileSection("TILMA.INI", "Archive SOUTH"); // the settings outlive a test
     ASSERT_EQ(TDB_AddArchive("SOUTH", "South Station"), 1);
     ArchiveSetup archives;
     ListSetupDialog dialog(nullptr, archives, archivesForm());
@@ -309,4 +310,24 @@ TEST_F(SetupDialogsTest, ArchivesGetTheirPlaceClockAndForecastSource) {
     test::answerName("nameEntryDialog", "New Station");
     button(&dialog, "new")->click();
     EXPECT_FALSE(place->isEnabled());
+}
+
+// Each field's answer to "Use weather forecast" shows in Setup Fields (yes until answered) and is
+// stored on OK, for that field only; a field not yet in the register has none to change.
+TEST_F(SetupDialogsTest, SetupFieldsAsksWhetherAFieldUsesTheForecast) {
+    const std::string north = addFarmAndField("Hill Farm", "North");
+    FieldSetup setup;
+    SetupFieldsDialog dialog(nullptr, setup);
+    ASSERT_TRUE(dialog.load());
+    EXPECT_TRUE(dialog.useForecast()->isEnabled());
+    EXPECT_TRUE(dialog.useForecast()->isChecked());
+    dialog.useForecast()->click();
+    EXPECT_FALSE(dialog.useForecast()->isChecked());
+    test::answerName("nameEntryDialog", "East");
+    button(&dialog, "new")->click();
+    EXPECT_FALSE(dialog.useForecast()->isEnabled());
+    ok(&dialog)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(sql("SELECT NAME || ':' || IFNULL(USEFORECAST, '') FROM Fields ORDER BY NAME"),
+              "East:\nNorth:0\n");
 }

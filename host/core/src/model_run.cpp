@@ -3,6 +3,7 @@
 #include "tilma/host/model_run.h"
 
 #include "host_support.h"
+#include "tilma/host/field_forecast.h"
 #include "tilma/host/forecast_marks.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/met_data.h"
@@ -155,26 +156,6 @@ bool weatherWasRead() {
     return false;
 }
 
-// The field question of the host that lets a field's runs go on into the forecast: yes unless answered
-// no (a field never asked, or a register that cannot say, keeps the default).
-constexpr const char* kUseForecastKey = "UseForecast";
-
-bool fieldUsesForecast() {
-    HostState& host = hostState();
-    if (!host.forecastQuestionRegistered) {
-        const int registered =
-            TDB_Register(kFieldLevel, kUseForecastKey, "Use weather forecast",
-                         "Runs go on into the forecast after the last reading of the archive.", "",
-                         kYesNoQuestion, 0, 0, 1);
-        host.forecastQuestionRegistered = registered == 1 || registered == 4;
-    }
-    char answer[16] = "";
-    if (TDB_QuickInfo(kFieldAnswer, kUseForecastKey, answer, sizeof answer) != 1)
-        return true;
-    const std::string_view text = platform::trimmed(answer);
-    return !(text == "0" || platform::equalsNoCase(text, "false") || platform::equalsNoCase(text, "no"));
-}
-
 // Before a run in `mode`: opens the field's weather archive, or, for a field without one, makes sure
 // that the model may run without. False after the message that says why the run cannot go on.
 bool prepareArchive(int mode) {
@@ -194,7 +175,7 @@ bool prepareArchive(int mode) {
         {
             const WaitCursor wait;
             const bool run = mode == MODEL_MODE_RUN;
-            opened = openArchiveForRun(archive, run ? 0 : 1, run && fieldUsesForecast()) == 0;
+            opened = openArchiveForRun(archive, run ? 0 : 1, run && currentFieldUsesForecast()) == 0;
         }
         if (opened && !forecastUse().problem.empty())
             hostMessage("The run goes on without the weather forecast: " + forecastUse().problem + ".",
