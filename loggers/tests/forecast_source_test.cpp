@@ -1,4 +1,5 @@
 #include "TILMALOG.h"
+#include "exported_symbols.h"
 #include "loopback_server.h"
 #include "test_files.h"
 #include "tilma/archive/archive_file.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 using namespace tilma;
 using tilma::test::fileBytes;
@@ -176,4 +179,27 @@ TEST(ForecastSource, PluginCollectsFetchedAndDroppedForecasts) {
     ASSERT_EQ(boxes.texts().size(), 2u);
     EXPECT_EQ(boxes.texts()[0], "15 hours of forecast were stored for the archive 'NORTH'.");
     EXPECT_NE(boxes.texts()[1].find("has no latitude and longitude"), std::string::npos) << boxes.texts()[1];
+}
+
+// Every forecast source built loads as the host loads it, names itself, offers the three forecast
+// columns and exports the contract's functions of a source that is not file-based, and nothing besides.
+TEST(ForecastSource, EveryForecastSourceLoadsWithItsExports) {
+    std::stringstream names(FORECAST_SOURCES);
+    int count = 0;
+    for (std::string name; std::getline(names, name, ','); ++count) {
+        const std::string path = std::string(LOGGERS_DIR) + "/" + name + ".DLL";
+        const auto plugin = platform::DynamicLibrary::load(path);
+        ASSERT_TRUE(plugin.isLoaded()) << name;
+        char describe[LOGGER_DESCRIBE_BUFFER] = "";
+        EXPECT_EQ(plugin.function<LoggerDescribeFn>("Describe")(describe), 1) << name;
+        EXPECT_NE(std::string(describe).find("Forecast"), std::string::npos) << describe;
+        const std::string headers = tilma::test::freshScratchFolder("forecast-headers") + "/hdr.txt";
+        EXPECT_EQ(plugin.function<LoggerGetHeadersExtFn>("GetHeadersExt")(nullptr, "", headers.c_str(), "X"),
+                  1);
+        EXPECT_EQ(fileBytes(headers), "Air Temp\r\nHumidity\r\nRainfall\r\n");
+        EXPECT_EQ(tilma::test::exportedSymbols(path),
+                  (std::set<std::string>{"AutoRunLogger", "Describe", "GetHeadersExt", "TransferData"}))
+            << name;
+    }
+    EXPECT_EQ(count, 2);
 }
