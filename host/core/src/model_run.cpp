@@ -44,9 +44,6 @@ constexpr int kReportCompilerLength = 199;
 constexpr int kSelectionItemLimit = 10; // the database items of a field run are read with this limit
 constexpr int kArchiveKeyCapacity = 100;
 constexpr int kListValueCapacity = 255;
-constexpr int kFieldLevel = 2;  // questions and answers of the current field
-constexpr int kFieldAnswer = 2; // TDB_QuickInfo: the current field's answer
-constexpr int kYesNoQuestion = 4;
 
 void deleteFilesWithSuffix(const std::string& folder, const char* suffix) {
     for (const std::string& name : platform::filesWithSuffix(folder, suffix))
