@@ -59,6 +59,7 @@ TEST(ForecastSource, StoredOnlyWhenItServesTheArchive) {
     std::string error;
     ASSERT_TRUE(loggers::storeForecast(json, "STORE", kNorth, sites, hours, error)) << error;
     EXPECT_EQ(hours, 5u);
+    EXPECT_EQ(fileBytes(sites + "/STORE.SMF"), recorded);
     const std::string stored = fileBytes(sites + "/STORE~FC.SMF");
     archive::Archive forecast;
     ASSERT_EQ(archive::Archive::load(sites + "/STORE~FC.SMF", forecast), archive::kArchiveOk);
@@ -87,7 +88,6 @@ TEST(ForecastSource, StoredOnlyWhenItServesTheArchive) {
         EXPECT_EQ(fileBytes(sites + "/STORE~FC.SMF"), stored) << c.cause;
         EXPECT_EQ(fileBytes(sites + "/STORE.SMF"), before);
     }
-    (void)recorded;
 }
 
 // Fetching from a loopback server: the body of a good answer, the request naming the suite, and each
