@@ -18,10 +18,12 @@ extern "C" {
 /* One missing-data rule of a model column, four 32-bit words. The rules of one column form a chain
  * through `next`, starting at the index the caller hands to SMFReadData. */
 typedef struct MissingDataRule {
-    int32_t tolerance; /* the longest gap, in minutes, that the rule fills */
-    int32_t action;    /* SMF_RULE_USE_MEAN_DATA or SMF_RULE_INTERPOLATE */
-    int32_t next;      /* index of the column's next rule, -1 at the end of the chain */
-    uint32_t info;     /* the caller's reference to the rule's info text; never read here */
+    int32_t
+        tolerance;  /* the longest gap, in minutes, that the rule fills; for
+                       SMF_RULE_ESTIMATE_FROM_HUMIDITY the relative humidity (%) from which a leaf is wet */
+    int32_t action; /* SMF_RULE_USE_MEAN_DATA, SMF_RULE_INTERPOLATE or SMF_RULE_ESTIMATE_FROM_HUMIDITY */
+    int32_t next;   /* index of the column's next rule, -1 at the end of the chain */
+    uint32_t info;  /* the caller's reference to the rule's info text; never read here */
 } MissingDataRule;
 
 #ifdef __cplusplus
@@ -30,7 +32,11 @@ static_assert(sizeof(MissingDataRule) == 16, "a rule is four 32-bit words");
 _Static_assert(sizeof(MissingDataRule) == 16, "a rule is four 32-bit words");
 #endif
 
-enum { SMF_RULE_USE_MEAN_DATA = 0, SMF_RULE_INTERPOLATE = 1 };
+enum { SMF_RULE_USE_MEAN_DATA = 0, SMF_RULE_INTERPOLATE = 1, SMF_RULE_ESTIMATE_FROM_HUMIDITY = 2 };
+
+/* The humidity threshold of a leaf-wetness estimate where none is configured: relative humidity of 90 %
+ * and above counts as a wet leaf, the threshold most used where no wetness sensor exists. */
+#define SMF_WET_HUMIDITY_DEFAULT 90
 
 /* Negative results of the open operations. */
 enum {
@@ -73,6 +79,12 @@ SMFIO_API int SMFReadOpen(const char* path, int flag);
  *        (Interpolate) or the backup archive's rain over the same part of the year (Use Mean Data).
  *        So what a model reads over any period sums to what was recorded, whatever the step it
  *        reads at; records read at their own times and interval give their own amounts.
+ *        Leaf wetness estimated from humidity: when the chain holds an SMF_RULE_ESTIMATE_FROM_HUMIDITY
+ *        rule and the column has no value at dateTime (none recorded, no other rule fills the gap,
+ *        or the archive has no such column), the answer is 100 (wet) when the column "Humidity" is
+ *        at or above the rule's threshold then, else 0 (dry), with status "E". Humidity between two
+ *        readings at most two usual record intervals apart is interpolated. Other rules never pick
+ *        an estimate rule for a gap.
  *   "F", "L"  value: the date text of the first / last record. "XC" for an archive without records.
  *   "f", "l"  the same date text written into dateTime instead.
  *   "D"  dateTime is "YYYY/MM/DD HH:MM:SS" optionally followed by "+HHH:MM" (default 24 hours): the

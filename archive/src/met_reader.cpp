@@ -12,11 +12,17 @@
 namespace tilma::archive {
 namespace {
 
+using detail::estimateRule;
 using detail::isPresent;
 using detail::ruleForGap;
 using detail::yearKey;
 
 constexpr char kNoData[] = "XD";
+constexpr char kEstimated[] = "E";
+constexpr char kHumidityColumn[] = "Humidity";
+constexpr double kWetLeaf = 100; // what a wetness sensor reads on a wet leaf
+constexpr double kDryLeaf = 0;
+constexpr std::int64_t kHourSeconds = 3600;
 constexpr char kNoValue[] = "XC";
 constexpr char kFilled[] = "I";
 constexpr char kFromBackup[] = "B";
@@ -409,6 +415,20 @@ std::optional<std::int64_t> MetReader::timeOf(const char* dateTime) const {
     return askedTime_;
 }
 
+std::optional<double> MetReader::wetFromHumidity(const MissingDataRule& rule, const char* date) const {
+    const int humidity = askedColumn(kHumidityColumn);
+    const auto time = humidity >= 0 ? timeOf(date) : std::nullopt;
+    if (!time)
+        return std::nullopt;
+    // Humidity at a model's step between readings: interpolated across at most two usual intervals.
+    const std::int64_t span = std::max<std::int64_t>(2 * usualInterval(), kHourSeconds);
+    const MissingDataRule interpolate = {static_cast<std::int32_t>(span / 60), SMF_RULE_INTERPOLATE, -1, 0};
+    const auto relative = valueAt(humidity, *time, nullptr, &interpolate, 0);
+    if (!relative)
+        return std::nullopt;
+    return *relative >= rule.tolerance ? kWetLeaf : kDryLeaf;
+}
+
 int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int firstRule, char* dateTime,
                       const char* column, char* value, char* status) {
     if (!status)
@@ -423,6 +443,15 @@ int MetReader::answer(const MetReader* backup, const MissingDataRule* rules, int
         const int c = column ? askedColumn(column) : -1;
         const auto time = c >= 0 ? timeOf(date) : std::nullopt;
         const auto found = time ? valueAt(c, *time, backup, rules, firstRule) : std::nullopt;
+        if (!found && estimateRule(rules, firstRule)) {
+            const auto wet = wetFromHumidity(*estimateRule(rules, firstRule), date);
+            if (wet) {
+                if (value)
+                    std::memcpy(value, &*wet, sizeof(double));
+                setStatus(status, kEstimated);
+                return 1;
+            }
+        }
         if (!found) {
             setStatus(status, kNoValue);
             return 0;

@@ -27,12 +27,25 @@ inline const MissingDataRule* ruleForGap(const MissingDataRule* rules, int first
     int index = first;
     for (int hops = 0; index >= 0 && hops < kLongestRuleChain; ++hops) {
         const MissingDataRule& rule = rules[index];
-        if (rule.tolerance >= 0 && static_cast<std::int64_t>(rule.tolerance) * 60 >= gapSeconds &&
+        // An estimate from humidity fills no gap of its own column: it answers where nothing else does.
+        if (rule.action != SMF_RULE_ESTIMATE_FROM_HUMIDITY && rule.tolerance >= 0 &&
+            static_cast<std::int64_t>(rule.tolerance) * 60 >= gapSeconds &&
             (!best || rule.tolerance < best->tolerance))
             best = &rule;
         index = rule.next;
     }
     return best;
+}
+
+// The chain's estimate-from-humidity rule, or null.
+inline const MissingDataRule* estimateRule(const MissingDataRule* rules, int first) {
+    int index = first;
+    for (int hops = 0; rules && index >= 0 && hops < kLongestRuleChain; ++hops) {
+        if (rules[index].action == SMF_RULE_ESTIMATE_FROM_HUMIDITY)
+            return &rules[index];
+        index = rules[index].next;
+    }
+    return nullptr;
 }
 
 // Position of a time within its year: seconds since 1 January 00:00, so that 1 March 12:00 of a leap

@@ -63,7 +63,8 @@ protected:
         a.low = value + 40;
         a.high = value + 60;
         a.dateValue = value;
-        if (a.status == request && std::strcmp(request, "S") == 0) {
+        // An "S" answer, or a leaf wetness estimated from humidity ("E").
+        if ((a.status == request || a.status == "E") && std::strcmp(request, "S") == 0) {
             double v;
             std::memcpy(&v, value, 8);
             a.value = v;
@@ -335,5 +336,45 @@ TEST_F(MetReaderTest, TwelveMinuteRainReadAtItsRecordsGivesEachRecordExactly) {
         char date[32];
         std::snprintf(date, sizeof date, "2004/03/01 %02d:%02d:00", 12 * i / 60, 12 * i % 60);
         EXPECT_EQ(ask("S", date, "Rainfall").value, amounts[i]) << i;
+    }
+}
+
+// Leaf wetness estimated from humidity: where the column has no value (a gap no other rule fills, or
+// no column at all) a leaf is wet (100) at or above the rule's threshold and dry (0) below, with its
+// own status; a rule that covers the gap still decides, and an estimate never takes a gap from it.
+TEST_F(MetReaderTest, LeafWetnessEstimatedFromHumidity) {
+    Archive archive({"Humidity", "Leaf wet"});
+    // Hourly humidity 85, 88, 91, 94, 97, 100 from midnight; leaf wetness recorded at 00:00 and 01:00.
+    fill(archive, 0, kMarch1, 60, 6, [](int i) { return 85.0 + 3 * i; });
+    fill(archive, 1, kMarch1, 60, 2, [](int i) { return i == 0 ? 0.0 : 100.0; });
+    handle_ = open(archive);
+    // Chain 0: Interpolate 120 minutes -> Estimate at 90 %; chain 2: Estimate at 95 %.
+    rules_ = {{120, SMF_RULE_INTERPOLATE, 1, 0},
+              {90, SMF_RULE_ESTIMATE_FROM_HUMIDITY, -1, 0},
+              {95, SMF_RULE_ESTIMATE_FROM_HUMIDITY, -1, 0}};
+    const struct {
+        const char* date;
+        const char* column;
+        int chain;
+        const char* status;
+        double value;
+    } cases[] = {
+        {"2004/03/01 01:00:00", "Leaf wet", 0, "S", 100},     // recorded
+        {"2004/03/01 00:30:00", "Leaf wet", 0, "S", 50},      // the Interpolate rule covers the gap
+        {"2004/03/01 02:00:00", "Leaf wet", 0, "E", 100},     // 91 %
+        {"2004/03/01 01:48:00", "Leaf wet", 0, "E", 100},     // 88 + 3 * 0.8 = 90.4 %
+        {"2004/03/01 01:36:00", "Leaf wet", 0, "E", 0},       // 89.8 %
+        {"2004/03/01 03:00:00", "Leaf wet", 2, "E", 0},       // 94 %, below 95
+        {"2004/03/01 04:00:00", "Leaf wet", 2, "E", 100},     // 97 %
+        {"2004/03/01 04:00:00", "Leaf wetness", 2, "E", 100}, // a column the archive lacks
+        {"2004/03/01 04:00:00", "Leaf wet", -1, "XC", -1},    // no estimate rule chosen
+        {"2004/03/01 06:00:00", "Leaf wet", 2, "XC", -1},     // no humidity after the last reading
+    };
+    for (const auto& c : cases) {
+        const Answer a = ask("S", c.date, c.column, c.chain);
+        EXPECT_EQ(a.status, c.status) << c.date << " " << c.column;
+        if (c.value >= 0) {
+            EXPECT_EQ(a.value, c.value) << c.date << " " << c.column;
+        }
     }
 }

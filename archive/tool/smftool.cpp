@@ -2,6 +2,7 @@
 
 #include "tilma/archive/archive_file.h"
 #include "tilma/archive/csv.h"
+#include "tilma/archive/forecast_json.h"
 #include "tilma/platform/command_line.h"
 #include "tilma/platform/cp1252.h"
 
@@ -27,7 +28,11 @@ constexpr char kUsage[] =
     "      (YYYY-MM-DD HH:MM, YYYY/MM/DD HH:MM:SS or a date alone) and the values on each line.\n"
     "      --column takes only the named columns, renamed when NAME is given; --merge adds the\n"
     "      records to an existing archive instead of replacing it, each column into the archive's\n"
-    "      column of that name (case does not count); a column it lacks is added, with a warning.\n";
+    "      column of that name (case does not count); a column it lacks is added, with a warning.\n"
+    "  SMFTOOL forecast FORECAST.json ARCHIVE.SMF [--time-zone ZONE]\n"
+    "      make an archive of an hourly forecast file (Open-Meteo's or MET Norway's JSON): columns\n"
+    "      Air Temp, Humidity and Rainfall, stamped in ZONE (\"Europe/Berlin\", \"+01:00\", \"UTC\";\n"
+    "      the computer's zone without the option). Prints the number of hours written.\n";
 
 const char* codeText(int code) {
     switch (code) {
@@ -172,14 +177,57 @@ int importText(const std::vector<std::string>& args, std::ostream& err) {
     return 0;
 }
 
+// A forecast file is a few hundred kilobytes; anything near this is no forecast.
+constexpr std::uintmax_t kLargestForecastFile = 64u << 20;
+
+int importForecast(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string zoneSetting;
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        if (args[i] == "--time-zone" && i + 1 < args.size())
+            zoneSetting = args[++i];
+        else
+            return platform::unknownOption(kProgram, args[i], kUsage, err);
+    }
+    if (sameFile(args[1], args[2]))
+        return refuseSameFile(args[2], err);
+    TimeZone zone;
+    std::string error;
+    if (!TimeZone::fromSetting(zoneSetting, zone, error)) {
+        err << "SMFTOOL: " << error << "\n";
+        return 1;
+    }
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(args[1], failed);
+    std::ifstream file(args[1], std::ios::binary);
+    if (failed || !file || size > kLargestForecastFile) {
+        err << "SMFTOOL: cannot read " << args[1]
+            << (!failed && size > kLargestForecastFile ? ": the file is too large for a forecast" : "")
+            << "\n";
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Forecast forecast;
+    if (!readForecastJson(text, zone, forecast, error)) {
+        err << "SMFTOOL: " << args[1] << ": " << error << "\n";
+        return 1;
+    }
+    if (!forecast.archive.save(args[2], &error)) {
+        err << "SMFTOOL: " << error << "\n";
+        return 1;
+    }
+    out << forecast.archive.recordCount() << " hours of " << forecast.service << " forecast written to "
+        << args[2] << "\n";
+    return 0;
+}
+
 } // namespace
 
 int runSmfTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::string command = args.empty() ? std::string() : args[0];
     if (platform::asksForHelp(args) || command == "help" || command == "-h")
         return platform::printUsage(kUsage, out);
-    // Only import has options, after its two files; an option is never taken for a file name.
-    const std::size_t optionsFrom = command == "import" ? 3 : args.size();
+    // Only import and forecast have options, after their two files; an option is never taken for a file name.
+    const std::size_t optionsFrom = command == "import" || command == "forecast" ? 3 : args.size();
     for (std::size_t i = 0; i < std::min(optionsFrom, args.size()); ++i)
         if (platform::isOptionWord(args[i]))
             return platform::unknownOption(kProgram, args[i], kUsage, err);
@@ -189,6 +237,8 @@ int runSmfTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         return exportArchive(args, out, err);
     if (command == "import" && args.size() >= 3)
         return importText(args, err);
+    if (command == "forecast" && args.size() >= 3)
+        return importForecast(args, out, err);
     return platform::usageError(
         kProgram, command.empty() ? "no command given" : "wrong command line: " + command, kUsage, err);
 }

@@ -5,6 +5,7 @@
 #include "MODSVC32_host.h"
 #include "TILMAMOD.h"
 
+#include "tilma/archive/archive_file.h"
 #include "tilma/platform/message_box.h"
 
 #include <gtest/gtest.h>
@@ -121,4 +122,92 @@ TEST_F(MetDataTest, AConfigurationThatCannotBeLoadedFailsTheOpen) {
     EXPECT_EQ(openArchiveForRun(folder_ + "/12.SMF", 0), -100);
     EXPECT_TRUE(boxes_.shown().empty());
     EXPECT_EQ(readValue("Air Temp", "2004/03/01 00:30:00").status, "XC");
+}
+
+namespace {
+
+// Forecast hours on 1-2 March 2004, after the test archive's last reading (1 March 23:30): from
+// `firstHour` (hours since 1 March 00:00) for `hours` hours, humidity 95 %, 0.6 mm of rain an hour.
+void writeForecast(const std::string& path, int firstHour, int hours) {
+    tilma::archive::Archive forecast({"Air Temp", "Humidity", "Rainfall"});
+    const int columns[] = {0, 1, 2};
+    for (int h = firstHour; h < firstHour + hours; ++h) {
+        const double values[] = {100.0 + h, 95, 0.6};
+        forecast.putRecord(tilma::archive::makeStamp(tilma::archive::fromSeconds(
+                               tilma::archive::toSeconds({2004, 3, 1, 0, 0, 0}) + h * 3600)),
+                           columns, values);
+    }
+    ASSERT_TRUE(forecast.save(path));
+}
+
+} // namespace
+
+// The forecast continues the archive after its last reading as one archive: the day probe, values,
+// daily extremes and rain read across the seam; leaf wetness of forecast hours is estimated from
+// humidity; neither file changes, and the joined copy goes with the close.
+TEST_F(MetDataTest, ForecastContinuesTheArchiveAfterItsLastReading) {
+    const std::string path = folder_ + "/12.SMF";
+    writeForecast(folder_ + "/12~FC.SMF", 22, 8); // 22:00 (before the seam: left out) to 05:00
+    const std::string recordedBytes = tilma::test::fileBytes(path);
+    const std::string forecastBytes = tilma::test::fileBytes(folder_ + "/12~FC.SMF");
+
+    ASSERT_EQ(openArchiveForRun(path, 0, true), 0);
+    EXPECT_EQ(forecastUse().from, "2004/03/02 00:00:00");
+    EXPECT_EQ(forecastUse().problem, "");
+    EXPECT_EQ(readValue("Air Temp", "2004/03/01 22:00:00").value, 54); // recorded, not the forecast's
+    EXPECT_EQ(readValue("Air Temp", "2004/03/02 01:00:00").value, 125);
+    // Between the last reading (57 at 23:30) and the first forecast hour, the column's rule fills in.
+    EXPECT_DOUBLE_EQ(readValue("Air Temp", "2004/03/01 23:42:00").value, 57 + (124 - 57) * 0.4);
+    char date[MODEL_DATA_BUFFER] = "2004/03/02 00:00:00", value[MODEL_DATA_BUFFER] = "",
+         status[MODEL_DATA_BUFFER] = "";
+    SMF2GetDayData(date, "Air Temp", "", value, status);
+    EXPECT_STREQ(status, "") << "the forecast day has records";
+    std::strcpy(status, "D");
+    SMF2GetDayData(date, "Humidity", "", value, status);
+    EXPECT_STREQ(value + 40, "95");
+
+    EXPECT_EQ(readValue("Leaf wet", "2004/03/01 23:30:00").value, 100); // recorded
+    const Reading estimated = readValue("Leaf wet", "2004/03/02 02:00:00");
+    EXPECT_EQ(estimated.status, "E");
+    EXPECT_EQ(estimated.value, 100);
+    // Rain read hourly across the seam counts each amount once: the half-hourly archive's 0.2 mm to
+    // 23:30, the half of the forecast hour to 00:00 that the archive does not cover, then 0.6 mm an hour.
+    readValue("Rainfall", "2004/03/01 23:00:00");
+    double rain = 0;
+    for (const char* hour : {"2004/03/02 00:00:00", "2004/03/02 01:00:00", "2004/03/02 02:00:00"})
+        rain += readValue("Rainfall", hour).value;
+    EXPECT_NEAR(rain, 0.2 + 0.3 + 0.6 * 2, 1e-9);
+    EXPECT_EQ(weatherReads().columns.size(), 4u);
+
+    closeArchive();
+    EXPECT_FALSE(fs::exists(folder_ + "/12~RUN.TMP"));
+    EXPECT_EQ(tilma::test::fileBytes(path), recordedBytes);
+    EXPECT_EQ(tilma::test::fileBytes(folder_ + "/12~FC.SMF"), forecastBytes);
+
+    // A field that does not use the forecast reads the archive alone.
+    ASSERT_EQ(openArchiveForRun(path, 0, false), 0);
+    EXPECT_EQ(forecastUse().from, "");
+    EXPECT_EQ(readValue("Air Temp", "2004/03/02 01:00:00").status, "XC");
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// A forecast that cannot serve leaves the run on the archive alone, with the reason.
+TEST_F(MetDataTest, AForecastThatCannotServeIsLeftOutWithTheReason) {
+    const std::string path = folder_ + "/12.SMF";
+    const struct {
+        std::string bytes; // of the forecast archive; empty: an old forecast is written
+        const char* reason;
+    } cases[] = {{"", "holds no hour after the last reading"}, {"not an archive", "cannot be read"}};
+    for (const auto& c : cases) {
+        if (c.bytes.empty())
+            writeForecast(folder_ + "/12~FC.SMF", 0, 20);
+        else
+            tilma::test::writeBytes(folder_ + "/12~FC.SMF", c.bytes);
+        ASSERT_EQ(openArchiveForRun(path, 0, true), 0);
+        EXPECT_EQ(forecastUse().from, "");
+        EXPECT_NE(forecastUse().problem.find(c.reason), std::string::npos) << forecastUse().problem;
+        EXPECT_EQ(readValue("Air Temp", "2004/03/01 23:30:00").value, 57);
+        EXPECT_EQ(readValue("Air Temp", "2004/03/02 01:00:00").status, "XC");
+        closeArchive();
+    }
 }

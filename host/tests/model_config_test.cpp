@@ -236,6 +236,13 @@ TEST(ModelConfigRows, SavedRowsFormChainsFromTheLongestTolerance) {
     EXPECT_EQ(shown[1], (RuleRow{0, {2, kToleranceHours}, 0, "f"}));
     EXPECT_EQ(shown[4], (RuleRow{1, {30, kToleranceMinutes}, 0, "b"}));
 
+    // An estimate from humidity keeps its threshold, shown in %, whatever unit the row had.
+    setRuleRows(config, {{0, {90, kToleranceMinutes}, MODEL_RULE_ESTIMATE_FROM_HUMIDITY, ""},
+                         {0, {95, kToleranceHours}, MODEL_RULE_ESTIMATE_FROM_HUMIDITY, ""}});
+    EXPECT_EQ(config.rules[0].tolerance, 90);
+    EXPECT_EQ(config.rules[1].tolerance, 95);
+    EXPECT_EQ(ruleRows(config)[0].tolerance, (Tolerance{95, kTolerancePercent}));
+
     setRuleRows(config, {});
     EXPECT_TRUE(config.rules.empty());
     EXPECT_EQ(config.columns[0].firstRule, -1);

@@ -485,3 +485,25 @@ TEST_F(ModelRunTest, FieldRunsLetTheArchivesDataSourceCollectFirst) {
     EXPECT_EQ(test::fileLines(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT").size(), 1u);
     fs::remove(test::dir(TRH_DIR_LOGGERS) + "/AUTORUN.TXT");
 }
+
+// A field's run reads on into the archive's forecast unless its answer to "Use weather forecast" is no;
+// the host registers the question on the way.
+TEST_F(ModelRunTest, FieldRunsReadTheForecastUnlessTheFieldSaysNo) {
+    const std::string field = addField(true);
+    tilma::archive::Archive forecast({"Air Temp", "Humidity", "Rainfall"});
+    const int columns[] = {0, 1, 2};
+    for (int h = 0; h < 3; ++h) {
+        const double values[] = {20.0 + h, 95, 0};
+        forecast.putRecord(tilma::archive::makeStamp({2004, 3, 2, h, 0, 0}), columns, values);
+    }
+    ASSERT_TRUE(forecast.save(sites() + "/12~FC.SMF"));
+
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
+    EXPECT_EQ(runNotes()[3], "l\t2004/03/02 02:00:00");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM [Fields Columns] WHERE [Column] = 'UseForecast'"), "1\n");
+    EXPECT_FALSE(fs::exists(sites() + "/12~RUN.TMP"));
+
+    ASSERT_EQ(TDB_SetInfo(2, "UseForecast", "0"), 1);
+    ASSERT_EQ(runModelForField("TESTMOD", field), 2);
+    EXPECT_EQ(runNotes()[3], "l\t2004/03/01 23:30:00");
+}

@@ -267,3 +267,67 @@ TEST_F(SetupDialogsTest, SetupModelsInstallsAModelThatTheModelsMenuThenOffers) {
     EXPECT_EQ(sql("SELECT NAME || ':' || CLASS FROM Models WHERE ID='PESTX'"), "Pest X:Fruit\n");
     EXPECT_NE(test::menuEntry(window->menus().modelsMenu(), "Pest X"), nullptr);
 }
+
+// An archive's place, clock and forecast source are asked from Setup Met Data Archives: a value that
+// cannot be used is said and nothing is stored; a new archive gets its place once it is in the register.
+TEST_F(SetupDialogsTest, ArchivesGetTheirPlaceClockAndForecastSource) {
+    tilma::platform::deleteProfileSection("TILMA.INI", "Archive SOUTH"); // the settings outlive a test
+    ASSERT_EQ(TDB_AddArchive("SOUTH", "South Station"), 1);
+    ArchiveSetup archives;
+    ListSetupDialog dialog(nullptr, archives, archivesForm());
+    ASSERT_TRUE(dialog.load());
+    QPushButton* place = button(&dialog, "place");
+    ASSERT_NE(place, nullptr);
+    EXPECT_TRUE(place->isEnabled());
+
+    tilma::platform::ScriptedMessageBoxes boxes;
+    const auto fill = [](const char* latitude, const char* longitude, const char* zone, bool source) {
+        test::onModal("archivePlaceDialog", [=](QDialog* edit) {
+            edit->findChild<QLineEdit*>("latitude")->setText(latitude);
+            edit->findChild<QLineEdit*>("longitude")->setText(longitude);
+            edit->findChild<QLineEdit*>("timeZone")->setText(zone);
+            if (source)
+                test::pickInCombo(edit->findChild<QComboBox*>("forecastSource"), "Text Files");
+            edit->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            if (edit->isVisible())
+                edit->reject(); // refused: the test closes it
+        });
+    };
+    fill("95", "8", "", false);
+    place->click();
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_NE(boxes.texts()[0].find("latitude"), std::string::npos) << boxes.texts()[0];
+    EXPECT_EQ(tilma::platform::readProfileString("TILMA.INI", "Archive SOUTH", "Latitude", "none"), "none");
+
+    fill("47.61", "-122.33", "-07:00", true);
+    place->click();
+    EXPECT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(tilma::platform::readProfileString("TILMA.INI", "Archive SOUTH", "Latitude", ""), "47.6100");
+    EXPECT_EQ(tilma::platform::readProfileString("TILMA.INI", "Archive SOUTH", "Longitude", ""), "-122.3300");
+    EXPECT_EQ(tilma::platform::readProfileString("TILMA.INI", "Archive SOUTH", "TimeZone", ""), "-07:00");
+    EXPECT_EQ(tilma::platform::readProfileString("TILMA.INI", "Archive SOUTH", "Forecast", ""), "TEXTLOG32");
+
+    test::answerName("nameEntryDialog", "New Station");
+    button(&dialog, "new")->click();
+    EXPECT_FALSE(place->isEnabled());
+}
+
+// Each field's answer to "Use weather forecast" shows in Setup Fields (yes until answered) and is
+// stored on OK, for that field only; a field not yet in the register has none to change.
+TEST_F(SetupDialogsTest, SetupFieldsAsksWhetherAFieldUsesTheForecast) {
+    const std::string north = addFarmAndField("Hill Farm", "North");
+    FieldSetup setup;
+    SetupFieldsDialog dialog(nullptr, setup);
+    ASSERT_TRUE(dialog.load());
+    EXPECT_TRUE(dialog.useForecast()->isEnabled());
+    EXPECT_TRUE(dialog.useForecast()->isChecked());
+    dialog.useForecast()->click();
+    EXPECT_FALSE(dialog.useForecast()->isChecked());
+    test::answerName("nameEntryDialog", "East");
+    button(&dialog, "new")->click();
+    EXPECT_FALSE(dialog.useForecast()->isEnabled());
+    ok(&dialog)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(sql("SELECT NAME || ':' || IFNULL(USEFORECAST, '') FROM Fields ORDER BY NAME"),
+              "East:\nNorth:0\n");
+}

@@ -64,7 +64,10 @@ std::vector<RuleRow> ruleRows(const ModelConfig& config) {
         for (int i = config.columns[c].firstRule; i >= 0 && i < count && steps < count; ++steps) {
             const auto at = static_cast<std::size_t>(i);
             const MissingDataRule& rule = config.rules[at];
-            rows.push_back({static_cast<int>(c), toleranceInLargestUnit(rule.tolerance), rule.action,
+            const Tolerance tolerance = rule.action == MODEL_RULE_ESTIMATE_FROM_HUMIDITY
+                                            ? Tolerance{rule.tolerance, kTolerancePercent}
+                                            : toleranceInLargestUnit(rule.tolerance);
+            rows.push_back({static_cast<int>(c), tolerance, rule.action,
                             at < config.ruleInfo.size() ? config.ruleInfo[at] : std::string()});
             i = rule.next;
         }
@@ -78,7 +81,10 @@ void setRuleRows(ModelConfig& config, const std::vector<RuleRow>& rows) {
     config.rules.clear();
     config.ruleInfo.clear();
     for (const RuleRow& row : rows)
-        if (!config.addRule(row.column, toleranceMinutes(row.tolerance), row.action, row.info)) {
+        if (!config.addRule(row.column,
+                            row.action == MODEL_RULE_ESTIMATE_FROM_HUMIDITY ? row.tolerance.value
+                                                                            : toleranceMinutes(row.tolerance),
+                            row.action, row.info)) {
             config.rules.push_back({toleranceMinutes(row.tolerance), row.action, -1, 0});
             config.ruleInfo.push_back(row.info);
         }

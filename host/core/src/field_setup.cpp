@@ -3,6 +3,7 @@
 #include "tilma/host/site_setup.h"
 
 #include "host_support.h"
+#include "tilma/host/field_forecast.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/launch.h"
 
@@ -212,7 +213,37 @@ bool FieldSetup::commit() {
         if (!fieldId.empty())
             TDB_AttachArchiveToField(fieldId.c_str(), archiveId.c_str());
     }
+    for (const auto& [entry, use] : forecastChanged_) {
+        const SetupRecord& record = entries_.at(static_cast<std::size_t>(entry));
+        if (!record.deleted() && !unsaved(record) &&
+            !setFieldUsesForecast(farmKeyOf(record), record.key, use)) {
+            fieldError(record.name);
+            ok = false;
+        }
+    }
+    forecastChanged_.clear();
+    forecastChoices_.clear();
     return ok;
+}
+
+std::string FieldSetup::farmKeyOf(const SetupRecord& entry) const {
+    return entry.farm >= 0 && static_cast<std::size_t>(entry.farm) < farms_.size() ? farms_[entry.farm][0]
+                                                                                   : "";
+}
+
+bool FieldSetup::usesForecast(int entry) {
+    const SetupRecord& record = entries_.at(static_cast<std::size_t>(entry));
+    if (unsaved(record))
+        return true;
+    const auto known = forecastChoices_.find(entry);
+    if (known != forecastChoices_.end())
+        return known->second;
+    return forecastChoices_[entry] = fieldUsesForecast(farmKeyOf(record), record.key);
+}
+
+void FieldSetup::setUsesForecast(int entry, bool use) {
+    forecastChoices_[entry] = use;
+    forecastChanged_[entry] = use;
 }
 
 int chooseFields(const FieldLists& lists, const std::vector<int>& entries, std::size_t counted) {

@@ -8,6 +8,9 @@
 #include "MODSVC32.h"
 #include "SMFIO32.h"
 
+#include "tilma/archive/forecast_join.h"
+#include "tilma/archive/stamp.h"
+#include "tilma/platform/file_lookup.h"
 #include "tilma/platform/guarded.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/message_box.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +29,7 @@ namespace {
 constexpr int kConfigurationError = -100;
 constexpr std::size_t kDateTextLength = 19; // "YYYY/MM/DD HH:MM:SS"; a day request may add a span
 constexpr std::size_t kDayMinimumOffset = 40;
+constexpr const char* kJoinedSuffix = "~RUN.TMP";
 
 // A column a model call has asked for, resolved once: its missing-data rules and its tally.
 struct RunColumn {
@@ -41,6 +46,8 @@ struct OpenArchives {
     std::vector<RunColumn> columns; // in the order first asked for
     std::size_t lastColumn = 0;
     char lastDate[kDateTextLength + 1] = ""; // the date of the last tallied read
+    ForecastUse forecast;
+    std::string joinedPath; // the archive joined with its forecast, removed on closing
 };
 
 OpenArchives& archives() {
@@ -71,7 +78,7 @@ RunColumn& runColumn(OpenArchives& open, const char* name) {
     return open.columns.back();
 }
 
-void tallyRead(OpenArchives& open, RunColumn& column, const char* dateTime, bool recorded) {
+void tallyRead(OpenArchives& open, RunColumn& column, const char* dateTime, bool recorded, bool estimated) {
     WeatherReads& reads = open.reads;
     if (column.tally < 0) {
         reads.columns.push_back(ColumnReads{column.name});
@@ -80,6 +87,7 @@ void tallyRead(OpenArchives& open, RunColumn& column, const char* dateTime, bool
     ColumnReads& tally = reads.columns[static_cast<std::size_t>(column.tally)];
     ++tally.asked;
     tally.recorded += recorded ? 1 : 0;
+    tally.estimated += estimated ? 1 : 0;
     // The columns of one time step share its date: the span moves only when the date does.
     const std::size_t length = ::strnlen(dateTime, kDateTextLength);
     if (std::memcmp(open.lastDate, dateTime, length) == 0 && open.lastDate[length] == '\0')
@@ -106,16 +114,66 @@ const char* openFailureReason(int code) {
     }
 }
 
+std::string dateText(const archive::Stamp& stamp) {
+    return archive::formatDateText(*archive::parseStamp(archive::stampText(stamp)));
+}
+
+// The archive a run reads: the field's own, or its join with the forecast archive beside it. A
+// forecast that cannot serve leaves the field's archive, with the reason in `forecast.problem`.
+std::string archiveToRead(const std::string& archivePath, OpenArchives& open) {
+    const std::string forecastPath = platform::findPathNoCase(archive::forecastPathFor(archivePath));
+    if (forecastPath.empty())
+        return archivePath;
+    archive::Archive forecast;
+    archive::Archive recorded;
+    if (const int code = archive::Archive::load(forecastPath, forecast); code != archive::kArchiveOk) {
+        open.forecast.problem =
+            "the forecast archive '" + forecastPath + "' cannot be read (" +
+            openFailureReason(code == archive::kArchiveWrongVersion ? SMF_WRONG_VERSION : 0) + ")";
+        return archivePath;
+    }
+    if (archive::Archive::load(archivePath, recorded) != archive::kArchiveOk)
+        return archivePath; // opening it says why
+    const auto seam = archive::appendForecast(recorded, forecast);
+    if (!seam) {
+        open.forecast.problem =
+            "the forecast archive '" + forecastPath + "' holds no hour after the last reading";
+        return archivePath;
+    }
+    std::string joined = archivePath.substr(0, archivePath.find_last_of('.')) + kJoinedSuffix;
+    std::string error;
+    if (!recorded.save(joined, &error)) {
+        open.forecast.problem = "the forecast could not be joined to the archive: " + error;
+        return archivePath;
+    }
+    open.forecast.from = dateText(*seam);
+    open.joinedPath = joined;
+    return joined;
+}
+
 } // namespace
 
-int openArchiveForRun(const std::string& archivePath, int openFlag) {
+const ForecastUse& forecastUse() {
+    return archives().forecast;
+}
+
+bool isLeafWetnessColumn(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("wet") != std::string::npos;
+}
+
+int openArchiveForRun(const std::string& archivePath, int openFlag, bool useForecast) {
     OpenArchives& open = archives();
+    open.forecast = ForecastUse();
+    const std::string readPath = useForecast ? archiveToRead(archivePath, open) : archivePath;
     open.backup = SMFReadOpen(platform::joinPath(tilmaDirectory(TRH_DIR_SITES), "~BACKUP.SMF").c_str(), 1);
     if (loadModelConfig(hostState().selection.modelStem, open.config) == 0) {
         closeArchive(); // the backup archive must not stay open behind a failed open
         return kConfigurationError;
     }
-    open.field = SMFReadOpen(archivePath.c_str(), openFlag);
+    open.field = SMFReadOpen(readPath.c_str(), openFlag);
     open.reads = WeatherReads();
     open.columns.clear();
     open.lastDate[0] = '\0';
@@ -136,6 +194,10 @@ int closeArchive() {
     }
     SMFReadClose(open.field);
     open.field = -1;
+    if (!open.joinedPath.empty()) {
+        std::remove(open.joinedPath.c_str());
+        open.joinedPath.clear();
+    }
     open.config.clear();
     open.columns.clear();
     return 1;
@@ -185,7 +247,8 @@ std::string weatherProblem(const WeatherReads& reads, const std::string& archive
             std::any_of(archiveColumns.begin(), archiveColumns.end(), [&](const std::string& name) {
                 return platform::equalsNoCase(platform::trimmed(name), platform::trimmed(read.column));
             });
-        if (held)
+        // A leaf-wetness column the archive lacks may be estimated from humidity throughout.
+        if (held || read.estimated > 0)
             continue;
         problem += "The weather archive '" + archivePath + "' has no column '" + read.column + "'";
         // A column merged in under another spelling is the likely cause; naming it shows the way out.
@@ -222,13 +285,26 @@ extern "C" int SMF2GetDayData(char* dateTime, const char* column, const char* th
             asked = &tilma::host::runColumn(open, column);
             return 0;
         });
-    const int first = asked ? asked->firstRule : -1;
+    int first = asked ? asked->firstRule : -1;
+    MissingDataRule* rules = open.config.rules.data();
+    // No forecast gives leaf wetness: its hours are estimated from humidity, at the threshold of the
+    // column's own estimate rule where it has one.
+    MissingDataRule estimate = {SMF_WET_HUMIDITY_DEFAULT, SMF_RULE_ESTIMATE_FROM_HUMIDITY, -1, 0};
+    if (!open.forecast.from.empty() && status && status[0] == 'S' && status[1] == '\0' && dateTime &&
+        column && std::strncmp(dateTime, open.forecast.from.c_str(), tilma::host::kDateTextLength) >= 0 &&
+        tilma::host::isLeafWetnessColumn(column)) {
+        for (int i = first, hops = 0; i >= 0 && hops < 1000; i = rules[i].next, ++hops)
+            if (rules[i].action == SMF_RULE_ESTIMATE_FROM_HUMIDITY)
+                estimate.tolerance = rules[i].tolerance;
+        rules = &estimate;
+        first = 0;
+    }
     // Reads of values and of days are tallied, so that a run over no weather at all is told apart
     // from a run over weather that caused nothing.
     const bool byValue = status && status[0] == 'S' && status[1] == '\0';
     const bool byDay = status && status[0] == 'D' && status[1] == '\0';
-    const int answered = SMFReadData(open.field, open.backup, open.config.rules.data(), first, dateTime,
-                                     column, third, value, status);
+    const int answered =
+        SMFReadData(open.field, open.backup, rules, first, dateTime, column, third, value, status);
     if ((byValue || byDay) && asked && dateTime) {
         // A day nothing could serve answers -999 as its minimum (at offset 40 of the value buffer); a day
         // the backup archive served counts, since a season may rest on long-term data by design.
@@ -237,7 +313,8 @@ extern "C" int SMF2GetDayData(char* dateTime, const char* column, const char* th
                                   : answered == 1 && value &&
                                         std::strtod(value + tilma::host::kDayMinimumOffset, nullptr) != -999;
         tilma::platform::guarded(0, [&] {
-            tilma::host::tallyRead(open, *asked, dateTime, recorded);
+            tilma::host::tallyRead(open, *asked, dateTime, recorded,
+                                   byValue && std::strcmp(status, "E") == 0);
             return 0;
         });
     }

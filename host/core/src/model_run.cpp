@@ -3,6 +3,8 @@
 #include "tilma/host/model_run.h"
 
 #include "host_support.h"
+#include "tilma/host/field_forecast.h"
+#include "tilma/host/forecast_marks.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/met_data.h"
 #include "tilma/host/model_callbacks.h"
@@ -17,6 +19,7 @@
 #include "TILMAMOD.h"
 
 #include "tilma/archive/archive_file.h"
+#include "tilma/archive/archive_place.h"
 #include "tilma/models/model_plugin.h"
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
@@ -168,8 +171,12 @@ bool prepareArchive(int mode) {
         bool opened = false;
         {
             const WaitCursor wait;
-            opened = openArchiveForRun(archive, mode == MODEL_MODE_RUN ? 0 : 1) == 0;
+            const bool run = mode == MODEL_MODE_RUN;
+            opened = openArchiveForRun(archive, run ? 0 : 1, run && currentFieldUsesForecast()) == 0;
         }
+        if (opened && !forecastUse().problem.empty())
+            hostMessage("The run goes on without the weather forecast: " + forecastUse().problem + ".",
+                        platform::MB_ICONEXCLAMATION);
         if (opened)
             return true;
         noteProblem("the weather archive " + archive + " cannot be opened");
@@ -253,13 +260,19 @@ int runModel(int mode, void* param) {
     const bool needsWeather = mode == MODEL_MODE_RUN && !selection.archiveKey.empty() &&
                               (host.modelFlags & MODEL_FLAG_RUNS_WITHOUT_ARCHIVE) == 0;
     const bool sound = result != MODEL_RESULT_OUTPUTS || !needsWeather || weatherWasRead();
+    const std::string forecastFrom = mode == MODEL_MODE_RUN ? forecastUse().from : std::string();
+    const bool wetnessEstimated =
+        mode == MODEL_MODE_RUN && std::any_of(weatherReads().columns.begin(), weatherReads().columns.end(),
+                                              [](const ColumnReads& read) { return read.estimated > 0; });
     if (mode != MODEL_MODE_REGISTER)
         closeArchive();
     if (!sound || (result == MODEL_RESULT_OUTPUTS && !outputsWritten()))
         return 0;
-    if (result == MODEL_RESULT_OUTPUTS)
+    if (result == MODEL_RESULT_OUTPUTS) {
+        // What the weather rested on is drawn on the report: the forecast's seam, estimated wetness.
+        markRunOutputs(runOutputFile(selection.fieldKey), forecastFrom, wetnessEstimated);
         compileReport();
-    else if (mode != MODEL_MODE_REGISTER)
+    } else if (mode != MODEL_MODE_REGISTER)
         noteProblem(stoppedProblem(result));
     return result;
 }
@@ -319,6 +332,12 @@ int runModelForField(const std::string& modelStem, const std::string& fieldKey) 
             selection.archiveKey.empty() ? std::string() : dataSourceOfArchive(selection.archiveKey);
         !dataSource.empty())
         runAutoCollection(dataSource);
+    // The archive's forecast source (its "Forecast" setting) brings the forecast up to date as well.
+    if (const std::string forecastSource = selection.archiveKey.empty()
+                                               ? std::string()
+                                               : archive::archivePlace(selection.archiveKey).forecastSource;
+        !forecastSource.empty())
+        runAutoCollection(forecastSource);
 
     makeModelCurrent(selection);
     ModelMenuRecord record;

@@ -44,15 +44,18 @@ std::vector<std::string> recordNames(const std::string& path, std::string& probl
 
 } // namespace
 
+std::vector<std::string> runDataSets(const std::string& outputFile, std::string& problem) {
+    const std::filesystem::path file(outputFile);
+    if (platform::equalsNoCase(file.extension().string(), ".ODS"))
+        return {file.stem().string()};
+    return recordNames(outputFile, problem);
+}
+
 OutputCheck checkRunOutputs(const std::string& outputFile) {
     OutputCheck check;
     const std::filesystem::path file(outputFile);
     const std::string folder = file.parent_path().string();
-    std::vector<std::string> names;
-    if (platform::equalsNoCase(file.extension().string(), ".ODS"))
-        names.push_back(file.stem().string());
-    else
-        names = recordNames(outputFile, check.problem);
+    const std::vector<std::string> names = runDataSets(outputFile, check.problem);
     for (const std::string& name : names) {
         if (!check.problem.empty())
             break;

@@ -108,7 +108,7 @@ enum {
 };
 
 /* Missing-data rule kinds (Rules), as the archive library applies them. */
-enum { MODEL_RULE_USE_MEAN_DATA = 0, MODEL_RULE_INTERPOLATE = 1 };
+enum { MODEL_RULE_USE_MEAN_DATA = 0, MODEL_RULE_INTERPOLATE = 1, MODEL_RULE_ESTIMATE_FROM_HUMIDITY = 2 };
 
 /* Event types of AddEvent. */
 enum { MODEL_EVENT_PHENOLOGY = 1, MODEL_EVENT_SEVERE_WEATHER = 2, MODEL_EVENT_SPRAY = 3 };

@@ -10,7 +10,9 @@
 #include "MODSVC32.h"
 #include "TILMADB32.h"
 #include "TILMAMOD.h"
+#include "tilma/archive/archive_file.h"
 #include "tilma/host/batch_run.h"
+#include "tilma/host/model_config.h"
 #include "tilma/host/model_run.h"
 
 #include "scripted_views.h"
@@ -202,4 +204,50 @@ TEST_F(ScabRun, AStartBeforeTheArchiveKeepsEveryLineAtItsDate) {
     expectAnEarlierStartToKeepTheLines("2005/04/09 00:00:00",
                                        {{"ScabA", "-99,-99,-99"}, {"ScabB", "-99"}, {"ScabC", "-99"}}, 24,
                                        TEST_DATA_DIR);
+}
+
+// An archive without a leaf-wetness column: with "Estimate from humidity" chosen for "Leaf wet" in the
+// model's configuration the run goes on, each hour wet exactly when the humidity reaches the rule's
+// threshold, and the graphs say the wetness was estimated.
+TEST_F(ScabRun, WithoutAWetnessSensorTheWetHoursFollowTheHumidityThreshold) {
+    run(); // registers the questions
+    ASSERT_NO_FATAL_FAILURE(configure());
+    tilma::archive::Archive recorded;
+    ASSERT_EQ(tilma::archive::Archive::load(sites() + "/21.SMF", recorded), tilma::archive::kArchiveOk);
+    tilma::archive::Archive withoutSensor({"Air Temp", "Humidity", "Rainfall"});
+    const int from[] = {recorded.findColumn("Air Temp"), recorded.findColumn("Humidity"),
+                        recorded.findColumn("Rainfall")};
+    const int to[] = {0, 1, 2};
+    for (std::size_t r = 0; r < recorded.recordCount(); ++r) {
+        const double values[] = {recorded.value(r, from[0]), recorded.value(r, from[1]),
+                                 recorded.value(r, from[2])};
+        withoutSensor.putRecord(recorded.stamp(r), to, values);
+    }
+    ASSERT_TRUE(withoutSensor.save(sites() + "/21.SMF"));
+
+    const std::vector<std::string> sensor = fileLines(TEST_DATA_DIR "/ScabC.expected");
+    // The season's humidity is 98 % from 08:00 to 19:48 on 10 April and 96 % until midnight, 70 % and
+    // 60 % when dry: at 90 % the wet hours are those the sensor read; at 97 % the last four are dry.
+    for (const int threshold : {90, 97}) {
+        SCOPED_TRACE(threshold);
+        tilma::host::ModelConfig config;
+        ASSERT_EQ(tilma::host::loadModelConfig("SCABMOD", config), 1);
+        int wetness = -1;
+        for (std::size_t c = 0; c < config.columns.size(); ++c)
+            if (config.columns[c].name == "Leaf wet")
+                wetness = static_cast<int>(c);
+        config.columns[static_cast<std::size_t>(wetness)].firstRule = -1;
+        ASSERT_TRUE(config.addRule(wetness, threshold, MODEL_RULE_ESTIMATE_FROM_HUMIDITY));
+        ASSERT_TRUE(
+            tilma::host::writeModelConfigFile(tilma::host::modelConfigPath("SCABMOD"), "Scab", config));
+
+        ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+        std::vector<std::string> expected = sensor;
+        if (threshold == 97)
+            for (std::size_t hour = 20; hour < 24; ++hour)
+                expected[hour] = "0";
+        EXPECT_EQ(fileLines(sites() + "/ScabC.ODD"), expected);
+        EXPECT_NE(fileBytes(sites() + "/ScabA.ODA").find("leaf wetness estimated from humidity"),
+                  std::string::npos);
+    }
 }

@@ -141,6 +141,9 @@ private:
     std::optional<double> valueAt(int column, std::int64_t time, const MetReader* backup,
                                   const MissingDataRule* rules, int firstRule) const;
     bool hasRecordOnDay(std::int64_t dayStart) const;
+    // A leaf-wetness value estimated from the humidity at the date text's time under `rule` (100 wet,
+    // 0 dry), or nullopt without humidity then.
+    std::optional<double> wetFromHumidity(const MissingDataRule& rule, const char* date) const;
     void dayExtremes(int column, std::int64_t from, std::int64_t to, const MetReader* backup,
                      const MissingDataRule* rules, int firstRule, char* value, char* status) const;
     // Mean data of the backup archive: the column's value at the same day of year and time of day,

@@ -38,8 +38,9 @@ void fillFieldList(QListWidget* list, const FieldLists& lists) {
 
 SetupFieldsDialog::SetupFieldsDialog(QWidget* owner, FieldSetup& setup)
     : QDialog(owner), setup_(setup), farms_(new QComboBox(this)), fields_(new QListWidget(this)),
-      archives_(new QComboBox(this)) {
+      archives_(new QComboBox(this)), useForecast_(new QCheckBox(tr("Use weather &forecast"), this)) {
     setObjectName("setupFieldsDialog");
+    useForecast_->setObjectName("useForecast");
     setWindowTitle(tr("Setup Fields"));
     farms_->setObjectName("farms");
     fields_->setObjectName("fields");
@@ -52,6 +53,7 @@ SetupFieldsDialog::SetupFieldsDialog(QWidget* owner, FieldSetup& setup)
     layout->addWidget(fields_, 3, 0);
     layout->addWidget(new QLabel(tr("Met Archive:"), this), 4, 0);
     layout->addWidget(archives_, 5, 0);
+    layout->addWidget(useForecast_, 6, 0);
     auto* buttons = new QVBoxLayout;
     for (const auto& [text, name, slot] :
          {std::tuple{tr("&New"), "new", &SetupFieldsDialog::addField},
@@ -66,8 +68,8 @@ SetupFieldsDialog::SetupFieldsDialog(QWidget* owner, FieldSetup& setup)
             paste_ = button;
     }
     buttons->addStretch(1);
-    layout->addLayout(buttons, 1, 1, 5, 1);
-    layout->addWidget(setupButtonBox(this, topic::kArchiveMissing, [this] { commit(); }), 6, 0, 1, 2);
+    layout->addLayout(buttons, 1, 1, 6, 1);
+    layout->addWidget(setupButtonBox(this, topic::kArchiveMissing, [this] { commit(); }), 7, 0, 1, 2);
 
     connect(farms_, &QComboBox::currentIndexChanged, this, [this](int farm) {
         setup_.selectFarm(farm);
@@ -77,6 +79,10 @@ SetupFieldsDialog::SetupFieldsDialog(QWidget* owner, FieldSetup& setup)
     connect(archives_, &QComboBox::activated, this, [this](int index) {
         if (const int entry = currentEntry(); entry >= 0)
             setup_.setArchive(entry, linkOfComboIndex(index));
+    });
+    connect(useForecast_, &QCheckBox::clicked, this, [this](bool checked) {
+        if (const int entry = currentEntry(); entry >= 0)
+            setup_.setUsesForecast(entry, checked);
     });
 }
 
@@ -104,6 +110,11 @@ void SetupFieldsDialog::showArchive() {
     const int entry = currentEntry();
     archives_->setEnabled(entry >= 0);
     archives_->setCurrentIndex(entry >= 0 ? comboIndexOfLink(setup_.archive(entry)) : -1);
+    // A field gets its answer once it is in the register.
+    const bool saved = entry >= 0 && !setup_.entries()[static_cast<std::size_t>(entry)].key.empty() &&
+                       setup_.entries()[static_cast<std::size_t>(entry)].key[0] != '@';
+    useForecast_->setEnabled(saved);
+    useForecast_->setChecked(entry >= 0 && setup_.usesForecast(entry));
 }
 
 void SetupFieldsDialog::addField() {

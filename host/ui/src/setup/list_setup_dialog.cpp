@@ -7,6 +7,7 @@
 #include "tilma/host/plugin_setup.h"
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/setup/add_plugin_dialog.h"
+#include "tilma/host/ui/setup/archive_place_dialog.h"
 #include "tilma/host/ui/setup/name_dialogs.h"
 
 #include "tilma/platform/qt_bridge.h"
@@ -91,6 +92,11 @@ ListSetupDialog::ListSetupDialog(QWidget* owner, ListSetup& setup, ListSetupForm
         connect(button, &QPushButton::clicked, this, slot);
         button->setVisible(slot != &ListSetupDialog::renameEntry || !form_.renameTitle.isEmpty());
     }
+    // An archive's place, clock and forecast source (for archives already in the register).
+    if (dynamic_cast<ArchiveSetup*>(&setup_)) {
+        place_ = addSetupButton(this, buttons, tr("&Place..."), "place");
+        connect(place_, &QPushButton::clicked, this, &ListSetupDialog::editPlace);
+    }
     buttons->addStretch(1);
     layout->addLayout(buttons, 1, 1);
     if (!form_.comboLabel.isEmpty()) {
@@ -131,9 +137,22 @@ int ListSetupDialog::currentEntry() const {
     return ui::currentEntry(list_, setup_.shown());
 }
 
+void ListSetupDialog::editPlace() {
+    const int entry = currentEntry();
+    if (entry < 0)
+        return;
+    const SetupRecord& record = setup_.entries()[static_cast<std::size_t>(entry)];
+    ArchivePlaceDialog dialog(this, record.key, record.name, setup_.links());
+    dialog.exec();
+}
+
 void ListSetupDialog::showLink() {
     const int entry = currentEntry();
     combo_->setEnabled(entry >= 0);
+    // A new archive has no key before OK: its place is set once it is in the register.
+    if (place_)
+        place_->setEnabled(entry >= 0 && !setup_.entries()[static_cast<std::size_t>(entry)].key.empty() &&
+                           setup_.entries()[static_cast<std::size_t>(entry)].key[0] != '@');
     combo_->setCurrentIndex(entry >= 0 ? comboIndexOfLink(setup_.link(entry)) : -1);
 }
 

@@ -12,11 +12,14 @@
 // their tolerance in a unit, and each output's type as its family and an index into the family's list.
 namespace tilma::host {
 
-// Units of a rule's tolerance, in the order of the Units list.
-enum ToleranceUnit { kToleranceMinutes = 0, kToleranceHours = 1, kToleranceDays = 2 };
-inline constexpr const char* kToleranceUnitNames[] = {"Minutes", "Hours", "Days"};
+// Units of a rule's tolerance, in the order of the Units list; "%" is the humidity threshold of an
+// "Estimate from humidity" rule.
+enum ToleranceUnit { kToleranceMinutes = 0, kToleranceHours = 1, kToleranceDays = 2, kTolerancePercent = 3 };
+inline constexpr const char* kToleranceUnitNames[] = {"Minutes", "Hours", "Days", "%"};
 // Actions of a rule, in the order of the Action list (MODEL_RULE_*).
-inline constexpr const char* kRuleActionNames[] = {"Use Mean Data", "Interpolate"};
+// "Estimate from humidity" (leaf-wetness columns) keeps its humidity threshold, in %, where the others
+// keep their tolerance.
+inline constexpr const char* kRuleActionNames[] = {"Use Mean Data", "Interpolate", "Estimate from humidity"};
 
 struct Tolerance {
     int value = 1;
@@ -42,10 +45,12 @@ struct RuleRow {
 };
 
 // The rules column by column, each column's along its chain. Rules on no column's chain are left out.
+// An estimate rule's number is its threshold in %, shown as it is.
 std::vector<RuleRow> ruleRows(const ModelConfig& config);
 
 // Replaces the configuration's rules by the rows: rule i is row i, linked in front of its column's
-// chain, and then every chain is sorted by falling tolerance (sortRuleChains). A row whose column is
+// chain, and then every chain is sorted by falling tolerance (sortRuleChains). An estimate rule keeps
+// the row's number as its threshold, whatever the unit. A row whose column is
 // not in the list keeps its place among the rules but guards nothing.
 void setRuleRows(ModelConfig& config, const std::vector<RuleRow>& rows);
 

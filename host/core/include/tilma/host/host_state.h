@@ -64,8 +64,9 @@ struct HostHooks {
 
 struct HostState {
     CurrentSelection selection;
-    int modelFlags = 0;          // ModelFlags of the current model (MODEL_FLAG_*)
-    bool collectingData = false; // a data source's automatic collection is running
+    int modelFlags = 0;                      // ModelFlags of the current model (MODEL_FLAG_*)
+    bool collectingData = false;             // a data source's automatic collection is running
+    bool forecastQuestionRegistered = false; // the field question "Use weather forecast" is in the register
     HostHooks hooks;
     RunList runList;
     // The crop class of the Models menu, "group", or "#" and the model stem in direct model mode.

@@ -17,4 +17,8 @@ struct OutputCheck {
 // report holds gives a warning.
 OutputCheck checkRunOutputs(const std::string& outputFile);
 
+// The data-set names of a run output file (<field>.ODM, or the stem of a lone <field>.ODS); empty, with
+// `problem`, when the record file is missing or not a whole number of records.
+std::vector<std::string> runDataSets(const std::string& outputFile, std::string& problem);
+
 } // namespace tilma::host

@@ -2,6 +2,7 @@
 
 #include "tilma/host/register_lists.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -163,14 +164,21 @@ public:
     // Adds "Copy of <name>" to the selected farm: its index, or nothing after the duplicate message.
     std::optional<int> paste();
     bool anyDeleted() const;
+    // The field's answer to "Use weather forecast" (as changed in this dialog, else as stored), and
+    // changing it; only fields already in the register have one.
+    bool usesForecast(int entry);
+    void setUsesForecast(int entry, bool use);
 
     bool commit();
 
 private:
     bool nameTaken(const std::string& name, int except) const;
+    std::string farmKeyOf(const SetupRecord& entry) const;
 
     std::vector<ListRow> archives_;
     std::optional<SetupRecord> copied_;
+    std::map<int, bool> forecastChoices_; // by entry: read or changed answers
+    std::map<int, bool> forecastChanged_; // by entry: answers to store on commit
 };
 
 // What Select Field did with the chosen fields.

@@ -2,12 +2,14 @@
 
 #include "tilma/host/site_setup.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
 
-// Setup Fields and Select Field: a farm combo box over the list of that farm's fields.
+// Setup Fields and Select Field: a farm combo box over the list of that farm's fields; Setup Fields
+// also shows each field's archive and its answer to "Use weather forecast".
 namespace tilma::host::ui {
 
 class SetupFieldsDialog : public QDialog {
@@ -22,6 +24,7 @@ public:
     QListWidget* fields() const { return fields_; }
     QComboBox* archives() const { return archives_; }
     QPushButton* pasteButton() const { return paste_; }
+    QCheckBox* useForecast() const { return useForecast_; }
 
     void addField();
     void renameField();
@@ -41,6 +44,7 @@ private:
     QListWidget* fields_;
     QComboBox* archives_;
     QPushButton* paste_;
+    QCheckBox* useForecast_; // the field question "Use weather forecast"
 };
 
 class SelectFieldDialog : public QDialog {

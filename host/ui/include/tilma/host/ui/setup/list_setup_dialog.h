@@ -11,7 +11,8 @@
 #include <optional>
 
 // The setup window shared by farms, weather archives, data sources and models: a list of entries, for
-// archives and models a combo box with each entry's link, New, Delete, Rename, OK, Cancel and Help.
+// archives and models a combo box with each entry's link, New, Delete, Rename, OK, Cancel and Help;
+// for archives also Place..., their place, clock and forecast source.
 // Nothing is written before OK; Cancel also removes the plug-in files installed meanwhile.
 namespace tilma::host::ui {
 
@@ -50,6 +51,8 @@ public:
     void commit();
     // Closes without writing, taking the installed plug-in files away again.
     void reject() override;
+    // Archives: the current archive's place, clock and forecast source (stored on that dialog's OK).
+    void editPlace();
 
 private:
     int currentEntry() const;
@@ -60,6 +63,7 @@ private:
     ListSetupForm form_;
     QListWidget* list_;
     QComboBox* combo_;
+    QPushButton* place_ = nullptr; // archives only
 };
 
 // The setup windows of the File > Setup menu. True when a committed change deleted something.
