@@ -274,15 +274,21 @@ TEST_F(QuestionDialogs, HelpButtonsOpenHelpPagesOrExplainTheQuestion) {
         clickHelpOf(dialog, 2);
         dialog->helpButton()->click();
         pages << shownPage(dialog);
+        // F1 in the grid shows the dialog's help as its Help button does.
+        delete dialog->findChild<QTextBrowser*>("helpBrowser")->window();
+        QApplication::setActiveWindow(dialog);
+        QTest::keyClick(dialog->grid(), Qt::Key_F1);
+        pages << shownPage(dialog);
         dialog->cancelButton()->click();
     });
     TDB_QueryInfo(0, nullptr, 2, 3, "A\tB\tC", nullptr, nullptr, nullptr);
-    EXPECT_EQ(pages, QStringList({"5.html Row spacing", "19.html Questions"}));
+    EXPECT_EQ(pages, QStringList({"5.html Row spacing", "19.html Questions", "19.html Questions"}));
     ASSERT_EQ(boxes_.shown().size(), 2u);
     EXPECT_EQ(boxes_.shown()[0].text, "Who runs the field");
     EXPECT_EQ(boxes_.shown()[0].caption, "Question Help");
     EXPECT_EQ(boxes_.shown()[0].type, p::MB_OK | p::MB_ICONINFORMATION);
-    EXPECT_EQ(boxes_.shown()[1].text, "Unable to show help information.");
+    EXPECT_EQ(boxes_.shown()[1].text,
+              "There is no help page for topic 1 of NOPE.CHM: the Help folder does not hold its pages.");
     EXPECT_EQ(boxes_.shown()[1].caption, "SpreadQuickHelp Error");
 
     // A dialog whose help file is missing says so, naming the kind of help file.

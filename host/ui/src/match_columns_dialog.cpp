@@ -12,6 +12,7 @@
 #include "tilma/host/ui/match_link.h"
 
 #include "tilma/models/model_plugin.h"
+#include "tilma/platform/help_key.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/qt_bridge.h"
 
@@ -129,6 +130,7 @@ MatchColumnsDialog::MatchColumnsDialog(const MatchRequest& request)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { openHelp(this, kHelpFile, topic::kMatchColumns); });
+    platform::bindHelpKey(this, help);
     connect(sources_, &QListWidget::itemClicked, this, &MatchColumnsDialog::sourceClicked);
     connect(archives_, &QListWidget::itemClicked, this, &MatchColumnsDialog::archiveClicked);
     connect(models_, &QListWidget::itemDoubleClicked, this,
