@@ -8,6 +8,7 @@
 #include "tilma/host/launch.h"
 #include "tilma/host/model_callbacks.h"
 #include "tilma/host/model_run.h"
+#include "tilma/host/remembered_choices.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/match_columns_dialog.h"
 #include "tilma/host/ui/pictures.h"
@@ -91,6 +92,9 @@ std::optional<int> HostSession::start(const std::string& commandLine, bool minim
     char farm[kFarmKeyCapacity] = "";
     platform::readProfileString(kSettingsFile, "Defaults", "Farm", "", farm, sizeof farm);
     host.selection.farmKey = farm;
+    // The field and model of the last session come back, unless the command line asks for a choice.
+    if (launch->mode != StartMode::RunFile && !launch->selectFirstModel)
+        window_->restoreSelection();
     registerFileTypes(tilmaDirectory(TRH_DIR_HOME));
     if (minimised)
         window_->showMinimized();
@@ -131,7 +135,7 @@ int HostSession::finish() {
     directModel_.reset();
     TDB_DisconnectFromDatabase();
     deleteRunFiles(true);
-    platform::writeProfileString(kSettingsFile, "Defaults", "Farm", hostState().selection.farmKey);
+    rememberSelection(hostState().selection);
     return exitCode;
 }
 
