@@ -23,11 +23,26 @@ constexpr char kUsage[] =
     "  SMFTOOL export ARCHIVE.SMF [TEXT.csv]\n"
     "      write the archive as comma-separated text (to standard output without TEXT.csv)\n"
     "  SMFTOOL import TEXT.csv ARCHIVE.SMF [--column SOURCE[=NAME]]... [--merge]\n"
-    "      make an archive from comma-separated text: a header line of column names, then a stamp\n"
-    "      (YYYY-MM-DD HH:MM, YYYY/MM/DD HH:MM:SS or a date alone) and the values on each line.\n"
-    "      --column takes only the named columns, renamed when NAME is given; --merge adds the\n"
-    "      records to an existing archive instead of replacing it, each column into the archive's\n"
-    "      column of that name (case does not count); a column it lacks is added, with a warning.\n";
+    "      make an archive from text: a header line of column names, then a stamp and the values on\n"
+    "      each line. --column takes only the named columns, renamed when NAME is given; --merge adds\n"
+    "      the records to an existing archive instead of replacing it, each column into the archive's\n"
+    "      column of that name (case does not count); a column it lacks is added, with a warning.\n"
+    "\n"
+    "Text accepted by import:\n"
+    "  separators  comma, semicolon or tab: the one that splits the header line into the most\n"
+    "              fields (a comma on a tie); with a semicolon or tab, 12,5 is a decimal comma\n"
+    "  dates       year first: 2013-04-01, 2013/04/01, 2013.04.01\n"
+    "              day first: 01/04/2013, 1.4.2013, 01-04-13 (a two-digit year is 20yy)\n"
+    "              month first: 4/1/2013, when a day above 12 in the file shows the order\n"
+    "  times       after the date, a blank or T between: 13:00, 13:00:00, 13:00:00.250 (fractions\n"
+    "              dropped), 1:00 PM, 24:00 (the next day's 00:00), a trailing Z; or a time alone\n"
+    "              in the column after the date; a date alone is its midnight\n"
+    "\n"
+    "An archive made here serves a field as one TILMA filled itself:\n"
+    "  1. File > Setup > Met Data Archives...: New, a name such as North Station (the archive's key\n"
+    "     is the name in capitals without blanks and * , . : ; ? / \\ : NORTHSTATION)\n"
+    "  2. SMFTOOL import weather.csv <TILMA Home>/SITES/NORTHSTATION.SMF (or copy the archive there)\n"
+    "  3. File > Setup > Fields...: choose the field, then North Station as its archive\n";
 
 const char* codeText(int code) {
     switch (code) {
