@@ -227,7 +227,11 @@ void MatchColumnsDialog::drawPairLines() {
         if (!sources_->viewport()->rect().contains(source.center()) ||
             !archives_->viewport()->rect().contains(archive.center()))
             continue;
-        lines << QLine(sources_->viewport()->mapTo(this, QPoint(source.right(), source.center().y())),
+        // From just after the source's name, so that the line visibly joins the two names.
+        const int nameEnd = std::min(
+            source.right(),
+            source.left() + sources_->fontMetrics().horizontalAdvance(sources_->item(i)->text()) + 8);
+        lines << QLine(sources_->viewport()->mapTo(this, QPoint(nameEnd, source.center().y())),
                        archives_->viewport()->mapTo(this, QPoint(archive.left(), archive.center().y())));
     }
     link_->setPairLines(lines);
