@@ -92,9 +92,6 @@ std::optional<int> HostSession::start(const std::string& commandLine, bool minim
     char farm[kFarmKeyCapacity] = "";
     platform::readProfileString(kSettingsFile, "Defaults", "Farm", "", farm, sizeof farm);
     host.selection.farmKey = farm;
-    // The field and model of the last session come back, unless the command line asks for a choice.
-    if (launch->mode != StartMode::RunFile && !launch->selectFirstModel)
-        window_->restoreSelection();
     registerFileTypes(tilmaDirectory(TRH_DIR_HOME));
     if (minimised)
         window_->showMinimized();
@@ -103,6 +100,9 @@ std::optional<int> HostSession::start(const std::string& commandLine, bool minim
     registerProgressWindow();
     // The database library asks the models' questions in the host's dialogs.
     db::ui::installDialogs();
+    // The field and model of the last session come back, unless the command line asks for a choice.
+    if (launch->mode != StartMode::RunFile && !launch->selectFirstModel)
+        window_->restoreSelection();
     // Weather transfer: its archive and file dialogs, and the data sources' automatic collection when
     // it is due.
     installTransferDialogs();
