@@ -1,5 +1,5 @@
 -- What a new register holds: the model classes, the models that come with the suite under their
--- classes, and the data source for text files.
+-- classes, and the two data sources that come with it (text files and TOA5 station files).
 
 INSERT INTO [Model Classes] ([ID]) VALUES ('System'), ('All'), ('Fruit'), ('Root');
 
@@ -19,4 +19,4 @@ INSERT INTO [Models] ([ID], [NAME], [CLASS]) VALUES
     ('~TASK3', 'Report Medium: Standard Viewer', 'System'),
     ('~TASK4', 'Report Medium: HTML', 'System');
 
-INSERT INTO [Data Sources] ([ID], [NAME]) VALUES ('TEXTLOG32', 'Text Files');
+INSERT INTO [Data Sources] ([ID], [NAME]) VALUES ('TEXTLOG32', 'Text Files'), ('TOA5LOG', 'TOA5 Station File');

@@ -278,3 +278,31 @@ TEST(SmfTool, ARepeatedStampKeepsItsFirstLineAndIsSaid) {
     EXPECT_NE(smftool({"header", folder + "/S.SMF"}).out.find("Column 1:      Air\\x1B[2JTemp\n"),
               std::string::npos);
 }
+
+// --help names every stamp form and separator import reads, and each form it names reads as the same
+// record; it tells how the archive then serves a field.
+TEST(SmfTool, TheHelpListsTheFormsImportReads) {
+    const ToolRun help = smftool({"--help"});
+    EXPECT_EQ(help.code, 0);
+    const std::string folder = freshScratchFolder("help-forms");
+    const struct {
+        const char* stamp;
+        const char* separator;
+        const char* named; // how --help writes the form
+    } forms[] = {
+        {"2013-04-01 13:00", ",", "2013-04-01"},    {"2013/04/01 13:00:00", ";", "2013/04/01"},
+        {"2013.04.01T13:00Z", "\t", "2013.04.01"},  {"01/04/2013 1:00 PM", ",", "1:00 PM"},
+        {"1.4.2013 13:00:00.250", ";", "1.4.2013"}, {"01-04-13 13:00", ",", "01-04-13"},
+    };
+    for (const auto& form : forms) {
+        EXPECT_NE(help.out.find(form.named), std::string::npos) << form.named;
+        writeBytes(folder + "/in.csv", std::string("stamp") + form.separator + "Air Temp\n" + form.stamp +
+                                           form.separator + "12\n");
+        ASSERT_EQ(smftool({"import", folder + "/in.csv", folder + "/A.SMF"}).code, 0) << form.stamp;
+        EXPECT_EQ(smftool({"export", folder + "/A.SMF"}).out, "stamp,Air Temp\n2013/04/01 13:00:00,12\n")
+            << form.stamp;
+    }
+    for (const char* told : {"comma, semicolon or tab", "decimal comma", "24:00", "SITES/",
+                             "File > Setup > Met Data Archives", "File > Setup > Fields"})
+        EXPECT_NE(help.out.find(told), std::string::npos) << told;
+}

@@ -52,9 +52,9 @@ TEST(InitDb, CreatesTheWholeSchemaWithTheSeed) {
               "id,next run,last run,frequency,farmid,fieldid,cropid,modelid,action\n");
     EXPECT_EQ(query(r, "SELECT ID, CLASS FROM Models WHERE CLASS<>'System' ORDER BY ID; SELECT COUNT(*) FROM "
                        "Models WHERE CLASS='System' AND ID IN ('~TASK1', '~TASK2', '~TASK3', '~TASK4'); "
-                       "SELECT ID FROM [Data Sources]"),
+                       "SELECT ID FROM [Data Sources] ORDER BY ID"),
               "BEETSOW|Root\nFIREMOD|Fruit\nMILDMOD|Fruit\nNECTMOD|Fruit\nPSYLLID|Fruit\nSCABMOD|"
-              "Fruit\n4\nTEXTLOG32\n");
+              "Fruit\n4\nTEXTLOG32\nTOA5LOG\n");
     EXPECT_NE(init.ini().find("[TILMA32 Database]\n"), std::string::npos);
     EXPECT_NE(init.ini().find("Database=" + r.database + "\n"), std::string::npos);
 }

@@ -32,7 +32,9 @@ TEST_F(Lists, SeededModelsClassesAndSources) {
     EXPECT_EQ(TDB_ListTable(13, out, &count), 1);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(TDB_ListTable(8, out, &count), 1);
-    EXPECT_STREQ(out, "TEXTLOG32\tText Files\t");
+    EXPECT_EQ(count, 2) << "both data sources that come with the suite";
+    EXPECT_NE(std::string(out).find("TEXTLOG32\tText Files\t"), std::string::npos) << out;
+    EXPECT_NE(std::string(out).find("TOA5LOG\tTOA5 Station File\t"), std::string::npos) << out;
     EXPECT_EQ(TDB_ListAllTable(12, out, &count), 1);
     EXPECT_EQ(count, 10) << "the six models and the scheduler's four system actions";
     EXPECT_EQ(std::string(out).substr(0, 25), "~TASK2\tExit TILMA\tSystem\t");

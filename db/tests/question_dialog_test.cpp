@@ -1,4 +1,5 @@
 #include "TILMADB32.h"
+#include "answer_delegate.h"
 #include "answer_grid.h"
 #include "dialog_fixture.h"
 #include "question_dialog.h"
@@ -7,6 +8,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -101,6 +104,57 @@ TEST_F(QuestionDialogs, EditEveryAnswerTypeAndStoreWhatTheGridShows) {
     ASSERT_EQ(TDB_QuickInfo(2, "PLANTED", stored, sizeof stored), 1);
     EXPECT_STREQ(stored, "2005/04/20 00:00:00") << "read back as a date text";
     EXPECT_EQ(firstCall("CheckStatus"), "CheckStatus 0 |||2.50|0||||");
+}
+
+// A date cell reads what it shows and the usual day-first and year-first forms; what it cannot read
+// keeps the editor open with the text, and says how to type a date. The calendar of an empty date
+// opens on the season's start (the first date of the dialog); a list drops down on the first click.
+TEST_F(QuestionDialogs, DatesAreTypedAsTheyAreShownAndListsDropDownOnTheFirstClick) {
+    ASSERT_EQ(TDB_Register(2, "Start", "Start date", "", "", 5, 0, 0, 0), 1);
+    ASSERT_EQ(TDB_Register(2, "Finish", "Finish date", "", "", 5, 0, 0, 0), 1);
+    ASSERT_EQ(TDB_Register(2, "Variety", "Main variety", "", "", 7, 0, 0, 0), 1);
+    ASSERT_EQ(TDB_Register(2, "Variety", "Gala\tCox\tBramley", "", "", 1007, 0, 0, 0), 1);
+    ASSERT_EQ(TDB_SetInfo(2, "Start", "2014/03/01 00:00:00"), 1);
+    QStringList read;
+    QString kept, tip;
+    bool stayedOpen = false, dropped = false;
+    QDate ownStart, emptyStart;
+    whenShown<QuestionDialog>([&](QuestionDialog* dialog) {
+        AnswerGrid* grid = dialog->grid();
+        QuestionGridModel* model = dialog->gridModel();
+        const QModelIndex start = model->indexOf(Part::Answer, 0);
+        const QModelIndex finish = model->indexOf(Part::Answer, 1);
+        ownStart = grid->calendarStart(start);
+        emptyStart = grid->calendarStart(finish);
+        for (const char* typed : {"7 Apr 2014", "07/04/2014", "2014-04-07", "7.4.2014"}) {
+            ASSERT_NO_FATAL_FAILURE(typeInto(grid, finish, typed));
+            read << model->value(1);
+        }
+        ASSERT_NO_FATAL_FAILURE(typeInto(grid, finish, "April the 7th"));
+        auto* line = qobject_cast<QLineEdit*>(grid->indexWidget(finish));
+        stayedOpen = line != nullptr;
+        if (line) {
+            kept = line->text();
+            tip = line->toolTip();
+            QTest::keyClick(line, Qt::Key_Escape);
+        }
+        read << model->value(1);
+
+        clickCell(grid, model->indexOf(Part::Answer, 2));
+        auto* list = qobject_cast<QComboBox*>(grid->indexWidget(model->indexOf(Part::Answer, 2)));
+        dropped = list && list->view()->isVisible();
+        if (list)
+            list->hidePopup();
+        dialog->cancelButton()->click();
+    });
+    TDB_QueryInfo(0, nullptr, 2, 3, "Start\tFinish\tVariety", nullptr, nullptr, nullptr);
+    EXPECT_EQ(ownStart, QDate(2014, 3, 1));
+    EXPECT_EQ(emptyStart, QDate(2014, 3, 1));
+    EXPECT_EQ(read, QStringList({"04072014", "04072014", "04072014", "04072014", "04072014"}));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(kept, "April the 7th");
+    EXPECT_EQ(tip, kDateForms);
+    EXPECT_TRUE(dropped);
 }
 
 // Which checks OK makes depends on the flags; a refused OK keeps the dialog open and stores nothing.
@@ -274,15 +328,21 @@ TEST_F(QuestionDialogs, HelpButtonsOpenHelpPagesOrExplainTheQuestion) {
         clickHelpOf(dialog, 2);
         dialog->helpButton()->click();
         pages << shownPage(dialog);
+        // F1 in the grid shows the dialog's help as its Help button does.
+        delete dialog->findChild<QTextBrowser*>("helpBrowser")->window();
+        QApplication::setActiveWindow(dialog);
+        QTest::keyClick(dialog->grid(), Qt::Key_F1);
+        pages << shownPage(dialog);
         dialog->cancelButton()->click();
     });
     TDB_QueryInfo(0, nullptr, 2, 3, "A\tB\tC", nullptr, nullptr, nullptr);
-    EXPECT_EQ(pages, QStringList({"5.html Row spacing", "19.html Questions"}));
+    EXPECT_EQ(pages, QStringList({"5.html Row spacing", "19.html Questions", "19.html Questions"}));
     ASSERT_EQ(boxes_.shown().size(), 2u);
     EXPECT_EQ(boxes_.shown()[0].text, "Who runs the field");
     EXPECT_EQ(boxes_.shown()[0].caption, "Question Help");
     EXPECT_EQ(boxes_.shown()[0].type, p::MB_OK | p::MB_ICONINFORMATION);
-    EXPECT_EQ(boxes_.shown()[1].text, "Unable to show help information.");
+    EXPECT_EQ(boxes_.shown()[1].text,
+              "There is no help page for topic 1 of NOPE.CHM: the Help folder does not hold its pages.");
     EXPECT_EQ(boxes_.shown()[1].caption, "SpreadQuickHelp Error");
 
     // A dialog whose help file is missing says so, naming the kind of help file.

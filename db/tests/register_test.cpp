@@ -95,7 +95,7 @@ TEST_F(Archives, IdsAreUniqueAndTheCursorWalksADataSourcesArchives) {
 TEST_F(Archives, DataSourcesAndModels) {
     EXPECT_EQ(TDB_AddLogger("DAVIS", "Davis Station"), 1);
     EXPECT_EQ(TDB_DeleteLogger("DAVIS"), 1);
-    EXPECT_EQ(sql("SELECT ID FROM [Data Sources]"), "TEXTLOG32\n");
+    EXPECT_EQ(sql("SELECT ID FROM [Data Sources] ORDER BY ID"), "TEXTLOG32\nTOA5LOG\n");
 
     EXPECT_EQ(TDB_AddModel("PESTX", "Pest X"), 1);
     EXPECT_EQ(TDB_AttachClassToModel("PESTX", "Fruit"), 1);
@@ -201,7 +201,7 @@ TEST_F(Fields, ArgumentsCannotChangeWhichRowsAStatementTouches) {
     EXPECT_EQ(sql("SELECT COUNT(*) FROM Farms; SELECT COUNT(*) FROM Fields; SELECT COUNT(*) FROM [Met Data "
                   "Archives] WHERE LOGGER IS NULL; SELECT COUNT(*) FROM [Data Sources]; SELECT COUNT(*) FROM "
                   "Models"),
-              "1\n3\n1\n1\n10\n");
+              "1\n3\n1\n2\n10\n");
 }
 
 class MatchFile : public RegisterTest {

@@ -2,6 +2,8 @@
 
 #include "cell_format.h"
 
+#include "tilma/platform/drop_down_cells.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QTimeEdit>
+#include <QToolTip>
 
 namespace tilma::db::ui {
 
@@ -18,6 +21,7 @@ namespace {
 constexpr int kButtonSize = 24;
 constexpr int kCellMargin = 2;
 constexpr int kMinimumRowHeight = 28;
+constexpr const char* kDateCellProperty = "dateCell";
 
 CellFormat formatOf(const QModelIndex& index) {
     return index.data(FormatRole).value<CellFormat>();
@@ -89,7 +93,38 @@ bool isActivation(const QEvent* event, const QRect& area) {
     return false;
 }
 
+// A key or focus change that ends the editing of a cell.
+bool endsEditing(const QEvent* event) {
+    if (event->type() == QEvent::FocusOut)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
 } // namespace
+
+bool AnswerDelegate::eventFilter(QObject* object, QEvent* event) {
+    // A date that cannot be read does not end the editing: the editor keeps the text and says how a
+    // date is typed (leaving it would silently restore the old date).
+    auto* line = qobject_cast<QLineEdit*>(object);
+    if (line && endsEditing(event) && line->property(kDateCellProperty).isValid()) {
+        const auto cell = line->property(kDateCellProperty).value<QPersistentModelIndex>();
+        auto* model = const_cast<QAbstractItemModel*>(cell.model());
+        if (cell.isValid() && model && !line->text().trimmed().isEmpty() &&
+            !model->setData(cell, line->text(), Qt::EditRole)) {
+            line->setToolTip(QString::fromLatin1(kDateForms));
+            line->setStyleSheet("QLineEdit { background: #ffe8e0; }");
+            if (line->isVisible())
+                QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())), line->toolTip(), line);
+            if (event->type() == QEvent::KeyPress)
+                line->selectAll();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
 
 QWidget* AnswerDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                       const QModelIndex& index) const {
@@ -123,8 +158,11 @@ QWidget* AnswerDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         if (format.kind == CellKind::Real)
             line->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(R"(-?\d*\.?\d*([eE][-+]?\d*)?)"), line));
-        if (format.kind == CellKind::Date)
+        if (format.kind == CellKind::Date) {
             line->setPlaceholderText("dd/mm/yyyy");
+            // The cell the editor writes to, for the check of what was typed before it closes.
+            line->setProperty(kDateCellProperty, QVariant::fromValue(QPersistentModelIndex(index)));
+        }
         return line;
     }
     default:
@@ -218,6 +256,10 @@ bool AnswerDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const
             return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
         }
         return event->type() == QEvent::MouseButtonDblClick;
+    case CellKind::List:
+        // The drop-down opens on the first click, as a drop-down box does.
+        return platform::dropDownOnClick(event, option, index) ||
+               QStyledItemDelegate::editorEvent(event, model, option, index);
     default:
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     }

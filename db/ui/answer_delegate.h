@@ -4,8 +4,11 @@
 
 // Paints and edits every kind of cell of the library's grids (see CellFormat): buttons, check boxes
 // and drop-down lists are drawn in the cell; texts, numbers, dates and times are typed into an
-// editor, and what was typed goes into the model in grid form.
+// editor, and what was typed goes into the model in grid form. A date that cannot be read keeps its
+// editor open with the text, whose tip names the forms a date is typed in (kDateForms).
 namespace tilma::db::ui {
+
+inline constexpr const char* kDateForms = "Type the date as 7 Apr 2014, 07/04/2014 or 2014-04-07.";
 
 class AnswerDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -25,6 +28,7 @@ signals:
     void buttonClicked(const QModelIndex& index);
 
 protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
 };

@@ -20,6 +20,24 @@ AnswerGrid::AnswerGrid(TabMode mode, QWidget* parent)
     connect(delegate_, &AnswerDelegate::buttonClicked, this, &AnswerGrid::buttonClicked);
 }
 
+QDate AnswerGrid::calendarStart(const QModelIndex& index) const {
+    const QDate own = dateFromGrid(index.data(Qt::EditRole).toString());
+    if (own.isValid())
+        return own;
+    // An empty date opens on the first date the dialog holds: the season's start, which models ask
+    // before its other dates. Only a dialog without any date opens on today.
+    const QAbstractItemModel* cells = model();
+    for (int row = 0; cells && row < cells->rowCount(); ++row)
+        for (int column = 0; column < cells->columnCount(); ++column) {
+            const QModelIndex cell = cells->index(row, column);
+            if (cell.data(FormatRole).value<CellFormat>().kind != CellKind::Date)
+                continue;
+            if (const QDate date = dateFromGrid(cell.data(Qt::EditRole).toString()); date.isValid())
+                return date;
+        }
+    return QDate::currentDate();
+}
+
 void AnswerGrid::openCalendar(const QModelIndex& index) {
     auto* popup = new QFrame(this, Qt::Popup);
     popup->setAttribute(Qt::WA_DeleteOnClose);
@@ -29,8 +47,7 @@ void AnswerGrid::openCalendar(const QModelIndex& index) {
     auto* calendar = new QCalendarWidget(popup);
     calendar->setObjectName("answerCalendar");
     calendar->setGridVisible(true);
-    const QDate current = dateFromGrid(index.data(Qt::EditRole).toString());
-    calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
+    calendar->setSelectedDate(calendarStart(index));
     layout->addWidget(calendar);
     const QPersistentModelIndex cell(index);
     const auto pick = [this, popup, cell](QDate date) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QTableView>
 
 // The grid of the library's dialogs: a table view with the answer delegate, a calendar for date
@@ -19,8 +20,10 @@ public:
     AnswerDelegate* answerDelegate() const { return delegate_; }
     using QTableView::edit;
 
-    // Shows the calendar of a date cell; the date picked goes into the cell.
+    // Shows the calendar of a date cell; the date picked goes into the cell. It opens on the cell's
+    // date, else on the first date of the grid (the season's start), else on today.
     void openCalendar(const QModelIndex& index);
+    QDate calendarStart(const QModelIndex& index) const;
     // Puts what the open editor holds into its cell and closes it. Return commits an editor only once
     // control is back in the event loop, so a button that acts on the answers calls this first.
     void finishEditing();

@@ -5,6 +5,8 @@
 #include "dialog_support.h"
 #include "help_texts.h"
 
+#include "tilma/platform/help_key.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -113,6 +115,7 @@ CustomDialog::CustomDialog(client::Table session, QWidget* owner)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this,
             [this] { showDialogHelp(this, helpReference_, kQuestionDialogHelpTopic); });
+    platform::bindHelpKey(this, help);
     setTabOrder(grid_, ok);
 }
 

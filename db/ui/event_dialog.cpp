@@ -5,6 +5,7 @@
 #include "help_texts.h"
 #include "question_grid_model.h"
 
+#include "tilma/platform/help_key.h"
 #include "tilma/platform/message_box.h"
 
 #include <QHBoxLayout>
@@ -91,6 +92,7 @@ EventDialog::EventDialog(client::Events session, QWidget* owner) : QDialog(owner
     connect(close, &QPushButton::clicked, this, &EventDialog::reject);
     connect(help, &QPushButton::clicked, this,
             [this] { showDialogHelp(this, session_.helpReference(), kEventDialogHelpTopic); });
+    platform::bindHelpKey(this, help);
     connect(answers_, &AnswerGrid::buttonClicked, this, [this](const QModelIndex& index) {
         const auto cell = answerModel_->cellAt(index);
         if (cell.part == QuestionGridModel::Part::Help)

@@ -33,8 +33,8 @@ bool show(QWidget* owner, const p::HelpReference& reference) {
 void showQuestionHelp(QWidget* owner, const std::string& help) {
     if (const auto reference = p::parseHelpReference(help)) {
         if (!show(owner, *reference))
-            p::messageBox(owner, "Unable to show help information.", "SpreadQuickHelp Error",
-                          p::MB_OK | p::MB_ICONEXCLAMATION);
+            p::messageBox(owner, p::missingHelpMessage(reference->file, reference->topic).c_str(),
+                          "SpreadQuickHelp Error", p::MB_OK | p::MB_ICONEXCLAMATION);
         return;
     }
     p::messageBox(owner, help.c_str(), "Question Help", p::MB_OK | p::MB_ICONINFORMATION);
@@ -44,7 +44,7 @@ void showDialogHelp(QWidget* owner, const std::string& helpReference, int defaul
     const auto reference =
         p::parseHelpReference(helpReference).value_or(p::HelpReference{kSuiteHelpFile, defaultTopic});
     if (!show(owner, reference))
-        p::messageBox(owner, "Unable to show help information.",
+        p::messageBox(owner, p::missingHelpMessage(reference.file, reference.topic).c_str(),
                       isOldHelpFile(reference.file) ? "QuestionsHelp Error WinHelp"
                                                     : "QuestionsHelp Error HTMLHelp",
                       p::MB_OK | p::MB_ICONEXCLAMATION);

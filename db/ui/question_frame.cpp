@@ -4,6 +4,7 @@
 #include "dialog_support.h"
 #include "help_texts.h"
 
+#include "tilma/platform/help_key.h"
 #include "tilma/platform/message_box.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ QuestionFrame::QuestionFrame(client::Questions session, QWidget* owner)
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(help_, &QPushButton::clicked, this,
             [this] { showDialogHelp(this, helpReference_, kQuestionDialogHelpTopic); });
+    platform::bindHelpKey(this, help_);
     connect(grid_, &AnswerGrid::buttonClicked, this, &QuestionFrame::buttonClicked);
     setTabOrder(grid_, ok_);
     setTabOrder(ok_, cancel_);

@@ -94,7 +94,7 @@ void pickInCombo(QComboBox* combo, const QString& text) {
 
 void prepareHostStart() {
     setenv("XDG_DATA_HOME", (std::string(std::getenv("TILMA_TEST_SCRATCH")) + "/xdg").c_str(), 1);
-    for (const char* section : {"Position", "MaxPosition", "Defaults"})
+    for (const char* section : {"Position", "MaxPosition", "Defaults", "Last Fields"})
         platform::deleteProfileSection("TILMA.INI", section);
     for (const char* key : {"AutoCheckLoggers", "LastAutoCheckLoggers"})
         platform::writeProfileString("TILMA.INI", "TILMA", key, std::nullopt);

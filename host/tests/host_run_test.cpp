@@ -244,4 +244,12 @@ TEST_F(HostRunTest, TheReportsMenuListsTheRegistersReportsAndOpensThemInTheChose
     ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kAllReports));
     EXPECT_EQ(started_.back(), test::dir(TRH_DIR_OUTPUTS) + "/WEBREPORT32.EXE --index");
     EXPECT_EQ(opened_.back(), allReportsPath());
+
+    // Without a browser the index cannot show: a box says so and names the page.
+    hostState().hooks.openDocument = [](const std::string&, const std::string&) {
+        return kStartNoAssociation;
+    };
+    boxes_.clear();
+    ASSERT_NO_FATAL_FAILURE(test::choose(window_, command::kAllReports));
+    EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{kNoBrowserMessage + allReportsPath() + "."}));
 }

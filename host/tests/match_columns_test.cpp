@@ -1,6 +1,7 @@
 #include "gui_test_support.h"
 #include "host_test_support.h"
 
+#include "tilma/host/column_pairing.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/match_table.h"
 #include "tilma/host/ui/match_columns_dialog.h"
@@ -298,4 +299,50 @@ TEST_F(MatchColumnsTest, AnUnreadableHeaderFileLeavesTheSourceListEmpty) {
     EXPECT_EQ(boxes_.shown()[0].text, "Unable to read the variables supplied by the data source.");
     EXPECT_EQ(boxes_.shown()[0].caption, "TILMA Match Columns");
     EXPECT_EQ(boxes_.shown()[0].type, tilma::platform::MB_ICONHAND);
+}
+
+// Columns whose names differ only in case, blanks and units stand side by side when the dialog opens;
+// "Lines" draws a line for each pair in view, and every move of an entry is said.
+TEST_F(MatchColumnsTest, AlikeNamesArePairedOnOpeningAndTheLinesShowThePairs) {
+    offer("TIMESTAMP\r\nrain_mm\r\nAIR_TEMP (C)\r\nRH %\r\nBattV\r\n",
+          "Air Temp\r\nHumidity\r\nRainfall\r\n");
+    auto dialog = open();
+    EXPECT_EQ(items(dialog->sourceColumns()),
+              (QStringList{"AIR_TEMP (C)", "TIMESTAMP", "rain_mm", "RH %", "BattV"}));
+    EXPECT_EQ(items(dialog->archiveColumns()), (QStringList{"Air Temp", "Humidity", "Rainfall"}));
+    EXPECT_EQ(dialog->statusText(),
+              "1 pair of columns with alike names was made: it stands at the top of both lists.");
+    // One line per pair whose two entries are in view, from the source entry to the archive entry.
+    const QList<QLine> lines = dialog->link()->pairLines();
+    ASSERT_EQ(lines.size(), 3);
+    const QRect first = dialog->sourceColumns()->visualItemRect(dialog->sourceColumns()->item(0));
+    EXPECT_EQ(lines[0].p1().y(),
+              dialog->sourceColumns()->viewport()->mapTo(dialog.get(), first.center()).y());
+    EXPECT_LT(lines[0].p1().x(), lines[0].p2().x());
+    dialog->linesBox()->setChecked(false);
+    EXPECT_TRUE(dialog->link()->pairLines().isEmpty());
+
+    click(dialog->sourceColumns(), "RH %");
+    EXPECT_EQ(dialog->statusText(),
+              "'RH %' waits for its archive column: click one in the Archive Columns list.");
+    click(dialog->archiveColumns(), "Humidity");
+    EXPECT_EQ(dialog->statusText(),
+              "'RH %' and 'Humidity' are now pair 1: both moved to the top of their lists.");
+    EXPECT_EQ(items(dialog->sourceColumns()).first(), "RH %");
+
+    // The names as pairing compares them.
+    const struct {
+        const char* name;
+        const char* key;
+    } keys[] = {{"Air Temp (C)", "airtemp"},
+                {"air_temp", "airtemp"},
+                {"AIRTEMP", "airtemp"},
+                {"Rain [mm]", "rain"},
+                {"Rain_mm", "rain"},
+                {"Leaf wet", "leafwet"},
+                {"Temp degC", "temp"},
+                {"C", "c"},
+                {"RH %", "rh"}};
+    for (const auto& k : keys)
+        EXPECT_EQ(nameKey(k.name), k.key) << k.name;
 }

@@ -347,3 +347,19 @@ TEST_F(ModelConfigDialogTest, AReadOnlyFileShowsTheReasonAndStaysAsItWas) {
     EXPECT_EQ(test::fileBytes(path_), before);
     EXPECT_FALSE(fs::exists(path_ + ".tmp"));
 }
+
+// A drop-down cell drops its list down on the first click, on both pages.
+TEST_F(ModelConfigDialogTest, DropDownCellsOpenOnTheFirstClick) {
+    auto outputsPage = open(ModelConfigDialog::kOutputPage);
+    auto rulesPage = open(ModelConfigDialog::kMissingDataPage);
+    for (const auto& [grid, column] : {std::pair{outputsPage->outputsGrid(), int(kType)},
+                                       std::pair{rulesPage->rulesGrid(), int(kAction)}}) {
+        grid->setCurrentCell(0, 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(0, column)).center());
+        auto* list = qobject_cast<QComboBox*>(grid->cellWidget(0, column));
+        ASSERT_NE(list, nullptr) << column;
+        EXPECT_TRUE(list->view()->isVisible()) << column;
+        list->hidePopup();
+    }
+}

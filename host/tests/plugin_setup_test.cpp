@@ -78,7 +78,7 @@ TEST_F(PluginSetupTest, DataSourcesComeFromTheLoggersFolderOfTheChosenDiskByThei
     ASSERT_TRUE(sources.install(found->folder, found->plugins[0]));
     ASSERT_TRUE(sources.commit());
     EXPECT_EQ(sql("SELECT ID || ':' || NAME FROM [Data Sources] ORDER BY ID"),
-              "NEWLOG:Station Files\nTEXTLOG32:Text Files\n");
+              "NEWLOG:Station Files\nTEXTLOG32:Text Files\nTOA5LOG:TOA5 Station File\n");
     sources.cancel(); // after OK nothing is undone
     EXPECT_TRUE(fs::exists(loggers() + "/NEWLOG.DLL"));
     EXPECT_TRUE(boxes_.shown().empty());
@@ -86,7 +86,7 @@ TEST_F(PluginSetupTest, DataSourcesComeFromTheLoggersFolderOfTheChosenDiskByThei
     // A plug-in that is gone from the disk by the time it is installed is not listed.
     fs::remove(disk() + "/LOGGERS32/textlog32.dll");
     EXPECT_FALSE(sources.install(found->folder, found->plugins[1]));
-    EXPECT_EQ(sources.entries().size(), 2u);
+    EXPECT_EQ(sources.entries().size(), 3u); // the two of the register and the one installed
 }
 
 TEST_F(PluginSetupTest, ARegisteredDataSourceIsOverwrittenOnlyWhenTheUserSaysSo) {
@@ -113,7 +113,8 @@ TEST_F(PluginSetupTest, ARegisteredDataSourceIsOverwrittenOnlyWhenTheUserSaysSo)
     sources.cancel(); // the file was there before: Cancel leaves it
     EXPECT_TRUE(fs::exists(loggers() + "/TEXTLOG32.DLL"));
     ASSERT_TRUE(sources.commit());
-    EXPECT_EQ(sql("SELECT ID || ':' || NAME FROM [Data Sources]"), "TEXTLOG32:Text Files\n");
+    EXPECT_EQ(sql("SELECT ID || ':' || NAME FROM [Data Sources] ORDER BY ID"),
+              "TEXTLOG32:Text Files\nTOA5LOG:TOA5 Station File\n");
 }
 
 TEST_F(PluginSetupTest, ADataSourceThatFillsArchivesStaysAndAnotherGoesWithItsFile) {

@@ -181,23 +181,28 @@ TEST_F(Reports, AllReportsIsAnIndexPageTheHtmlCompilerMakes) {
         p::writeProfileString("TILMA.INI", "TILMA", "Compiler", "0");
         return p::kStartSucceeded;
     };
-    EXPECT_TRUE(openAllReports());
+    EXPECT_EQ(openAllReports(), AllReports::Shown);
     ASSERT_EQ(started_.size(), 1u);
     EXPECT_EQ(started_[0].what, test::dir(TRH_DIR_OUTPUTS) + "/WEBREPORT32.EXE --index");
     EXPECT_EQ(started_[0].folder, test::dir(TRH_DIR_OUTPUTS));
     ASSERT_EQ(opened_.size(), 1u);
     EXPECT_EQ(opened_[0].what, reports() + "/INDEX.HTM");
+    // A desktop without a browser: the caller says so (the report viewer does not read pages).
+    openResult_ = p::kStartNoAssociation;
+    EXPECT_EQ(openAllReports(), AllReports::NoBrowser);
+    EXPECT_EQ(started_.size(), 2u);
+    opened_.resize(1);
 
     // A compiler that fails, or cannot be started, opens nothing.
     hostState().hooks.startProgram = [](const std::string&, const std::string&) {
         p::writeProfileString("TILMA.INI", "TILMA", "Compiler", "4");
         return p::kStartSucceeded;
     };
-    EXPECT_FALSE(openAllReports());
+    EXPECT_EQ(openAllReports(), AllReports::NotMade);
     startResult_ = p::kStartFileNotFound;
     hostState().hooks.startProgram = [this](const std::string&, const std::string&) {
         return startResult_;
     };
-    EXPECT_FALSE(openAllReports());
+    EXPECT_EQ(openAllReports(), AllReports::NotMade);
     EXPECT_EQ(opened_.size(), 1u);
 }

@@ -215,7 +215,7 @@ TEST_F(SetupDialogsTest, SetupDataSourcesInstallsFromAChosenFolderAndCancelTakes
     EXPECT_EQ(dialog.windowTitle(), "Setup Data Sources");
     EXPECT_TRUE(dialog.combo()->isHidden());
     EXPECT_TRUE(button(&dialog, "rename")->isHidden());
-    EXPECT_EQ(items(dialog.list()), QStringList{"Text Files"});
+    EXPECT_EQ(items(dialog.list()), (QStringList{"Text Files", "TOA5 Station File"}));
 
     test::onModal("addPluginDialog", [disk](QDialog* dialog) {
         auto* add = static_cast<AddPluginDialog*>(dialog);
@@ -231,13 +231,13 @@ TEST_F(SetupDialogsTest, SetupDataSourcesInstallsFromAChosenFolderAndCancelTakes
         test::clickNamed(add, "done");
     });
     button(&dialog, "new")->click();
-    EXPECT_EQ(items(dialog.list()), (QStringList{"Text Files", "Station Files"}));
+    EXPECT_EQ(items(dialog.list()), (QStringList{"Text Files", "TOA5 Station File", "Station Files"}));
     const std::string installed = test::dir(TRH_DIR_LOGGERS) + "/NEWLOG.DLL";
     EXPECT_TRUE(std::filesystem::exists(installed));
 
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     EXPECT_FALSE(std::filesystem::exists(installed));
-    EXPECT_EQ(sql("SELECT ID FROM [Data Sources]"), "TEXTLOG32\n");
+    EXPECT_EQ(sql("SELECT ID FROM [Data Sources] ORDER BY ID"), "TEXTLOG32\nTOA5LOG\n");
 }
 
 TEST_F(SetupDialogsTest, SetupModelsInstallsAModelThatTheModelsMenuThenOffers) {

@@ -124,6 +124,7 @@ TEST_F(TransferFromTheWindowTest, ADataSourceIsInstalledFromAMedium) {
     fs::create_directories(medium + "/Loggers32");
     fs::copy_file(std::string(TILMA_STAGE_DIR) + "/LOGGERS/TOA5LOG.DLL", medium + "/Loggers32/TOA5LOG.DLL");
     fs::remove(test::dir(TRH_DIR_LOGGERS) + "/TOA5LOG.DLL");
+    sql("DELETE FROM [Data Sources] WHERE ID='TOA5LOG'"); // a register that came without it
 
     test::onModal("listSetupDialog", [&medium](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Setup Data Sources");

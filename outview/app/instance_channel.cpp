@@ -2,6 +2,11 @@
 
 #include "instance_channel.h"
 
+#include "MODSVC32.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -19,15 +24,30 @@ constexpr qint64 kLongestRequest = 64 * 1024;
 
 } // namespace
 
+QString instanceServerName(const QString& home, const QString& runtimeFolder) {
+    // One viewer per Home: a run of one Home must not switch the viewer of another. The Home is named
+    // by a digest of its real path, so that two spellings of one Home share the viewer and the
+    // socket's path stays short.
+    const QFileInfo homeInfo(home);
+    const QString canonical =
+        homeInfo.canonicalFilePath().isEmpty() ? homeInfo.absoluteFilePath() : homeInfo.canonicalFilePath();
+    const QString tag = QString::fromLatin1(
+        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    // The user's runtime folder is private to the user and emptied at logout.
+    if (!runtimeFolder.isEmpty() && QFileInfo(runtimeFolder).isDir())
+        return QDir(runtimeFolder).filePath("tilma-viewer-" + tag);
+    // Else the temporary folder, where socket names are shared by every user of the machine: the name
+    // holds the user too.
+    return QString::fromLatin1(kInstanceBaseName) + "-" + QString::number(qulonglong(::getuid())) + "-" + tag;
+}
+
 QString instanceServerName() {
     const QString chosen = qEnvironmentVariable("TILMA_VIEWER_INSTANCE");
     if (!chosen.isEmpty())
         return chosen;
-    // Local socket names are shared by every user of the machine: each user has a viewer of their own.
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = QString::number(qulonglong(::getuid()));
-    return QString::fromLatin1(kInstanceBaseName) + "-" + user;
+    char home[1024] = "";
+    TRH_GetTILMADir(TRH_DIR_HOME, home, sizeof home);
+    return instanceServerName(QString::fromLocal8Bit(home), qEnvironmentVariable("XDG_RUNTIME_DIR"));
 }
 
 bool handOverToRunningViewer(const QString& openText, int timeoutMs) {

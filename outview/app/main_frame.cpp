@@ -5,6 +5,7 @@
 #include "report_view.h"
 #include "viewer_app.h"
 
+#include "tilma/platform/help_key.h"
 #include "tilma/platform/message_box.h"
 
 #include <QActionGroup>
@@ -200,6 +201,7 @@ void CMainFrame::createMenus() {
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->addAction("&Contents", this, [this] { app_.showHelpContents(); });
+    platform::bindHelpKey(this, [this] { app_.showHelpContents(); });
     QAction* about = help->addAction("&About Viewer...", this, &CMainFrame::about);
 
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);

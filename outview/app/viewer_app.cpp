@@ -7,6 +7,7 @@
 #include "report_view.h"
 
 #include "MODSVC32.h"
+#include "tilma/platform/help_viewer.h"
 #include "tilma/platform/message_box.h"
 
 #include <QFileInfo>
@@ -19,8 +20,6 @@
 namespace tilma::outview::app {
 
 namespace {
-
-constexpr const char* kHelpFailure = "Unable to show help information.";
 
 bool printsPage(int runMode) {
     return runMode >= 1 && runMode <= 9;
@@ -143,8 +142,9 @@ void CViewerApp::postExit(int code) {
 
 void CViewerApp::showHelpContents() {
     if (!openHelpTopic(kViewerHelpFile, kContentsTopic))
-        platform::messageBox(frame_.get(), kHelpFailure, kViewerCaption,
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        platform::messageBox(frame_.get(),
+                             platform::missingHelpMessage(kViewerHelpFile, kContentsTopic).c_str(),
+                             kViewerCaption, platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 } // namespace tilma::outview::app

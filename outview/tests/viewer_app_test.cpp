@@ -11,6 +11,8 @@
 #include "tilma/platform/settings_file.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,24 @@ TEST(ViewerHelp, TopicPagesOfAHelpFolder) {
     EXPECT_EQ(helpTopicPage("SCAB.HLP", 123), scab + "/123.html");
     EXPECT_EQ(helpTopicPage("C:\\HELP\\scab.hlp", 45), scab + "/index.html");
     EXPECT_EQ(helpTopicPage("", 1), "");
+}
+
+// F1 in the viewer opens its contents page, in a help window titled by the page.
+TEST(ViewerHelp, F1OpensTheContentsPage) {
+    char folder[1024];
+    TRH_GetTILMADir(TRH_DIR_HELP, folder, sizeof folder);
+    const std::string pages = platform::joinPath(folder, "TILMA4");
+    platform::makeDirectories(pages);
+    std::ofstream(pages + "/27.html")
+        << "<html><head><title>Reading a report</title></head><body>x</body></html>";
+    CViewerApp app;
+    app.start(parseCommandLine({}));
+    CMainFrame* frame = app.mainFrame();
+    QApplication::setActiveWindow(frame);
+    QTest::keyClick(frame, Qt::Key_F1);
+    auto* browser = frame->findChild<QTextBrowser*>("helpBrowser");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->window()->windowTitle(), "Reading a report");
 }
 
 TEST(ViewerStart, PlacedOnlyWithAllFourSwitches) {

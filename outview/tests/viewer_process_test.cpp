@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
@@ -155,4 +156,35 @@ TEST_F(ViewerProcessTest, AHandedOverPrintRequestPrintsAndTheViewerStaysOpen) {
     EXPECT_FALSE(fileBytes(folder_ + "/00000042-page3.pdf").empty());
     EXPECT_EQ(first.runMode(), kRunInteractive);
     EXPECT_EQ(exits.count(), 0);
+}
+
+// Each Home has a viewer of its own, in the user's runtime folder: a run of one Home never switches
+// the viewer of another. Two spellings of one Home share it; without a runtime folder the name holds
+// the user.
+TEST(ViewerInstance, EachHomeHasItsOwnViewer) {
+    const std::string scratch = freshScratchFolder("viewer-instance");
+    for (const char* folder : {"/homeA", "/homeB", "/run"})
+        std::filesystem::create_directories(scratch + folder);
+    std::filesystem::create_directory_symlink(scratch + "/homeA", scratch + "/alsoA");
+    const QString run = QString::fromStdString(scratch + "/run");
+    const QString a = instanceServerName(QString::fromStdString(scratch + "/homeA"), run);
+    const QString b = instanceServerName(QString::fromStdString(scratch + "/homeB"), run);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.startsWith(run + "/tilma-viewer-")) << a.toStdString();
+    EXPECT_EQ(instanceServerName(QString::fromStdString(scratch + "/alsoA/"), run), a);
+    const QString elsewhere = instanceServerName(QString::fromStdString(scratch + "/homeA"), "");
+    EXPECT_FALSE(elsewhere.contains('/')) << elsewhere.toStdString();
+    EXPECT_TRUE(elsewhere.contains("-" + QString::number(getuid()) + "-")) << elsewhere.toStdString();
+    EXPECT_NE(elsewhere, instanceServerName(QString::fromStdString(scratch + "/homeB"), ""));
+
+    // Two viewers of two Homes listen side by side (in a runtime folder of a usual, short path: a
+    // socket's path holds at most 107 bytes).
+    char shortRun[] = "/tmp/tilma-run-XXXXXX";
+    ASSERT_NE(mkdtemp(shortRun), nullptr);
+    QLocalServer first, second;
+    EXPECT_TRUE(first.listen(instanceServerName(QString::fromStdString(scratch + "/homeA"), shortRun)));
+    EXPECT_TRUE(second.listen(instanceServerName(QString::fromStdString(scratch + "/homeB"), shortRun)));
+    first.close();
+    second.close();
+    std::filesystem::remove_all(shortRun);
 }

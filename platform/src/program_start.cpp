@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -62,8 +66,17 @@ Resolved resolveProgram(const std::string& name, const std::string& workingDirec
     return {{}, kStartFileNotFound};
 }
 
+// How a detached child ended, as its reaper thread saw it: for a caller that waits a moment to learn
+// whether the child gave up at once.
+struct ChildExit {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::optional<int> status; // waitpid's status once the child has ended
+};
+
 int spawnDetached(const std::string& program, const std::vector<std::string>& words,
-                  const std::string& workingDirectory, int* processId, ProgramEnd* end) {
+                  const std::string& workingDirectory, int* processId, ProgramEnd* end,
+                  std::shared_ptr<ChildExit> exit = nullptr) {
     if (::access(program.c_str(), X_OK) != 0 || std::filesystem::is_directory(program))
         return kStartBadFormat;
     std::vector<char*> argv;
@@ -91,9 +104,14 @@ int spawnDetached(const std::string& program, const std::vector<std::string>& wo
     if (end)
         *end = ProgramEnd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     // The child runs on its own; this thread only collects its exit status so it leaves no zombie.
-    std::thread([pid] {
+    std::thread([pid, exit] {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (exit) {
+            const std::lock_guard lock(exit->mutex);
+            exit->status = status;
+            exit->ended.notify_all();
         }
     }).detach();
     return kStartSucceeded;
@@ -252,7 +270,8 @@ int runProgramToEnd(std::vector<std::string> words,
     return told == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int openWithDefaultApplication(const std::string& path, const std::string& workingDirectory) {
+int openWithDefaultApplication(const std::string& path, const std::string& workingDirectory,
+                               std::chrono::milliseconds failureWait) {
     const std::string file = findPathNoCase(path);
     if (file.empty()) {
         const std::string folder = std::filesystem::path(path).parent_path().string();
@@ -261,7 +280,20 @@ int openWithDefaultApplication(const std::string& path, const std::string& worki
     const Resolved opener = resolveProgram("xdg-open", "/nonexistent");
     if (opener.path.empty())
         return kStartNoAssociation;
-    return spawnDetached(opener.path, {"xdg-open", file}, workingDirectory, nullptr, nullptr);
+    if (failureWait <= std::chrono::milliseconds::zero())
+        return spawnDetached(opener.path, {"xdg-open", file}, workingDirectory, nullptr, nullptr);
+    auto exit = std::make_shared<ChildExit>();
+    const int started =
+        spawnDetached(opener.path, {"xdg-open", file}, workingDirectory, nullptr, nullptr, exit);
+    if (started != kStartSucceeded)
+        return started;
+    // xdg-open gives up at once (status 3: no application for the type, 4: it failed) or hands the
+    // file on; some desktops keep it running as long as the application, which counts as opened.
+    std::unique_lock lock(exit->mutex);
+    if (!exit->ended.wait_for(lock, failureWait, [&] { return exit->status.has_value(); }))
+        return kStartSucceeded;
+    return WIFEXITED(*exit->status) && WEXITSTATUS(*exit->status) == 0 ? kStartSucceeded
+                                                                       : kStartNoAssociation;
 }
 
 } // namespace tilma::platform

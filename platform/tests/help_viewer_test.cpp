@@ -2,7 +2,13 @@
 
 #include "test_files.h"
 
+#include "tilma/platform/help_key.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -45,7 +51,8 @@ protected:
     void SetUp() override {
         folder = freshScratchFolder("help");
         std::filesystem::create_directories(folder + "/orva");
-        std::ofstream(folder + "/orva/5.html") << "<h1>Scab settings</h1>";
+        std::ofstream(folder + "/orva/5.html")
+            << "<html><head><title>Scab settings</title></head><body><h1>Scab settings</h1></body></html>";
         std::ofstream(folder + "/orva/INDEX.HTML") << "<h1>Contents</h1>";
         std::filesystem::create_directories(folder + "/EMPTY");
     }
@@ -72,11 +79,42 @@ TEST_F(HelpPages, OpenInAWindowOfTheOwner) {
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->window()->isVisible());
     EXPECT_TRUE(browser->toPlainText().contains("Scab settings"));
+    // Titled by the page, not by the help file.
+    EXPECT_EQ(browser->window()->windowTitle(), "Scab settings");
 
     // The same window shows the next page.
     EXPECT_EQ(showHelp(&owner, folder, "ORVA.CHM", 9), folder + "/orva/INDEX.HTML");
     EXPECT_EQ(owner.findChildren<QTextBrowser*>().size(), 1);
     EXPECT_TRUE(browser->toPlainText().contains("Contents"));
 
+    EXPECT_EQ(browser->window()->windowTitle(), "INDEX.HTML"); // a page without a title
+
     EXPECT_EQ(showHelp(&owner, folder, "NOSUCH.CHM", 1), std::nullopt);
+    EXPECT_EQ(missingHelpMessage("NOSUCH.CHM", 1),
+              "There is no help page for topic 1 of NOSUCH.CHM: the Help folder does not hold its pages.");
+
+    // F1 anywhere in a window opens its help; a dialog it opened keeps its own F1.
+    int shown = 0;
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    bindHelpKey(&window, [&] { ++shown; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F1);
+    EXPECT_EQ(shown, 1);
+
+    QDialog dialog(&window);
+    auto* help = new QPushButton("&Help", &dialog);
+    int clicked = 0;
+    QObject::connect(help, &QPushButton::clicked, [&] { ++clicked; });
+    bindHelpKey(&dialog, help);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_EQ(shown, 1);
+    help->setEnabled(false);
+    QTest::keyClick(&dialog, Qt::Key_F1);
+    EXPECT_EQ(clicked, 1);
 }

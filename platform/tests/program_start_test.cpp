@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/prctl.h>
@@ -111,4 +112,30 @@ TEST(ProgramStart, AProgramRunToItsEndEndsWithItsCaller) {
     }
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// Waiting a moment on the desktop's opener tells a missing application (xdg-open gives up: no browser
+// for a page) from one that opened the file or still runs.
+TEST(ProgramStart, AnOpenerThatGivesUpMeansNoApplication) {
+    const std::string dir = freshScratchFolder("start-opener");
+    std::ofstream(dir + "/page.htm") << "<p>x</p>";
+    const std::string opener = dir + "/xdg-open";
+    const char* path = std::getenv("PATH");
+    const std::string oldPath = path ? path : "";
+    setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+    const struct {
+        const char* script;
+        int code;
+    } cases[] = {
+        {"#!/bin/sh\nexit 3\n", kStartNoAssociation},                    // no application for the type
+        {"#!/bin/sh\nexit 0\n", kStartSucceeded},                        // handed on
+        {"#!/bin/sh\nexec >/dev/null 2>&1\nsleep 1\n", kStartSucceeded}, // runs as long as the browser
+    };
+    for (const auto& c : cases) {
+        std::ofstream(opener, std::ios::trunc) << c.script;
+        chmod(opener.c_str(), 0755);
+        EXPECT_EQ(openWithDefaultApplication(dir + "/page.htm", dir, std::chrono::milliseconds(300)), c.code)
+            << c.script;
+    }
+    setenv("PATH", oldPath.c_str(), 1);
 }

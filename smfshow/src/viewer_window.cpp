@@ -3,6 +3,10 @@
 #include "strip_chart.h"
 #include "value_delegate.h"
 
+#include "MODSVC32.h"
+
+#include "tilma/platform/help_key.h"
+#include "tilma/platform/help_viewer.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/qt_bridge.h"
 #include "tilma/platform/settings_file.h"
@@ -27,6 +31,10 @@
 
 namespace tilma::smfshow {
 namespace {
+
+// The suite's help file and its page on viewing an archive.
+constexpr const char* kHelpFile = "TILMA4.CHM";
+constexpr int kViewingArchivesTopic = 16;
 
 // The normal placement leaves the top of the screen to the suite's main window bar.
 constexpr int kNormalTop = 97;
@@ -147,6 +155,16 @@ void ViewerWindow::buildCommands() {
                 tools->addSeparator();
         }
     }
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&Viewing an Archive"), this, &ViewerWindow::showHelp);
+    platform::bindHelpKey(this, [this] { showHelp(); });
+}
+
+void ViewerWindow::showHelp() {
+    char folder[1024] = "";
+    TRH_GetTILMADir(TRH_DIR_HELP, folder, sizeof folder);
+    if (!platform::showHelp(this, folder, kHelpFile, kViewingArchivesTopic))
+        warn(QString::fromStdString(platform::missingHelpMessage(kHelpFile, kViewingArchivesTopic)));
 }
 
 void ViewerWindow::enableEditing(bool enabled) {

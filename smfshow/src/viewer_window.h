@@ -51,6 +51,9 @@ public:
     // Table and Chart.
     void showTable();
     void showChart();
+    // Help (and F1): the suite's page on viewing an archive; a message names the page when the Help
+    // folder lacks it.
+    void showHelp();
 
     ArchiveTableModel& model() { return model_; }
     QTableView* table() const { return table_; }

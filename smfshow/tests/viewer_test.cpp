@@ -14,8 +14,10 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace tilma::smfshow;
 using namespace tilma::smfshow::test;
@@ -282,4 +284,29 @@ TEST(Viewer, AMaximisedWindowWritesItsPlaceForTheHost) {
     EXPECT_EQ(tilma::platform::readProfileInt("TILMA.INI", "MaxPosition", "Top", -1), frame.top());
     EXPECT_EQ(tilma::platform::readProfileInt("TILMA.INI", "MaxPosition", "Left", -1), frame.left());
     EXPECT_EQ(tilma::platform::readProfileString("TILMA.INI", "MaxPosition", "Height", "none"), "none");
+}
+
+// F1 (and Help) shows the suite's page on viewing an archive, titled by the page; without the page a
+// message names the topic instead of an empty window.
+TEST(Viewer, F1ShowsThePageOnViewingAnArchive) {
+    char helpFolder[1024];
+    TRH_GetTILMADir(TRH_DIR_HELP, helpFolder, sizeof helpFolder);
+    std::filesystem::remove_all(std::string(helpFolder) + "/TILMA4");
+    ScriptedMessageBoxes boxes;
+    ViewerWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(window.table(), Qt::Key_F1);
+    EXPECT_EQ(window.findChild<QTextBrowser*>("helpBrowser"), nullptr);
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{"There is no help page for topic 16 of TILMA4.CHM: the Help "
+                                       "folder does not hold its pages."});
+
+    std::filesystem::create_directories(std::string(helpFolder) + "/TILMA4");
+    std::ofstream(std::string(helpFolder) + "/TILMA4/16.html")
+        << "<html><head><title>Viewing an archive</title></head><body>Rows and columns</body></html>";
+    QTest::keyClick(window.table(), Qt::Key_F1);
+    auto* browser = window.findChild<QTextBrowser*>("helpBrowser");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->window()->windowTitle(), "Viewing an archive");
 }

@@ -2,6 +2,8 @@
 
 #include "tilma/host/launch.h"
 
+#include "tilma/host/host_state.h"
+
 #include "tilma/platform/settings_file.h"
 #include "tilma/platform/text.h"
 
@@ -49,6 +51,12 @@ std::optional<Launch> interpretCommandLine(const std::string& commandLine) {
         platform::writeProfileString(kSettingsFile, "Defaults", "Crop", launch.argument);
     }
     return launch;
+}
+
+void switchCropClass(const std::string& cropClass) {
+    const std::string argument = cropClass.substr(0, kCropCapacity - 1);
+    hostState().launchArgument = argument;
+    platform::writeProfileString(kSettingsFile, "Defaults", "Crop", argument);
 }
 
 bool isGroupArgument(const std::string& launchArgument) {

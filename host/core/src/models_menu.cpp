@@ -10,6 +10,7 @@
 
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/locations.h"
+#include "tilma/platform/text.h"
 #include "tilma/plugins/plugin_catalogue.h"
 
 #include <algorithm>
@@ -29,6 +30,15 @@ void numberEntries(ModelsMenu& menu) {
 }
 
 } // namespace
+
+std::vector<std::string> cropClasses() {
+    std::vector<std::string> classes;
+    // The listing leaves "System" out already.
+    for (const ListRow& row : listTable(listing::kClasses).value_or(std::vector<ListRow>()))
+        if (!row.empty() && !platform::equalsNoCase(row[0], kAllModelsGroup))
+            classes.push_back(row[0]);
+    return classes;
+}
 
 std::optional<ModelsMenu> cropModelsMenu(const std::string& cropClass) {
     const auto rows = listConstrained(listing::kModelsOfClass, cropClass);

@@ -17,6 +17,7 @@
 #include "tilma/platform/settings_file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace tilma::host {
@@ -27,6 +28,8 @@ constexpr const char* kSettingsFile = "TILMA.INI";
 constexpr std::size_t kExtensionLength = 49;
 constexpr std::size_t kMenuTextLength = 49;
 constexpr int kBarHeight = 101; // the host's bar and the pixel below it
+// How long the desktop's opener may take to say it has no application for a report.
+constexpr std::chrono::milliseconds kOpenerFailureWait{1500};
 
 constexpr ReportMedium kMedia[] = {
     {"TILMA Standard Report Viewer", programFile(SuiteProgram::StandardReports), ".MPR"},
@@ -44,7 +47,8 @@ std::string menuText(const std::string& value) {
 
 int openDocument(const std::string& path, const std::string& workingDirectory) {
     const auto& open = hostState().hooks.openDocument;
-    return open ? open(path, workingDirectory) : platform::openWithDefaultApplication(path, workingDirectory);
+    return open ? open(path, workingDirectory)
+                : platform::openWithDefaultApplication(path, workingDirectory, kOpenerFailureWait);
 }
 
 // [Defaults] ReportExtension, at most 49 characters.
@@ -63,6 +67,10 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 const ReportMedium& reportMedium(int medium) {
     return medium == kHtmlMedium ? kMedia[1] : kMedia[0];
+}
+
+std::string currentReportExtension() {
+    return reportExtension();
 }
 
 int currentReportMedium() {
@@ -135,7 +143,7 @@ bool openListedReport(int command) {
     return true;
 }
 
-bool openAllReports() {
+AllReports openAllReports() {
     // The index is made by the HTML compiler with the same hand-shake as a report.
     platform::writeProfileString(kSettingsFile, "TILMA", "Compiler", "1");
     const std::string outputs = tilmaDirectory(TRH_DIR_OUTPUTS);
@@ -143,9 +151,10 @@ bool openAllReports() {
         platform::commandLineWord(platform::joinPath(outputs, reportMedium(kHtmlMedium).compiler));
     platform::ProgramEnd end;
     if (startHostProgram(compiler + " --index", outputs, &end) <= 31 || !waitForReportCompiler(end))
-        return false;
-    openReport(allReportsPath());
-    return true;
+        return AllReports::NotMade;
+    // An index page needs a browser: the report viewer cannot stand in for one.
+    const int code = openDocument(allReportsPath(), tilmaDirectory(TRH_DIR_HOME));
+    return code == platform::kStartNoAssociation ? AllReports::NoBrowser : AllReports::Shown;
 }
 
 bool openOverviewPage() {

@@ -9,6 +9,7 @@
 #include "MODSVC32.h"
 #include "TILMAMOD.h"
 
+#include "tilma/platform/help_key.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/qt_bridge.h"
 #include "tilma/plugins/plugin_catalogue.h"
@@ -65,10 +66,11 @@ AboutBox::AboutBox(QWidget* owner, const QString& title, const QPixmap& picture,
         QPushButton* button = buttons->addButton(text, QDialogButtonBox::HelpRole);
         const int shown = classicHelp(helpFile_) ? topic::kIndex : helpTopic;
         connect(button, &QPushButton::clicked, this, [this, shown] { openHelp(this, helpFile_, shown); });
+        return button;
     };
     addButton(tr("&Acknowledgements"), topic::kAcknowledgements);
     addButton(tr("Introduction"), topic::kIntroduction);
-    addButton(tr("&Help"), topic::kIndex);
+    platform::bindHelpKey(this, addButton(tr("&Help"), topic::kIndex));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
 }

@@ -2,6 +2,8 @@
 
 #include "config_cells.h"
 
+#include "tilma/platform/drop_down_cells.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -125,6 +127,13 @@ QWidget* ConfigCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         return nullptr;
     }
     return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+bool ConfigCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                     const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (kindOf(index) == CellKind::List && platform::dropDownOnClick(event, option, index))
+        return true;
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 void ConfigCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {

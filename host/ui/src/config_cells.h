@@ -39,6 +39,9 @@ public:
     // List cells are drawn as a drop-down box, so that they look as choosable as they are.
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // A list cell drops its list down on the first click.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
     // A list cell is wide enough for the box around its longest entry.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

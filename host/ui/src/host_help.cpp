@@ -13,7 +13,7 @@ namespace tilma::host::ui {
 
 void openHelp(QWidget* owner, const std::string& file, int topic) {
     if (!platform::showHelp(owner, tilmaDirectory(TRH_DIR_HELP), file, topic))
-        hostMessage("Unable to show help information.", platform::MB_ICONEXCLAMATION);
+        hostMessage(platform::missingHelpMessage(file, topic), platform::MB_ICONEXCLAMATION);
 }
 
 } // namespace tilma::host::ui

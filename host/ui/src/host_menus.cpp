@@ -5,6 +5,7 @@
 #include "tilma/host/ui/commands.h"
 
 #include "tilma/platform/qt_bridge.h"
+#include "tilma/platform/text.h"
 
 namespace tilma::host::ui {
 
@@ -35,6 +36,8 @@ HostMenus::HostMenus(QMenuBar* bar, std::function<void(int)> send) : bar_(bar), 
     addItem(setup, QObject::tr("&Data Sources..."), kSetupDataSources);
     addItem(file, QObject::tr("&Database..."), kDatabase);
     addItem(file, QObject::tr("&Schedule..."), kSchedule);
+    crop_ = file->addMenu(QObject::tr("&Crop"));
+    crop_->setObjectName("cropMenu");
     file->addSeparator();
     addItem(file, QObject::tr("WindowBar"), kWindowBar)->setCheckable(true);
     file->addSeparator();
@@ -236,6 +239,28 @@ void HostMenus::rebuildReports() {
     // Below the reports, so that the farms' pop-ups keep their places from position 3 on.
     reports_->addSeparator();
     addItem(reports_, QObject::tr("Overview &Page"), command::kOverviewPage);
+}
+
+void HostMenus::setCropClasses(const std::vector<std::string>& classes, const std::string& current) {
+    crop_->clear();
+    cropClasses_.clear();
+    bool offered = false;
+    int command = command::kFirstCropClass;
+    for (const std::string& crop : classes) {
+        if (command > command::kLastCropClass)
+            break;
+        QAction* item = addItem(crop_, menuText(crop), command++);
+        item->setCheckable(true);
+        item->setChecked(platform::equalsNoCase(crop, current));
+        offered = offered || item->isChecked();
+        cropClasses_.push_back(crop);
+    }
+    crop_->menuAction()->setEnabled(offered);
+}
+
+std::string HostMenus::cropClassFor(int command) const {
+    const int index = command - command::kFirstCropClass;
+    return index >= 0 && index < static_cast<int>(cropClasses_.size()) ? cropClasses_[index] : std::string();
 }
 
 void HostMenus::setOutputEnabled(bool enabled) {

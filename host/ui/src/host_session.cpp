@@ -8,6 +8,7 @@
 #include "tilma/host/launch.h"
 #include "tilma/host/model_callbacks.h"
 #include "tilma/host/model_run.h"
+#include "tilma/host/remembered_choices.h"
 #include "tilma/host/ui/commands.h"
 #include "tilma/host/ui/match_columns_dialog.h"
 #include "tilma/host/ui/overview_window.h"
@@ -100,6 +101,9 @@ std::optional<int> HostSession::start(const std::string& commandLine, bool minim
     registerProgressWindow();
     // The database library asks the models' questions in the host's dialogs.
     db::ui::installDialogs();
+    // The field and model of the last session come back, unless the command line asks for a choice.
+    if (launch->mode != StartMode::RunFile && !launch->selectFirstModel)
+        window_->restoreSelection();
     // Weather transfer: its archive and file dialogs, and the data sources' automatic collection when
     // it is due.
     installTransferDialogs();
@@ -135,7 +139,7 @@ int HostSession::finish() {
     directModel_.reset();
     TDB_DisconnectFromDatabase();
     deleteRunFiles(true);
-    platform::writeProfileString(kSettingsFile, "Defaults", "Farm", hostState().selection.farmKey);
+    rememberSelection(hostState().selection);
     return exitCode;
 }
 

@@ -14,6 +14,7 @@
 
 #include "TILMADB32.h"
 
+#include "tilma/platform/help_key.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/qt_bridge.h"
 
@@ -61,6 +62,7 @@ MainWindow::MainWindow(const WindowPlacement& placement, const QPixmap& picture)
     timer1_.setObjectName("timer1");
     connect(&timer1_, &QTimer::timeout, this, &MainWindow::timer1Tick);
     installHooks();
+    platform::bindHelpKey(this, [this] { command(command::kHostHelp); });
 }
 
 MainWindow::~MainWindow() {
@@ -82,6 +84,7 @@ bool MainWindow::create() {
     if (const auto helpFiles = listAllTable(listing::kHelpFiles))
         menus_->setHelpFiles(*helpFiles);
     menus_->setWindowBarChecked(!picturePane_);
+    menus_->setCropClasses(cropClasses(), hostState().launchArgument);
     scheduler_.computeNextDue();
     scheduler_.setEndProgram([this] { command(command::kExit); });
     timer1_.start(kSplashMilliseconds);

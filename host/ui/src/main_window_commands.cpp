@@ -8,7 +8,9 @@
 #include "tilma/host/model_run.h"
 #include "tilma/host/models_menu.h"
 #include "tilma/host/register_lists.h"
+#include "tilma/host/remembered_choices.h"
 #include "tilma/host/report_compiler.h"
+#include "tilma/host/report_files.h"
 #include "tilma/host/reports.h"
 #include "tilma/host/site_setup.h"
 #include "tilma/host/suite_programs.h"
@@ -35,6 +37,7 @@
 #include "tilma/platform/locations.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/program_start.h"
+#include "tilma/platform/text.h"
 
 #include <algorithm>
 #include <vector>
@@ -114,6 +117,11 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
             {kDatabase, kDatabase,
              [](W&, int) {
                  startHostProgram(homeProgramCommand(SuiteProgram::DatabaseBrowser));
+             }},
+            // File > Crop: the Models menu of another crop class, which later starts keep.
+            {kFirstCropClass, kLastCropClass,
+             [](W& w, int id) {
+                 w.switchCrop(id);
              }},
             {kWindowBar, kWindowBar,
              [](W& w, int) {
@@ -198,8 +206,16 @@ const std::vector<MainWindow::CommandBinding>& MainWindow::commandBindings() {
              }},
             {kAllReports, kAllReports,
              [](W& w, int) {
-                 if (!openAllReports())
+                 switch (openAllReports()) {
+                 case AllReports::NotMade:
                      w.status_->showNote(tr("The index of all reports could not be made"));
+                     break;
+                 case AllReports::NoBrowser:
+                     hostMessage(kNoBrowserMessage + allReportsPath() + ".", platform::MB_ICONEXCLAMATION);
+                     break;
+                 case AllReports::Shown:
+                     break;
+                 }
              }},
             // The scheduler: its dialog, and the current selection as a daily run first.
             {kSchedule, kSchedule,
@@ -266,6 +282,41 @@ void MainWindow::openScheduler() {
         scheduler_.computeNextDue();
 }
 
+void MainWindow::switchCrop(int id) {
+    const std::string crop = menus_->cropClassFor(id);
+    if (crop.empty())
+        return;
+    const bool changed = !platform::equalsNoCase(crop, hostState().launchArgument);
+    switchCropClass(crop);
+    menus_->setCropClasses(cropClasses(), crop);
+    if (!changed)
+        return;
+    if (const auto models = modelsMenuFor(crop))
+        menus_->setModelsMenu(*models);
+    hostState().runList.clear();
+    refreshTitle();
+    clearSelection();
+}
+
+void MainWindow::restoreSelection() {
+    const RememberedSelection remembered = rememberedSelection();
+    if (remembered.fieldKey.empty() || remembered.modelStem.empty())
+        return;
+    // Only a model the Models menu offers now, on a field the register still has.
+    for (int id = kFirstModelsCommand; id < kFirstModelsCommand + kModelsCommandCount; ++id) {
+        const ModelsMenuEntry* entry = menus_->modelsEntry(id);
+        if (!entry || !platform::equalsNoCase(modelStemOf(*entry), remembered.modelStem))
+            continue;
+        const ModelsMenuEntry chosen = *entry;
+        if (!selectRegisteredField(remembered.fieldKey))
+            return;
+        selectModel(chosen);
+        setOutputAvailable(selectionHasReport());
+        refreshStatus();
+        return;
+    }
+}
+
 void MainWindow::afterSetup(bool anythingDeleted) {
     if (anythingDeleted)
         menus_->rebuildReports();
@@ -278,9 +329,10 @@ void MainWindow::chooseModel(int id) {
         return;
     const ModelsMenuEntry chosen = *entry;
     HostState& host = hostState();
-    const int result = selectFields(this);
+    const int result = selectFields(this, modelStemOf(chosen));
     if (result == kOneFieldSelected) {
         selectModel(chosen);
+        rememberSelection(host.selection);
     } else if (result == kFieldsForRunList) {
         // The run list goes through the fields with the model chosen here.
         const std::string stem = modelStemOf(chosen);
@@ -288,7 +340,8 @@ void MainWindow::chooseModel(int id) {
             entry.modelKey = stem;
         runListFilled(*this);
     }
-    setOutputAvailable(false);
+    // Output shows the report the field and model already have.
+    setOutputAvailable(result == kOneFieldSelected && selectionHasReport());
     refreshStatus();
 }
 
@@ -328,12 +381,14 @@ void MainWindow::runModel() {
 
 void MainWindow::selectNewField() {
     const CurrentSelection& selection = hostState().selection;
-    const int result = selectFields(this);
-    if (result == kOneFieldSelected)
+    const int result = selectFields(this, selection.modelStem);
+    if (result == kOneFieldSelected) {
         TDB_RegisterInfo(selection.farmKey.c_str(), selection.fieldKey.c_str(), selection.modelStem.c_str());
-    else if (result == kFieldsForRunList)
+        rememberSelection(selection);
+    } else if (result == kFieldsForRunList) {
         runListFilled(*this); // with the model that was current
-    setOutputAvailable(false);
+    }
+    setOutputAvailable(result == kOneFieldSelected && selectionHasReport());
     refreshStatus();
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where the column-matching dialog finds the names it offers: the data source's header file, the

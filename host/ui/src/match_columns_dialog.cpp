@@ -4,6 +4,7 @@
 
 #include "match_column_lists.h"
 
+#include "tilma/host/column_pairing.h"
 #include "tilma/host/host_services.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/model_columns.h"
@@ -12,6 +13,7 @@
 #include "tilma/host/ui/match_link.h"
 
 #include "tilma/models/model_plugin.h"
+#include "tilma/platform/help_key.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/qt_bridge.h"
 
@@ -25,6 +27,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -76,7 +79,7 @@ MatchColumnsDialog::MatchColumnsDialog(const MatchRequest& request)
     : QDialog(static_cast<QWidget*>(request.owner)), headerFile_(request.headerFile),
       archiveName_(request.archiveName), sources_(columnList(this, "sourceColumns")),
       archives_(columnList(this, "archiveColumns")), models_(columnList(this, "modelColumns")),
-      modelChoice_(new QComboBox(this)), lines_(new QCheckBox(tr("Lines"), this)) {
+      modelChoice_(new QComboBox(this)), lines_(new QCheckBox(tr("Lines"), this)), status_(new QLabel(this)) {
     setObjectName("matchColumnsDialog");
     setWindowTitle(tr("Match Columns for '%1' Archive").arg(text(request.archiveName)));
     modelChoice_->setObjectName("model");
@@ -107,6 +110,9 @@ MatchColumnsDialog::MatchColumnsDialog(const MatchRequest& request)
                                  "remove entries from the \"Archive Column\" list box."),
                               this);
     hint->setObjectName("hint");
+    status_->setObjectName("matchStatus");
+    status_->setWordWrap(true);
+    lines_->setToolTip(tr("Draw a line between the two columns of each pair"));
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole)->setObjectName("ok");
@@ -121,6 +127,7 @@ MatchColumnsDialog::MatchColumnsDialog(const MatchRequest& request)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);
     layout->addWidget(hint);
+    layout->addWidget(status_);
     layout->addLayout(bottom);
 
     // Over everything else, so that the link crosses the lists.
@@ -129,11 +136,19 @@ MatchColumnsDialog::MatchColumnsDialog(const MatchRequest& request)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { openHelp(this, kHelpFile, topic::kMatchColumns); });
+    platform::bindHelpKey(this, help);
     connect(sources_, &QListWidget::itemClicked, this, &MatchColumnsDialog::sourceClicked);
     connect(archives_, &QListWidget::itemClicked, this, &MatchColumnsDialog::archiveClicked);
     connect(models_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { archives_->addItem(item->text()); });
     connect(modelChoice_, &QComboBox::currentIndexChanged, this, &MatchColumnsDialog::showModelColumns);
+    connect(lines_, &QCheckBox::toggled, this, &MatchColumnsDialog::drawPairLines);
+    for (QListWidget* list : {sources_, archives_}) {
+        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                &MatchColumnsDialog::drawPairLines);
+        connect(list->model(), &QAbstractItemModel::rowsInserted, this, &MatchColumnsDialog::drawPairLines);
+        connect(list->model(), &QAbstractItemModel::rowsRemoved, this, &MatchColumnsDialog::drawPairLines);
+    }
     for (QListWidget* list : {sources_, archives_}) {
         list->installEventFilter(this);
         list->viewport()->installEventFilter(this);
@@ -156,7 +171,8 @@ void MatchColumnsDialog::load() {
 
     match::Names archives;
     const std::string currentModel = hostState().selection.modelStem;
-    if (const auto earlier = match::earlierPairs(match::archiveKeyNamed(archiveName_))) {
+    const auto earlier = match::earlierPairs(match::archiveKeyNamed(archiveName_));
+    if (earlier) {
         match::alignEarlierPairs(*earlier, sources, archives);
     } else if (auto site = match::readNameLines(match::archiveColumnList())) {
         archives = std::move(*site);
@@ -170,9 +186,55 @@ void MatchColumnsDialog::load() {
         modelChoice_->setCurrentIndex(choice);
         archives = modelColumnNames(models::modelPluginPath(currentModel));
     }
+    // Columns of alike names need no clicking; the earlier pairs are the user's own choice and stay.
+    const int alike = earlier ? 0 : pairByName(sources, archives);
     fill(sources_, sources);
     fill(archives_, archives);
     showModelColumns(modelChoice_->currentIndex());
+    if (alike == 1)
+        note(tr("1 pair of columns with alike names was made: it stands at the top of both lists."));
+    else if (alike > 1)
+        note(tr("%1 pairs of columns with alike names were made: they stand at the top of both lists.")
+                 .arg(alike));
+    drawPairLines();
+}
+
+QString MatchColumnsDialog::statusText() const {
+    return status_->text();
+}
+
+void MatchColumnsDialog::note(const QString& text) {
+    status_->setText(text);
+}
+
+void MatchColumnsDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    drawPairLines();
+}
+
+void MatchColumnsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    drawPairLines();
+}
+
+void MatchColumnsDialog::drawPairLines() {
+    QList<QLine> lines;
+    const int pairs = std::min(sources_->count(), archives_->count());
+    for (int i = 0; lines_->isChecked() && isVisible() && i < pairs; ++i) {
+        const QRect source = sources_->visualItemRect(sources_->item(i));
+        const QRect archive = archives_->visualItemRect(archives_->item(i));
+        // Only pairs whose two entries are in view.
+        if (!sources_->viewport()->rect().contains(source.center()) ||
+            !archives_->viewport()->rect().contains(archive.center()))
+            continue;
+        // From just after the source's name, so that the line visibly joins the two names.
+        const int nameEnd = std::min(
+            source.right(),
+            source.left() + sources_->fontMetrics().horizontalAdvance(sources_->item(i)->text()) + 8);
+        lines << QLine(sources_->viewport()->mapTo(this, QPoint(nameEnd, source.center().y())),
+                       archives_->viewport()->mapTo(this, QPoint(archive.left(), archive.center().y())));
+    }
+    link_->setPairLines(lines);
 }
 
 MatchTable MatchColumnsDialog::pairs() const {
@@ -215,6 +277,7 @@ bool MatchColumnsDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void MatchColumnsDialog::sourceClicked(QListWidgetItem* item) {
     waiting_ = item;
+    note(tr("'%1' waits for its archive column: click one in the Archive Columns list.").arg(item->text()));
     if (lines_->isChecked()) {
         // From the point clicked, or from the middle of an entry chosen with the keyboard.
         const QRect entry = sources_->visualItemRect(item);
@@ -228,7 +291,9 @@ void MatchColumnsDialog::sourceClicked(QListWidgetItem* item) {
 void MatchColumnsDialog::archiveClicked(QListWidgetItem* item) {
     if (!waiting_)
         return;
-    // The nth entries of the two lists form the nth pair: the newest pair goes on top.
+    // The nth entries of the two lists form the nth pair: the newest pair goes on top, and says so.
+    note(tr("'%1' and '%2' are now pair 1: both moved to the top of their lists.")
+             .arg(waiting_->text(), item->text()));
     moveToTop(sources_, waiting_);
     moveToTop(archives_, item);
     waiting_ = nullptr;

@@ -54,11 +54,23 @@ bool MatchLink::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void MatchLink::setPairLines(const QList<QLine>& lines) {
+    if (lines == pairs_)
+        return;
+    pairs_ = lines;
+    raise();
+    update();
+}
+
 void MatchLink::paintEvent(QPaintEvent*) {
-    if (!active_)
+    if (!active_ && pairs_.isEmpty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 110, 200), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLines(pairs_);
+    if (!active_)
+        return;
     painter.setPen(QPen(kColour, kWidth, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(line_);
 }

@@ -4,11 +4,14 @@
 
 #include "config_cells.h"
 
+#include "tilma/host/host_services.h"
 #include "tilma/host/host_state.h"
 #include "tilma/host/model_config_rows.h"
+#include "tilma/host/ui/host_help.h"
 
 #include "TILMAMOD.h"
 
+#include "tilma/platform/help_key.h"
 #include "tilma/platform/message_box.h"
 #include "tilma/platform/qt_bridge.h"
 
@@ -131,6 +134,12 @@ ModelConfigDialog::ModelConfigDialog(QWidget* owner, int page, std::string model
     defaults->setObjectName("defaults");
     buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole)->setObjectName("ok");
     buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole)->setObjectName("cancel");
+    QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
+    help->setObjectName("help");
+    // Each face of the dialog has its own page: the outputs (129) or the missing-data rules (130).
+    connect(help, &QPushButton::clicked, this,
+            [this, outputPage] { openHelp(this, kHelpFile, outputPage ? kOutputPage : kMissingDataPage); });
+    platform::bindHelpKey(this, help);
     connect(newButton, &QPushButton::clicked, this, &ModelConfigDialog::newRule);
     connect(deleteButton, &QPushButton::clicked, this, &ModelConfigDialog::deleteRule);
     connect(defaults, &QPushButton::clicked, this, &ModelConfigDialog::restoreDefaults);

@@ -6,6 +6,8 @@
 #include "tilma/host/reports.h"
 #include "tilma/host/ui/host_help.h"
 
+#include "tilma/platform/help_key.h"
+
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -32,6 +34,7 @@ ReportMediaDialog::ReportMediaDialog(QWidget* owner) : QDialog(owner), list_(new
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { openHelp(this, kHelpFile, topic::kReportMedium); });
+    platform::bindHelpKey(this, help);
     connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);

@@ -5,6 +5,7 @@
 #include "tilma/host/host_services.h"
 #include "tilma/host/ui/host_help.h"
 
+#include "tilma/platform/help_key.h"
 #include "tilma/platform/qt_bridge.h"
 
 #include <QComboBox>
@@ -238,9 +239,10 @@ QDialogButtonBox* addGridButtons(QDialog* dialog, QBoxLayout* layout, int helpTo
     auto* closing = new QDialogButtonBox(dialog);
     button(closing, QObject::tr("&OK"), QDialogButtonBox::AcceptRole, "ok");
     button(closing, QObject::tr("&Cancel"), QDialogButtonBox::RejectRole, "cancel");
-    QObject::connect(button(closing, QObject::tr("&Help"), QDialogButtonBox::HelpRole, "help"),
-                     &QPushButton::clicked, dialog,
+    QPushButton* help = button(closing, QObject::tr("&Help"), QDialogButtonBox::HelpRole, "help");
+    QObject::connect(help, &QPushButton::clicked, dialog,
                      [dialog, helpTopic] { openHelp(dialog, kHelpFile, helpTopic); });
+    platform::bindHelpKey(dialog, help);
     auto* row = new QHBoxLayout;
     row->addWidget(editing);
     row->addStretch(1);

@@ -16,6 +16,12 @@ namespace {
 
 constexpr int kTopicDigits = 3; // the second to fourth digit after the '@'
 
+// The title of the page shown, else its file name.
+QString pageTitle(const QTextBrowser* browser) {
+    const QString title = browser->documentTitle().trimmed();
+    return title.isEmpty() ? browser->source().fileName() : title;
+}
+
 // The help window: one browser over the pages of a help file.
 QPointer<QWidget>& helpWindow() {
     static QPointer<QWidget> window;
@@ -37,6 +43,9 @@ QWidget* windowFor(QWidget* owner) {
         browser->setObjectName("helpBrowser");
         browser->setOpenExternalLinks(true);
         layout->addWidget(browser);
+        // The window is titled by the page it shows, also after a link was followed.
+        QObject::connect(browser, &QTextBrowser::sourceChanged, window,
+                         [window, browser] { window->setWindowTitle(pageTitle(browser)); });
     }
     return window;
 }
@@ -89,11 +98,16 @@ std::optional<std::string> showHelp(QWidget* owner, const std::string& helpFolde
     QWidget* window = windowFor(owner);
     auto* browser = window->findChild<QTextBrowser*>("helpBrowser");
     browser->setSource(QUrl::fromLocalFile(QString::fromStdString(*page)));
-    window->setWindowTitle(QString::fromStdString(file));
+    window->setWindowTitle(pageTitle(browser));
     window->show();
     window->raise();
     window->activateWindow();
     return page;
+}
+
+std::string missingHelpMessage(const std::string& file, int topic) {
+    return "There is no help page for topic " + std::to_string(topic) + " of " + file +
+           ": the Help folder does not hold its pages.";
 }
 
 } // namespace tilma::platform

@@ -6,6 +6,7 @@
 #include "tilma/host/host_services.h"
 #include "tilma/host/ui/host_help.h"
 
+#include "tilma/platform/help_key.h"
 #include "tilma/platform/qt_bridge.h"
 
 #include <QDialogButtonBox>
@@ -64,6 +65,7 @@ AddPluginDialog::AddPluginDialog(QWidget* owner, PluginSetup& setup, const QStri
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::helpRequested, this,
             [this, helpTopic] { openHelp(this, kHelpFile, helpTopic); });
+    platform::bindHelpKey(this, [this, helpTopic] { openHelp(this, kHelpFile, helpTopic); });
 }
 
 void AddPluginDialog::browse() {

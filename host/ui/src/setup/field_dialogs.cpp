@@ -4,6 +4,8 @@
 
 #include "setup_widgets.h"
 #include "tilma/host/host_state.h"
+#include "tilma/host/register_lists.h"
+#include "tilma/host/remembered_choices.h"
 #include "tilma/host/ui/host_help.h"
 #include "tilma/host/ui/setup/name_dialogs.h"
 
@@ -193,8 +195,14 @@ SelectFieldDialog::SelectFieldDialog(QWidget* owner)
     connect(fields_, &QListWidget::itemDoubleClicked, this, &SelectFieldDialog::choose);
 }
 
-bool SelectFieldDialog::load() {
-    if (lists_.load(hostState().selection.farmKey) != SetupLoad::Ready)
+bool SelectFieldDialog::load(const std::string& preferredField) {
+    preferredField_ = preferredField;
+    std::string farm = hostState().selection.farmKey;
+    if (!preferredField.empty())
+        if (const auto farms = listConstrained(listing::kFarmOfField, preferredField);
+            farms && !farms->empty())
+            farm = farms->front()[0];
+    if (lists_.load(farm) != SetupLoad::Ready)
         return false;
     fillFarms(farms_, lists_);
     fillFields();
@@ -203,8 +211,14 @@ bool SelectFieldDialog::load() {
 
 void SelectFieldDialog::fillFields() {
     fillFieldList(fields_, lists_);
+    const std::vector<int> shown = lists_.shown();
+    int row = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (!preferredField_.empty() &&
+            lists_.entries()[static_cast<std::size_t>(shown[i])].key == preferredField_)
+            row = static_cast<int>(i);
     if (fields_->count() > 0)
-        fields_->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        fields_->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
 }
 
 void SelectFieldDialog::choose() {
@@ -224,9 +238,10 @@ bool setupFields(QWidget* owner) {
     return setup.anyDeleted();
 }
 
-int selectFields(QWidget* owner) {
+int selectFields(QWidget* owner, const std::string& modelStem) {
     SelectFieldDialog dialog(owner);
-    if (!dialog.load())
+    const std::string& current = hostState().selection.fieldKey;
+    if (!dialog.load(current.empty() ? lastFieldOfModel(modelStem) : current))
         return kFieldSelectionCancelled;
     return dialog.exec();
 }

@@ -5,6 +5,7 @@
 #include "tilma/host/host_services.h"
 #include "tilma/host/ui/host_help.h"
 
+#include "tilma/platform/help_key.h"
 #include "tilma/platform/qt_bridge.h"
 
 namespace tilma::host::ui {
@@ -24,6 +25,7 @@ QDialogButtonBox* setupButtonBox(QDialog* dialog, int helpTopic, std::function<v
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog,
                      [dialog, helpTopic] { openHelp(dialog, kHelpFile, helpTopic); });
+    platform::bindHelpKey(dialog, buttons->button(QDialogButtonBox::Help));
     return buttons;
 }
 

@@ -67,8 +67,11 @@ TILMA_PLATFORM_API int runProgramToEnd(std::vector<std::string> words,
                                        const std::vector<std::pair<std::string, std::string>>& environment,
                                        const std::string& outputFile);
 
-// Opens a document with the desktop's default application (xdg-open).
+// Opens a document with the desktop's default application (xdg-open). With a `failureWait`, waits
+// that long at most for xdg-open to give up: kStartNoAssociation when it ends with a failure (the
+// desktop has no application for the type), kStartSucceeded when it ends well or still runs.
 TILMA_PLATFORM_API int openWithDefaultApplication(const std::string& path,
-                                                  const std::string& workingDirectory = {});
+                                                  const std::string& workingDirectory = {},
+                                                  std::chrono::milliseconds failureWait = {});
 
 } // namespace tilma::platform

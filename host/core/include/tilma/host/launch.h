@@ -35,6 +35,10 @@ struct Launch {
 // it. nullopt when the command line and [Defaults] Crop are both empty.
 std::optional<Launch> interpretCommandLine(const std::string& commandLine);
 
+// Makes `cropClass` the crop class of the Models menu from now on: the launch argument and [Defaults]
+// Crop, which the next start without a command line reads.
+void switchCropClass(const std::string& cropClass);
+
 // The launch argument names the group form of the Models menu ("group" in any case).
 bool isGroupArgument(const std::string& launchArgument);
 

@@ -25,6 +25,10 @@ using ModelsMenu = std::vector<ModelsMenuEntry>;
 // The models of a crop class and of class "All", in name order; nullopt when the listing fails.
 std::optional<ModelsMenu> cropModelsMenu(const std::string& cropClass);
 
+// The crop classes of the register that a Models menu can offer: every class but "System" and "All",
+// in name order; empty when the listing fails.
+std::vector<std::string> cropClasses();
+
 // Direct model mode: the one item "Select Field".
 ModelsMenu directModelsMenu();
 

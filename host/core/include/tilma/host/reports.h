@@ -23,6 +23,8 @@ struct ReportMedium {
 const ReportMedium& reportMedium(int medium);
 // The medium whose compiler the ReportCompiler setting names: 1, 2, or 0 when it names neither.
 int currentReportMedium();
+// What a report file of the medium now chosen ends in ([Defaults] ReportExtension).
+std::string currentReportExtension();
 // Writes ReportCompiler and ReportExtension of the medium (1 or 2) into [Defaults] of TILMA.INI.
 void setReportMedium(int medium);
 
@@ -57,8 +59,15 @@ std::vector<ReportsMenuFarm> listReportsMenu();
 bool openListedReport(int command);
 
 // "&All Reports": the HTML compiler writes <Reports>/INDEX.HTM, an index page of every report, which
-// then opens. False when the index could not be made.
-bool openAllReports();
+// then opens with the desktop's browser. NotMade when the index could not be made, NoBrowser when
+// the desktop has no application to show it.
+enum class AllReports { Shown, NotMade, NoBrowser };
+// What a user is told when no browser shows the index; the index's path follows, then a full stop.
+inline constexpr const char* kNoBrowserMessage =
+    "No web browser is set up on this desktop, so the index of all reports cannot be shown. Install a "
+    "browser (or choose one as the desktop's application for web pages) and choose All Reports again. "
+    "The index is ";
+AllReports openAllReports();
 // Has WEBREPORT32 write the overview pages (<Reports>/OVERVIEW) and opens their index in the browser.
 // False when the compiler cannot be started or wrote no index.
 bool openOverviewPage();

@@ -30,10 +30,13 @@ TILMA_PLATFORM_QT_HELP_API std::optional<std::string> helpPage(const std::string
                                                                const std::string& file, int topic);
 
 // Shows the page of helpPage() in the help window, or with the desktop's browser when the process has
-// no QApplication. The window belongs to `owner` (when given) so that it takes input while a modal
-// dialog is open; one window per owner is reused. Returns the page shown, or nullopt when there is
-// none (nothing is shown then).
+// no QApplication. The window is titled by the page's title. The window belongs to `owner` (when given) so
+// that it takes input while a modal dialog is open; one window per owner is reused. Returns the page shown,
+// or nullopt when there is none (nothing is shown then).
 TILMA_PLATFORM_QT_HELP_API std::optional<std::string> showHelp(QWidget* owner, const std::string& helpFolder,
                                                                const std::string& file, int topic);
+
+// What a user is told when showHelp() found no page: names the file and the topic.
+TILMA_PLATFORM_QT_HELP_API std::string missingHelpMessage(const std::string& file, int topic);
 
 } // namespace tilma::platform

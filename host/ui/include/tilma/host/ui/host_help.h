@@ -29,7 +29,7 @@ inline constexpr int kAcknowledgements = 45;
 } // namespace topic
 
 // Shows topic `topic` of help file `file` (0: its index), or its index when the topic has no page.
-// "Unable to show help information." when the file has no pages at all.
+// When the file has no pages at all, a message names the file and the topic.
 void openHelp(QWidget* owner, const std::string& file, int topic);
 
 } // namespace tilma::host::ui

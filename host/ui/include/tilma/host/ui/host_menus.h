@@ -49,6 +49,13 @@ public:
     // File > "WindowBar", checked in bar mode.
     void setWindowBarChecked(bool checked);
 
+    // File > "&Crop": one entry per crop class (from command 140), `current` checked. In the group
+    // and direct model forms of the Models menu (no crop class current) the pop-up is greyed.
+    void setCropClasses(const std::vector<std::string>& classes, const std::string& current);
+    // The crop class of a File > Crop command, or empty.
+    std::string cropClassFor(int command) const;
+    QMenu* cropMenu() const { return crop_; }
+
     // The item that sends `command`, or null.
     QAction* action(int command) const;
     QMenu* modelsMenu() const { return models_; }
@@ -65,6 +72,8 @@ private:
     QMenu* run_;
     QMenu* reports_;
     QMenu* help_;
+    QMenu* crop_;
+    std::vector<std::string> cropClasses_;
     QAction* helpFilesEnd_; // the separator after the help-file entries
     ModelsMenu modelsEntries_;
     std::map<int, std::string> helpFiles_;

@@ -62,6 +62,8 @@ public:
     // No model: the selection emptied (but for the model name in direct model mode), the Run menu
     // reset and greyed, the model's toolbar buttons disabled.
     void clearSelection();
+    // The field and model of the last session, when the register and the Models menu still have them.
+    void restoreSelection();
     // In bar mode, the height that holds exactly the menu bar, the toolbar and the status line.
     void layOutBar();
     // The program's exit code once the window is closed: 0 unless something that ran unattended
@@ -90,6 +92,7 @@ private:
     void aboutModel();
     void afterSetup(bool anythingDeleted);
     void openScheduler();
+    void switchCrop(int command);
 
     void installHooks();
     // The window as a bar along the top of the screen, for a report viewer below it; the screen's

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 
@@ -25,6 +26,7 @@ public:
     // Fills the lists: the data-source columns from the request's header file; the archive columns
     // from the archive's match file, else from site.tmp, else the current model's columns; the model
     // columns of the model chosen in "Model:". Shows a message for each list file it cannot read.
+    // Without earlier pairs, columns whose names are alike (match::nameKey) stand side by side.
     void load();
 
     // The pairs on "&OK": one per archive column, at most 20, each with the data-source column in the
@@ -37,15 +39,23 @@ public:
     QComboBox* modelChoice() const { return modelChoice_; }
     QCheckBox* linesBox() const { return lines_; }
     MatchLink* link() const { return link_; }
+    // What the dialog last said about the pairing ("... waits for its archive column", "... are now
+    // pair 1").
+    QString statusText() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void sourceClicked(QListWidgetItem* item);
     void archiveClicked(QListWidgetItem* item);
     void removeArchiveAt(QPoint viewportPoint);
     void showModelColumns(int choice);
+    // The lines between the pairs' entries that both lists show, when "Lines" is checked.
+    void drawPairLines();
+    void note(const QString& text);
 
     std::string headerFile_;
     std::string archiveName_;
@@ -54,6 +64,7 @@ private:
     QListWidget* models_;
     QComboBox* modelChoice_;
     QCheckBox* lines_;
+    QLabel* status_;
     MatchLink* link_;
     QListWidgetItem* waiting_ = nullptr; // the data-source column waiting for its archive column
     QPoint pressedAt_;                   // where the last press on the data-source list was, in the dialog

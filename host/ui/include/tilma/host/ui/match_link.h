@@ -5,7 +5,8 @@
 #include <QWidget>
 
 // The red link of the column-matching dialog: a thick line over the whole dialog from the point where
-// the user chose a data-source column to the mouse, while the column waits for its archive column.
+// the user chose a data-source column to the mouse, while the column waits for its archive column;
+// and, when asked for, a thin line between the two columns of each pair.
 namespace tilma::host::ui {
 
 class MatchLink : public QWidget {
@@ -27,6 +28,9 @@ public:
     bool isActive() const { return active_; }
     // The link as drawn, in the window's coordinates.
     QLine line() const { return line_; }
+    // The lines between the pairs, in the window's coordinates (none: no lines).
+    void setPairLines(const QList<QLine>& lines);
+    const QList<QLine>& pairLines() const { return pairs_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +39,7 @@ protected:
 private:
     QWidget* window_;
     QLine line_;
+    QList<QLine> pairs_;
     bool active_ = false;
 };
 

@@ -51,9 +51,9 @@ class SelectFieldDialog : public QDialog {
 public:
     explicit SelectFieldDialog(QWidget* owner);
 
-    // Reads farms and fields with the host's current farm selected and the first field chosen; false
-    // when they cannot be read or there is no farm.
-    bool load();
+    // Reads farms and fields with `preferredField` and its farm chosen, else the host's current farm
+    // and its first field; false when they cannot be read or there is no farm.
+    bool load(const std::string& preferredField = {});
 
     QComboBox* farms() const { return farms_; }
     QListWidget* fields() const { return fields_; }
@@ -64,6 +64,7 @@ public:
 private:
     void fillFields();
 
+    std::string preferredField_;
     FieldLists lists_;
     QComboBox* farms_;
     QListWidget* fields_;
@@ -73,6 +74,7 @@ private:
 bool setupFields(QWidget* owner);
 
 // Select Field: 0 cancelled, 1 one field chosen (now the current field), 2 the run list was filled.
-int selectFields(QWidget* owner);
+// The current field is chosen when the dialog opens, else the field last used with `modelStem`.
+int selectFields(QWidget* owner, const std::string& modelStem = {});
 
 } // namespace tilma::host::ui
