@@ -111,10 +111,22 @@ std::string weatherText(const OverviewCell& cell) {
                                        : "weather to " + files::shortDate(cell.advice.lastReading);
 }
 
+// "No forecast" when the run read none; else the outlook's sentence, after its level where it has one.
+std::string outlookText(const OverviewCell& cell) {
+    const Outlook& outlook = cell.advice.outlook;
+    if (cell.advice.level == Level::NotRun)
+        return {};
+    if (outlook.forecastFrom < 0)
+        return "No forecast";
+    return (outlook.level == Level::None ? std::string() : std::string(levelName(outlook.level)) + ": ") +
+           outlook.sentence;
+}
+
 constexpr CellPart kCellParts[] = {
     {"Level", levelText},
     {"Advice", sentenceText},
     {"Weather", weatherText},
+    {"Next 3 days", outlookText},
 };
 
 } // namespace

@@ -183,6 +183,42 @@ TEST_F(ScabAdvice, SeasonTableCutAndStale) {
     expectRunAdvice("SCABMOD", sites(), "SCABTAB");
 }
 
+// The season run on into a forecast: the next 3 days after the seam give their own level and sentence,
+// by the scab table; the days after those and a run without a forecast give none.
+TEST_F(ScabAdvice, TheNextThreeDaysOfTheForecast) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(TDB_SetInfo(2, "AutoFinishDate", "1"), 1);
+    const struct {
+        int hours, rainDay; // the forecast (0 hours: none)
+        Level level;
+        const char* sentence;
+        int days;
+    } cases[] = {
+        {83, 14, Level::High, "Scab infection likely on Thu 14 from rain in the forecast.", 3},
+        {83, 0, Level::None, "No infection expected in the next 3 days.", 3},
+        // Rain on the fourth day lies beyond the outlook.
+        {107, 16, Level::None, "No infection expected in the next 3 days.", 3},
+        // A forecast of one day covers that day only.
+        {23, 0, Level::None, "No infection expected in the next 1 day.", 1},
+        {0, 0, Level::None, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        std::filesystem::remove(sites() + "/21~FC.SMF");
+        if (c.hours > 0) {
+            ASSERT_NO_FATAL_FAILURE(writeForecast(c.hours, c.rainDay));
+        }
+        ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+        const ModelAdvice advice = readAdvice("SCABMOD", runIn(sites()));
+        ASSERT_EQ(advice.problem, "");
+        EXPECT_EQ(levelName(advice.outlook.level), levelName(c.level));
+        EXPECT_EQ(advice.outlook.sentence, c.sentence);
+        EXPECT_EQ(advice.outlook.days, c.days);
+        EXPECT_EQ(dateText(advice.outlook.forecastFrom), c.hours > 0 ? "2005/04/12 12:12:00" : "");
+    }
+}
+
 TEST_F(FireAdvice, SeasonTableCutAndStale) {
     run();
     ASSERT_NO_FATAL_FAILURE(configure());
