@@ -219,6 +219,77 @@ TEST_F(ScabAdvice, TheNextThreeDaysOfTheForecast) {
     }
 }
 
+// Each model's periods around a seam at 13:00 on Tue 12 April: hourly periods count from the seam, a
+// daily model's day once it reaches past it; three days on, nothing counts; the worst period names the
+// day; a model without levels and a run without a forecast have no outlook.
+TEST(Outlook, ThePeriodsOfTheThreeDaysAfterTheSeam) {
+    const std::int32_t seam = minutes("2005/04/12 13:00:00");
+    const struct {
+        const char* model;
+        std::vector<Period> periods;
+        std::int32_t seam;
+        Level level;
+        const char* sentence;
+    } cases[] = {
+        {"FIREMOD",
+         {{minutes("2005/04/12 00:00:00"), "blossom infection R04", 4, Level::High}},
+         seam,
+         Level::High,
+         "Fireblight infection likely on Tue 12 in the forecast."},
+        {"FIREMOD",
+         {{minutes("2005/04/11 00:00:00"), "blossom infection R04", 4, Level::High}},
+         seam,
+         Level::None,
+         "No infection expected in the next 3 days."},
+        {"MILDMOD",
+         {{minutes("2005/04/14 00:00:00"), "day", 1.6, Level::Moderate}},
+         seam,
+         Level::Moderate,
+         "Mildew infection weather on Thu 14 in the forecast."},
+        {"NECTMOD",
+         {{minutes("2005/04/12 10:00:00"), "infection period", 20, Level::High},
+          {minutes("2005/04/15 13:00:00"), "infection period", 20, Level::High}},
+         seam,
+         Level::None,
+         "No infection expected in the next 3 days."},
+        {"NECTMOD",
+         {{minutes("2005/04/15 12:00:00"), "infection period", 20, Level::High}},
+         seam,
+         Level::High,
+         "Nectria infection likely on Fri 15 from rain in the forecast."},
+        // A window that opens in the forecast days opens within seven days, whatever the run's end said.
+        {"PSYLLID",
+         {{minutes("2005/04/13 00:00:00"), "selective spray window", 0, Level::None}},
+         seam,
+         Level::Moderate,
+         "A spray window opens on Wed 13 in the forecast."},
+        {"SCABMOD",
+         {{minutes("2005/04/13 08:00:00"), "leaf infection", 5, Level::Low},
+          {minutes("2005/04/14 08:00:00"), "fruit infection", 50, Level::High},
+          {minutes("2005/04/15 08:00:00"), "leaf infection", 12, Level::Moderate}},
+         seam,
+         Level::High,
+         "Scab infection likely on Thu 14 from rain in the forecast."},
+        {"BEETSOW", {}, seam, Level::None, ""},
+        {"SCABMOD",
+         {{minutes("2005/04/14 08:00:00"), "leaf infection", 50, Level::High}},
+         -1,
+         Level::None,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.sentence);
+        ModelAdvice advice;
+        advice.level = Level::None;
+        advice.lastReading = seam + 5 * 24 * 60;
+        advice.periods = c.periods;
+        const Outlook outlook = outlookOf(c.model, advice, c.seam);
+        EXPECT_EQ(levelName(outlook.level), levelName(c.level));
+        EXPECT_EQ(outlook.sentence, c.sentence);
+        EXPECT_EQ(outlook.forecastFrom, *c.sentence ? seam : -1);
+    }
+}
+
 TEST_F(FireAdvice, SeasonTableCutAndStale) {
     run();
     ASSERT_NO_FATAL_FAILURE(configure());
