@@ -85,7 +85,8 @@ TEST_F(OverviewWindowTest, ShowsTheNextThreeDaysOfARunIntoTheForecast) {
     ui::OverviewWindow window;
     ASSERT_TRUE(window.reload());
     const QString text = window.grid()->item(1, 1)->text();
-    EXPECT_TRUE(text.endsWith("\nhigh: Scab infection likely on Thu 14 from rain in the forecast."))
+    EXPECT_TRUE(text.endsWith("\nweather to 12 Apr 12:11, forecast to 15 Apr 12:59\nhigh: Scab infection "
+                              "likely on Thu 14 from rain in the forecast."))
         << text.toStdString();
 }
 
