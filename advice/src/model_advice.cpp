@@ -144,6 +144,7 @@ ModelAdvice readAdvice(std::string_view modelStem, const RunContext& context) {
         return advice;
     }
     advice = std::move(read);
+    advice.outlook = outlookOf(modelStem, advice, readers::forecastSeam(run));
     const bool seasonWentOn = advice.seasonEnd < 0 || advice.lastReading < advice.seasonEnd - 1;
     if (context.newestReading >= 0 && advice.lastReading >= 0 && context.newestReading > advice.lastReading &&
         (seasonWentOn || context.archiveWrittenSinceRun)) {

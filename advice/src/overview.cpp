@@ -107,14 +107,32 @@ std::string sentenceText(const OverviewCell& cell) {
 std::string weatherText(const OverviewCell& cell) {
     if (cell.advice.level == Level::NotRun)
         return {};
-    return cell.advice.lastReading < 0 ? std::string("no weather read")
-                                       : "weather to " + files::shortDate(cell.advice.lastReading);
+    if (cell.advice.lastReading < 0)
+        return "no weather read";
+    // A run into the forecast: the recorded weather ends where the forecast begins.
+    const std::int32_t seam = cell.advice.outlook.forecastFrom;
+    if (seam >= 0)
+        return "weather to " + files::shortDate(seam - 1) + ", forecast to " +
+               files::shortDate(cell.advice.lastReading);
+    return "weather to " + files::shortDate(cell.advice.lastReading);
+}
+
+// "No forecast" when the run read none; else the outlook's sentence, after its level where it has one.
+std::string outlookText(const OverviewCell& cell) {
+    const Outlook& outlook = cell.advice.outlook;
+    if (cell.advice.level == Level::NotRun)
+        return {};
+    if (outlook.forecastFrom < 0)
+        return "No forecast";
+    return (outlook.level == Level::None ? std::string() : std::string(levelName(outlook.level)) + ": ") +
+           outlook.sentence;
 }
 
 constexpr CellPart kCellParts[] = {
     {"Level", levelText},
     {"Advice", sentenceText},
     {"Weather", weatherText},
+    {"Next 3 days", outlookText},
 };
 
 } // namespace

@@ -31,6 +31,10 @@ bool beet(const Run& run, ModelAdvice& advice);
 bool lastReadingOf(const std::string& folder, const std::string& graph, ModelAdvice& advice,
                    std::string& error);
 
+// Where the run's weather turned to forecast: the time of the "Forecast from <time>" words the host
+// writes at the seam of the run's graphs (their annotation files), or -1 when no graph has them.
+std::int32_t forecastSeam(const Run& run);
+
 // The level of a figure in the model's own table.
 Level levelFor(std::string_view model, double figure);
 

@@ -183,6 +183,113 @@ TEST_F(ScabAdvice, SeasonTableCutAndStale) {
     expectRunAdvice("SCABMOD", sites(), "SCABTAB");
 }
 
+// The season run on into a forecast: the next 3 days after the seam give their own level and sentence,
+// by the scab table; the days after those and a run without a forecast give none.
+TEST_F(ScabAdvice, TheNextThreeDaysOfTheForecast) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(TDB_SetInfo(2, "AutoFinishDate", "1"), 1);
+    const struct {
+        int hours, rainDay; // the forecast (0 hours: none)
+        Level level;
+        const char* sentence;
+        int days;
+    } cases[] = {
+        {83, 14, Level::High, "Scab infection likely on Thu 14 from rain in the forecast.", 3},
+        {83, 0, Level::None, "No infection expected in the next 3 days.", 3},
+        // Rain on the fourth day lies beyond the outlook.
+        {107, 16, Level::None, "No infection expected in the next 3 days.", 3},
+        // A forecast of one day covers that day only.
+        {23, 0, Level::None, "No infection expected in the next 1 day.", 1},
+        {0, 0, Level::None, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        std::filesystem::remove(sites() + "/21~FC.SMF");
+        if (c.hours > 0) {
+            ASSERT_NO_FATAL_FAILURE(writeForecast(c.hours, c.rainDay));
+        }
+        ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+        const ModelAdvice advice = readAdvice("SCABMOD", runIn(sites()));
+        ASSERT_EQ(advice.problem, "");
+        EXPECT_EQ(levelName(advice.outlook.level), levelName(c.level));
+        EXPECT_EQ(advice.outlook.sentence, c.sentence);
+        EXPECT_EQ(advice.outlook.days, c.days);
+        EXPECT_EQ(dateText(advice.outlook.forecastFrom), c.hours > 0 ? "2005/04/12 12:12:00" : "");
+    }
+}
+
+// Each model's periods around a seam at 13:00 on Tue 12 April: hourly periods count from the seam, a
+// daily model's day once it reaches past it; three days on, nothing counts; the worst period names the
+// day; a model without levels and a run without a forecast have no outlook.
+TEST(Outlook, ThePeriodsOfTheThreeDaysAfterTheSeam) {
+    const std::int32_t seam = minutes("2005/04/12 13:00:00");
+    const struct {
+        const char* model;
+        std::vector<Period> periods;
+        std::int32_t seam;
+        Level level;
+        const char* sentence;
+    } cases[] = {
+        {"FIREMOD",
+         {{minutes("2005/04/12 00:00:00"), "blossom infection R04", 4, Level::High}},
+         seam,
+         Level::High,
+         "Fireblight infection likely on Tue 12 in the forecast."},
+        {"FIREMOD",
+         {{minutes("2005/04/11 00:00:00"), "blossom infection R04", 4, Level::High}},
+         seam,
+         Level::None,
+         "No infection expected in the next 3 days."},
+        {"MILDMOD",
+         {{minutes("2005/04/14 00:00:00"), "day", 1.6, Level::Moderate}},
+         seam,
+         Level::Moderate,
+         "Mildew infection weather on Thu 14 in the forecast."},
+        {"NECTMOD",
+         {{minutes("2005/04/12 10:00:00"), "infection period", 20, Level::High},
+          {minutes("2005/04/15 13:00:00"), "infection period", 20, Level::High}},
+         seam,
+         Level::None,
+         "No infection expected in the next 3 days."},
+        {"NECTMOD",
+         {{minutes("2005/04/15 12:00:00"), "infection period", 20, Level::High}},
+         seam,
+         Level::High,
+         "Nectria infection likely on Fri 15 from rain in the forecast."},
+        // A window that opens in the forecast days opens within seven days, whatever the run's end said.
+        {"PSYLLID",
+         {{minutes("2005/04/13 00:00:00"), "selective spray window", 0, Level::None}},
+         seam,
+         Level::Moderate,
+         "A spray window opens on Wed 13 in the forecast."},
+        {"SCABMOD",
+         {{minutes("2005/04/13 08:00:00"), "leaf infection", 5, Level::Low},
+          {minutes("2005/04/14 08:00:00"), "fruit infection", 50, Level::High},
+          {minutes("2005/04/15 08:00:00"), "leaf infection", 12, Level::Moderate}},
+         seam,
+         Level::High,
+         "Scab infection likely on Thu 14 from rain in the forecast."},
+        {"BEETSOW", {}, seam, Level::None, ""},
+        {"SCABMOD",
+         {{minutes("2005/04/14 08:00:00"), "leaf infection", 50, Level::High}},
+         -1,
+         Level::None,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.sentence);
+        ModelAdvice advice;
+        advice.level = Level::None;
+        advice.lastReading = seam + 5 * 24 * 60;
+        advice.periods = c.periods;
+        const Outlook outlook = outlookOf(c.model, advice, c.seam);
+        EXPECT_EQ(levelName(outlook.level), levelName(c.level));
+        EXPECT_EQ(outlook.sentence, c.sentence);
+        EXPECT_EQ(outlook.forecastFrom, *c.sentence ? seam : -1);
+    }
+}
+
 TEST_F(FireAdvice, SeasonTableCutAndStale) {
     run();
     ASSERT_NO_FATAL_FAILURE(configure());

@@ -11,6 +11,7 @@
 
 #include "MODSVC32.h"
 #include "SMFIO32.h"
+#include "TILMADB32.h"
 
 #include <QHeaderView>
 #include <QMenuBar>
@@ -50,7 +51,7 @@ TEST_F(OverviewWindowTest, ShowsEachFieldsAdviceOpensItsReportAndSaysWhatIsDamag
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(),
               "high\n1 leaf and 1 fruit scab infection periods this season (no spray recorded); the "
-              "worst, 10 Apr 08:00, scabs 94.58 % of leaves.\nweather to 12 Apr 12:59");
+              "worst, 10 Apr 08:00, scabs 94.58 % of leaves.\nweather to 12 Apr 12:59\nNo forecast");
     EXPECT_EQ(cell->background().color(), QColor(0xff, 0xb0, 0xb0));
     EXPECT_FALSE(window.findChild<QPushButton*>("overviewRefresh")->isEnabled());
     EXPECT_EQ(window.findChild<QLabel*>("overviewNote")->text(), "0 cell(s) out of date");
@@ -70,6 +71,23 @@ TEST_F(OverviewWindowTest, ShowsEachFieldsAdviceOpensItsReportAndSaysWhatIsDamag
     EXPECT_EQ(cell->text(), "not run\nthe table SCABTAB.ODD is cut: 3 of 20 rows");
     EXPECT_EQ(cell->toolTip(), "the table SCABTAB.ODD is cut: 3 of 20 rows");
     EXPECT_EQ(window.overview().problems.size(), 1u);
+}
+
+// A run into a forecast with rain on its third day: the cell's last line is what the days ahead give.
+TEST_F(OverviewWindowTest, ShowsTheNextThreeDaysOfARunIntoTheForecast) {
+    test::installCompilerAndViewer();
+    run(); // registers the questions
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(TDB_SetInfo(2, "AutoFinishDate", "1"), 1);
+    ASSERT_NO_FATAL_FAILURE(writeForecast(72, 14));
+    ASSERT_EQ(run(), kBatchRunOutputs) << errors_;
+
+    ui::OverviewWindow window;
+    ASSERT_TRUE(window.reload());
+    const QString text = window.grid()->item(1, 1)->text();
+    EXPECT_TRUE(text.endsWith("\nweather to 12 Apr 12:11, forecast to 15 Apr 12:59\nhigh: Scab infection "
+                              "likely on Thu 14 from rain in the forecast."))
+        << text.toStdString();
 }
 
 // A reading after the run's last one makes the cell out of date; Refresh runs it again.
@@ -98,7 +116,7 @@ TEST_F(OverviewWindowTest, RefreshRunsTheOutOfDateCellsAgain) {
 
     refresh->click();
     EXPECT_TRUE(grid->item(1, 1)->text().startsWith("high\n")) << grid->item(1, 1)->text().toStdString();
-    EXPECT_TRUE(grid->item(1, 1)->text().endsWith("weather to 12 Apr 18:59"))
+    EXPECT_TRUE(grid->item(1, 1)->text().endsWith("weather to 12 Apr 18:59\nNo forecast"))
         << grid->item(1, 1)->text().toStdString();
     EXPECT_FALSE(refresh->isEnabled());
 }

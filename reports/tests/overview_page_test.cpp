@@ -26,6 +26,11 @@ advice::OverviewFarm farm() {
     scab.advice.sentence = "14 leaf and 13 fruit scab infection periods since the spray of 20 May (Captan "
                            "\"extra\"); the worst, 5 Apr 09:00, scabs 99.17 % of leaves.";
     scab.advice.lastReading = 17'500'000;
+    advice::OverviewCell mildew = scab;
+    mildew.modelId = "MILDMOD";
+    mildew.modelName = "Mildew";
+    scab.advice.outlook = {17'499'000, 3, advice::Level::Moderate,
+                           "Scab infection likely on Thu 14 from rain in the forecast."};
     advice::OverviewCell fire = scab;
     fire.modelId = "FIREMOD";
     fire.modelName = "Fireblight";
@@ -34,7 +39,7 @@ advice::OverviewFarm farm() {
     farm.fields.push_back({"12",
                            "North Orchard with a rather long name",
                            {{17'400'000, "Captan", "protectant"}},
-                           {scab, fire}});
+                           {scab, fire, mildew}});
     return farm;
 }
 
@@ -97,8 +102,8 @@ TEST(OverviewPage, HoldsEachCellsPartsTheLastSprayAndALineForTheActionAsText) {
     EXPECT_NE(page.find("@page { size: A4;"), std::string::npos);
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_NE(page.find("<h1>Hill &lt;Farm&gt; &amp; Sons: today's advice</h1>"), std::string::npos);
-    EXPECT_NE(page.find("<th>Field</th><th>Model</th><th>Level</th><th>Advice</th><th>Weather</th><th>Last "
-                        "spray</th><th class=\"action\">Action taken</th>"),
+    EXPECT_NE(page.find("<th>Field</th><th>Model</th><th>Level</th><th>Advice</th><th>Weather</th><th>Next 3 "
+                        "days</th><th>Last spray</th><th class=\"action\">Action taken</th>"),
               std::string::npos);
     EXPECT_NE(page.find("<tr class=\"level-high\"><td>North Orchard with a rather long name</td><td>Scab</td>"
                         "<td class=\"level\" data-heading=\"Level\">high</td>"),
@@ -107,8 +112,15 @@ TEST(OverviewPage, HoldsEachCellsPartsTheLastSprayAndALineForTheActionAsText) {
     EXPECT_NE(
         page.find("<tr class=\"level-notrun\"><td>North Orchard with a rather long name</td><td>Fireblight"
                   "</td><td class=\"level\" data-heading=\"Level\">not run</td><td data-heading=\"Advice\">"
-                  "the table FIRETAB.ODD is cut: 3 of 20 rows</td><td data-heading=\"Weather\"></td>"),
+                  "the table FIRETAB.ODD is cut: 3 of 20 rows</td><td data-heading=\"Weather\"></td>"
+                  "<td data-heading=\"Next 3 days\"></td>"),
         std::string::npos);
+    // The outlook of a run into the forecast, with its level; a run without a forecast says so.
+    EXPECT_NE(
+        page.find("<td data-heading=\"Next 3 days\">moderate: Scab infection likely on Thu 14 from rain "
+                  "in the forecast.</td>"),
+        std::string::npos);
+    EXPECT_NE(page.find("<td data-heading=\"Next 3 days\">No forecast</td>"), std::string::npos);
     EXPECT_NE(page.find("<td data-heading=\"Last spray\">"), std::string::npos);
     EXPECT_NE(page.find("Captan (protectant)</td><td class=\"action\"></td></tr>"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 
 #include "MODSVC32.h"
 #include "TILMADB32.h"
+#include "tilma/archive/archive_file.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,19 @@ void ScabSeason::configure() {
     ASSERT_EQ(TDB_SetActiveBlock(1), 1);
     ASSERT_EQ(TDB_SetInfo(3, "AppleVariety", "Gala"), 1);
     ASSERT_EQ(TDB_AddEvent(2, 0, "2005/04/01 00:00:00", "ORVA", "Full Bloom - Cox", 5, "Cox"), 1);
+}
+
+void ScabSeason::writeForecast(int hours, int rainDay) {
+    archive::Archive forecast({"Air Temp", "Humidity", "Rainfall"});
+    const int columns[] = {0, 1, 2};
+    for (int h = 0; h < hours; ++h) {
+        const int day = 12 + (13 + h) / 24;
+        const int hour = (13 + h) % 24;
+        const bool rain = day == rainDay && hour >= 8 && hour < 20;
+        const double values[] = {14.0, rain ? 97.0 : 60.0, rain ? 3.0 : 0.0};
+        forecast.putRecord(archive::makeStamp({2005, 4, day, hour, 0, 0}), columns, values);
+    }
+    ASSERT_TRUE(forecast.save(sites() + "/21~FC.SMF"));
 }
 
 } // namespace tilma::scab::test

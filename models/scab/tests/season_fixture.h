@@ -21,6 +21,11 @@ protected:
     // 1 April), block B of variety Gala (not in the table, no conidial dose answered). The model's
     // questions must have been registered (by a first run).
     void configure();
+
+    // A forecast beside the season's archive (its ~FC.SMF in Sites): hourly from 13:00 on 12 April,
+    // after the last reading, for `hours` hours at 14 deg C, with twelve hours of rain (97 %, 3 mm an
+    // hour) from 08:00 on April `rainDay` (0: dry). It has no leaf wetness: a run estimates it.
+    void writeForecast(int hours, int rainDay);
 };
 
 } // namespace tilma::scab::test

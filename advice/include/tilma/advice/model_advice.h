@@ -41,6 +41,15 @@ struct Period {
     Level level = Level::None;
 };
 
+// What the run's forecast hours say, up to three days after the seam (the first forecast hour): the
+// level of the periods there, by the same table as the cell's level, and one sentence.
+struct Outlook {
+    std::int32_t forecastFrom = -1; // minute count of the seam; -1: the run read no forecast
+    int days = 0;                   // the days after the seam the outlook covers (1 to 3)
+    Level level = Level::None;
+    std::string sentence; // "Scab infection likely on Thu 14 from rain in the forecast."
+};
+
 struct ModelAdvice {
     Level level = Level::NotRun;
     std::string sentence;          // one sentence in plain words
@@ -49,6 +58,7 @@ struct ModelAdvice {
     std::vector<Period> periods;   // the periods behind the answer, oldest first
     std::string problem;           // why there is no level: no run, a damaged file, newer readings
     bool damaged = false;          // a file of the run could not be read as the model writes it
+    Outlook outlook;               // the days after the seam, where the run read forecast weather
 };
 
 // The advice of model `modelStem` ("SCABMOD", "FIREMOD", "NECTMOD", "MILDMOD", "PSYLLID", "BEETSOW")
@@ -58,6 +68,11 @@ struct ModelAdvice {
 // reading or the archive was written since the run (a past season over an unchanged archive stays). A model
 // without a reader gives NotRun.
 ModelAdvice readAdvice(std::string_view modelStem, const RunContext& context);
+
+// The outlook of a model's advice whose run read forecast weather from `forecastFrom` (minute count of
+// the seam; -1: none): the periods that start within three days of it, up to the run's last reading.
+// A daily model's period counts when its day reaches past the seam.
+Outlook outlookOf(std::string_view modelStem, const ModelAdvice& advice, std::int32_t forecastFrom);
 
 // The models that have a reader, in the overview's column order.
 std::span<const std::string_view> advisedModels();
