@@ -136,11 +136,17 @@ bool fireblight(const Run& run, ModelAdvice& advice) {
     if (!files::readTimeAxis(run.context.folder, "FireB", axis, error))
         return notRun(advice, error, error.find(" is cut") != std::string::npos);
     advice.seasonEnd = axis.start + axis.points * kDay + kDayEnd - kDay;
-    const std::int32_t recent = days.back().date - (kRecentDays - 1) * kDay;
+    // The cell rests on the recorded days; days that reach into the forecast are the outlook's.
+    const auto recorded = std::find_if(days.rbegin(), days.rend(), [&](const Day& day) {
+        return !onForecast("FIREMOD", day.date, run.seam);
+    });
+    const std::int32_t lastDay = recorded == days.rend() ? days.front().date - kDay : recorded->date;
+    const std::int32_t recent = lastDay - (kRecentDays - 1) * kDay;
 
     const Day* latest = nullptr;
     std::string due;
     for (const Day& day : days) {
+        const bool onRecord = day.date <= lastDay;
         for (const std::string* label : {&day.blossom, &day.shoot}) {
             if (trimmed(*label).empty())
                 continue;
@@ -148,9 +154,10 @@ bool fireblight(const Run& run, ModelAdvice& advice) {
             advice.periods.push_back(
                 {day.date, std::string(label == &day.shoot ? "shoot" : "blossom") + " infection " + *label,
                  infectionClass, levelFor("FIREMOD", infectionClass)});
-            latest = &day;
+            if (onRecord)
+                latest = &day;
         }
-        if (day.date >= recent)
+        if (onRecord && day.date >= recent)
             for (const std::string* symptom : {&day.blossomDue, &day.shootDue})
                 if (!trimmed(*symptom).empty())
                     due = "symptoms of " + std::string(symptom == &day.shootDue ? "shoot" : "blossom") +
@@ -160,8 +167,9 @@ bool fireblight(const Run& run, ModelAdvice& advice) {
 
     advice.level = Level::None;
     if (!latest) {
-        advice.sentence =
-            "No fireblight infection this season, up to " + files::shortDate(days.back().date, false) + ".";
+        advice.sentence = recorded == days.rend() ? "No recorded day yet: every day of the table is forecast."
+                                                  : "No fireblight infection this season, up to " +
+                                                        files::shortDate(lastDay, false) + ".";
         return true;
     }
     // Every infection of the latest day, in words: "blossom infection R04, by rain after a warm spell".

@@ -42,8 +42,13 @@ bool mildew(const Run& run, ModelAdvice& advice) {
     if (!lastReadingOf(folder, "MildewB", advice, error) ||
         !files::readDataLines(folder, "MildewA", index, error))
         return notRun(advice, error, error.find(" is cut") != std::string::npos);
+    files::TimeAxis indexDays;
+    if (!files::readTimeAxis(folder, "MildewA", indexDays, error))
+        return notRun(advice, error, error.find(" is cut") != std::string::npos);
     if (!readTable(folder, "MILDTAB", lines, advice))
         return false;
+    // The cell rests on the recorded days: days that reach into the forecast are the outlook's.
+    cutAtSeam(index, indexDays.start, indexDays.interval, run.seam);
 
     // Blocks in the table's order, each with its latest day (the table lists days newest first).
     std::vector<std::pair<std::string, double>> blocks;
@@ -60,6 +65,8 @@ bool mildew(const Run& run, ModelAdvice& advice) {
         if (day < 0 || row.size() < 3 || !files::number(row[2], forecast))
             continue;
         days[day] = std::max(days.count(day) ? days[day] : 0.0, forecast);
+        if (onForecast("MILDMOD", day, run.seam))
+            continue;
         if (!blocks.empty() && blocks.back().second < 0)
             blocks.back().second = forecast;
         latest = std::max(latest, day);
@@ -69,6 +76,10 @@ bool mildew(const Run& run, ModelAdvice& advice) {
     advice.level = Level::None;
     if (days.empty()) {
         advice.sentence = "No mildew forecast: the table lists no days.";
+        return true;
+    }
+    if (latest < 0) {
+        advice.sentence = "No recorded day yet: every day of the table is forecast.";
         return true;
     }
     advice.level = levelFor("MILDMOD", days[latest]);

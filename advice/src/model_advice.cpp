@@ -134,6 +134,7 @@ ModelAdvice readAdvice(std::string_view modelStem, const RunContext& context) {
     ModelAdvice read;
     bool readable = false;
     try {
+        run.seam = readers::forecastSeam(run);
         readable = reader->read(run, read);
     } catch (const std::exception& e) {
         readers::notRun(read, std::string("the run's files could not be read: ") + e.what(), true);
@@ -144,7 +145,7 @@ ModelAdvice readAdvice(std::string_view modelStem, const RunContext& context) {
         return advice;
     }
     advice = std::move(read);
-    advice.outlook = outlookOf(modelStem, advice, readers::forecastSeam(run));
+    advice.outlook = outlookOf(modelStem, advice, run.seam);
     const bool seasonWentOn = advice.seasonEnd < 0 || advice.lastReading < advice.seasonEnd - 1;
     if (context.newestReading >= 0 && advice.lastReading >= 0 && context.newestReading > advice.lastReading &&
         (seasonWentOn || context.archiveWrittenSinceRun)) {

@@ -75,6 +75,9 @@ bool nectria(const Run& run, ModelAdvice& advice) {
     if (!lastReadingOf(folder, "NectB", advice, error) ||
         !files::readDataLines(folder, "NectA", infection, error))
         return notRun(advice, error, error.find(" is cut") != std::string::npos);
+    files::TimeAxis hours;
+    if (!files::readTimeAxis(folder, "NectA", hours, error))
+        return notRun(advice, error, error.find(" is cut") != std::string::npos);
     if (!readTable(folder, "NECTTAB", lines, advice))
         return false;
 
@@ -82,14 +85,16 @@ bool nectria(const Run& run, ModelAdvice& advice) {
     for (const auto& [start, figures] : periods)
         advice.periods.push_back(
             {start, "infection period", figures.worst(), levelFor("NECTMOD", figures.worst())});
+    // The cell rests on recorded weather: periods and hours in the forecast are the outlook's.
+    cutAtSeam(infection, hours.start, hours.interval, run.seam);
     const bool open = periodOpen(infection);
     advice.level = Level::None;
     // The periods of the last weeks of the run; the worst of them sets the level.
-    const std::int32_t recent = advice.lastReading - kRecentDays * kDay;
+    const std::int32_t recent = recordedEnd(advice, run.seam) - kRecentDays * kDay;
     const std::pair<const std::int32_t, Figures>* worst = nullptr;
     std::size_t recentCount = 0;
     for (const auto& period : periods) {
-        if (period.first < recent)
+        if (period.first < recent || onForecast("NECTMOD", period.first, run.seam))
             continue;
         ++recentCount;
         if (!worst || period.second.worst() > worst->second.worst())

@@ -43,6 +43,9 @@ constexpr OutlookWords kWords[] = {
     {"PSYLLID", "A spray window opens", "", "No spray window opens", true},
 };
 
+// A fireblight table day runs from 09:00 to 09:00 the next morning.
+constexpr std::int32_t kFireblightDayEnd = kDay + 9 * 60 - 1;
+
 // A spray window opening in the forecast days opens within the next seven days: the psyllid table's 2.
 constexpr double kPsyllidWindowSoon = 2;
 
@@ -62,6 +65,29 @@ std::string dayName(std::int32_t minutes) {
 } // namespace
 
 namespace readers {
+
+bool onForecast(std::string_view model, std::int32_t start, std::int32_t seam) {
+    if (seam < 0)
+        return false;
+    const auto words = std::find_if(std::begin(kWords), std::end(kWords),
+                                    [&](const OutlookWords& w) { return w.model == model; });
+    const bool daily = words != std::end(kWords) && words->daily;
+    const std::int32_t reach = !daily ? 0 : model == "FIREMOD" ? kFireblightDayEnd : kDay - 1;
+    return start + reach >= seam;
+}
+
+std::int32_t recordedEnd(const ModelAdvice& advice, std::int32_t seam) {
+    return seam < 0 || advice.lastReading < seam ? advice.lastReading : seam - 1;
+}
+
+void cutAtSeam(std::vector<std::string>& lines, std::int32_t start, std::int32_t interval,
+               std::int32_t seam) {
+    if (seam < 0 || interval <= 0)
+        return;
+    const std::int32_t before = seam <= start ? 0 : (seam - start) / interval;
+    if (std::size_t(before) < lines.size())
+        lines.resize(std::size_t(before));
+}
 
 std::int32_t forecastSeam(const Run& run) {
     for (const std::string& name : run.dataSets) {
@@ -96,8 +122,7 @@ Outlook outlookOf(std::string_view modelStem, const ModelAdvice& advice, std::in
     outlook.days = std::clamp(int((end - forecastFrom + kDay - 1) / kDay), 1, kOutlookDays);
     const Period* worst = nullptr;
     for (const Period& period : advice.periods) {
-        const std::int32_t reaches = words->daily ? period.start + kDay - 1 : period.start;
-        if (reaches < forecastFrom || period.start >= end)
+        if (!readers::onForecast(modelStem, period.start, forecastFrom) || period.start >= end)
             continue;
         const Level level =
             readers::levelFor(modelStem, modelStem == "PSYLLID" ? kPsyllidWindowSoon : period.figure);

@@ -92,7 +92,11 @@ bool psyllid(const Run& run, ModelAdvice& advice) {
     if (advice.lastReading < 0)
         return notRun(advice, "not run: the year has no recorded day");
 
-    const std::int32_t today = advice.lastReading - kDay + 1; // the last recorded day at 00:00
+    // The last recorded day at 00:00: the last day that ends before the forecast, where there is one.
+    const std::int32_t recorded = recordedEnd(advice, run.seam);
+    const std::int32_t today = axis.interval > 0 && recorded + 1 > axis.start
+                                   ? axis.start + ((recorded + 1 - axis.start) / kDay - 1) * kDay
+                                   : advice.lastReading - kDay + 1;
     const int day = int((today - axis.start) / kDay);
     const std::string generation = activeGeneration(winter, eggs, larvae, adults, day);
     const Window* now = nullptr;

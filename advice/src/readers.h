@@ -15,6 +15,7 @@ namespace tilma::advice::readers {
 struct Run {
     const RunContext& context;
     std::vector<std::string> dataSets; // the names in the output record file, in the order written
+    std::int32_t seam = -1;            // where the run's weather turns to forecast; -1: no forecast
     bool has(const std::string& name) const;
 };
 
@@ -34,6 +35,17 @@ bool lastReadingOf(const std::string& folder, const std::string& graph, ModelAdv
 // Where the run's weather turned to forecast: the time of the "Forecast from <time>" words the host
 // writes at the seam of the run's graphs (their annotation files), or -1 when no graph has them.
 std::int32_t forecastSeam(const Run& run);
+
+// True when a period of `model` starting at `start` rests on forecast weather: an hourly period that
+// starts at or after the seam, a day that reaches past it. False without a seam (-1).
+bool onForecast(std::string_view model, std::int32_t start, std::int32_t seam);
+
+// The end of the recorded weather a run read: its last reading, or the minute before the seam.
+std::int32_t recordedEnd(const ModelAdvice& advice, std::int32_t seam);
+
+// Keeps the lines of a graph (first line at `start`, one every `interval` minutes) that end before the
+// seam: the lines that rest on recorded weather only. Without a seam or a time step it keeps them all.
+void cutAtSeam(std::vector<std::string>& lines, std::int32_t start, std::int32_t interval, std::int32_t seam);
 
 // The level of a figure in the model's own table.
 Level levelFor(std::string_view model, double figure);

@@ -50,11 +50,12 @@ bool scab(const Run& run, ModelAdvice& advice) {
         return false;
     advice.periods = scabPeriods(lines);
 
-    const Spray* spray =
-        lastSprayBefore(run.context.sprays, advice.lastReading < 0 ? INT32_MAX : advice.lastReading);
+    // The cell rests on recorded weather: periods in the forecast are the outlook's.
+    const std::int32_t recorded = recordedEnd(advice, run.seam);
+    const Spray* spray = lastSprayBefore(run.context.sprays, recorded < 0 ? INT32_MAX : recorded);
     std::vector<const Period*> counted_;
     for (const Period& period : advice.periods)
-        if (!spray || period.start > spray->minutes)
+        if ((!spray || period.start > spray->minutes) && !onForecast("SCABMOD", period.start, run.seam))
             counted_.push_back(&period);
     advice.level = Level::None;
     const Period* worst = nullptr;

@@ -143,6 +143,34 @@ void expectRunAdvice(const std::string& model, const std::string& sites, const s
     EXPECT_EQ(cut.sentence, "");
 }
 
+// A cell when the run's weather turned to forecast at `seam` ("07 May 2005 09:00"): the level and the
+// sentence the reader gives then.
+struct SeamCase {
+    const char* seam;
+    Level level;
+    const char* sentence;
+};
+
+// Marks graph `graph` of the run in `sites` with the words the host writes at a forecast seam, case by
+// case (the graph's own annotations kept), and checks that the cell rests on the weather before it.
+void expectCellsBeforeTheSeam(const std::string& model, const std::string& sites, const std::string& graph,
+                              std::initializer_list<SeamCase> cases) {
+    const std::string path = sites + "/" + graph + ".ODA";
+    std::string own;
+    if (std::ifstream in(path, std::ios::binary); in)
+        own.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    for (const SeamCase& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << own << "Forecast from " << c.seam << "\r\n";
+        const ModelAdvice advice = readAdvice(model, runIn(sites));
+        EXPECT_EQ(advice.problem, "") << c.seam;
+        EXPECT_EQ(levelName(advice.level), levelName(c.level)) << c.seam;
+        EXPECT_EQ(advice.sentence, c.sentence) << c.seam;
+        EXPECT_EQ(advice.periods.size(), expectedFor(model).periods) << "the outlook keeps every period";
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << own;
+}
+
 class ScabAdvice : public tilma::scab::test::ScabSeason {};
 class FireAdvice : public tilma::fireblight::test::FireSeason {};
 class NectriaAdvice : public tilma::nectria::test::OctoberSeason {};
@@ -184,7 +212,8 @@ TEST_F(ScabAdvice, SeasonTableCutAndStale) {
 }
 
 // The season run on into a forecast: the next 3 days after the seam give their own level and sentence,
-// by the scab table; the days after those and a run without a forecast give none.
+// by the scab table; the days after those and a run without a forecast give none. The cell's own level
+// and sentence stay those of the recorded season.
 TEST_F(ScabAdvice, TheNextThreeDaysOfTheForecast) {
     run();
     ASSERT_NO_FATAL_FAILURE(configure());
@@ -216,6 +245,9 @@ TEST_F(ScabAdvice, TheNextThreeDaysOfTheForecast) {
         EXPECT_EQ(advice.outlook.sentence, c.sentence);
         EXPECT_EQ(advice.outlook.days, c.days);
         EXPECT_EQ(dateText(advice.outlook.forecastFrom), c.hours > 0 ? "2005/04/12 12:12:00" : "");
+        // The cell itself rests on the recorded hours only, whatever the forecast brings.
+        EXPECT_EQ(levelName(advice.level), levelName(expectedFor("SCABMOD").level));
+        EXPECT_EQ(advice.sentence, expectedFor("SCABMOD").sentence);
     }
 }
 
@@ -458,4 +490,63 @@ TEST_F(ScabAdvice, ASprayEnteredThroughTheSpraysDialogCountsForTheAdvice) {
         readAdvice("SCABMOD", runIn(sites(), -1, diary)).sentence,
         "1 leaf and 1 fruit scab infection periods since the spray of 10 Apr (Captan); the worst, 10 Apr "
         "08:00, scabs 94.58 % of leaves.");
+}
+
+// Runs into a forecast: the cell's level and sentence count only what rests on recorded weather; the
+// days and periods after the seam are the outlook's (each reader keeps them among its periods).
+TEST_F(FireAdvice, TheCellRestsOnTheRecordedDays) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+    // From 09:00 on 7 May the forecast: 8 May's symptoms are the outlook's, 6 May's are due.
+    // From 09:00 on 6 May: the latest recorded day is the 5th, with 4 May's infection.
+    expectCellsBeforeTheSeam(
+        "FIREMOD", sites(), "FireB",
+        {{"07 May 2005 09:00", Level::High,
+          "Blossom infection R04 by rain after a warm spell and shoot infection r02 by rain on 6 May, class "
+          "4 "
+          "(maximum 24+ \xB0"
+          "C, mean 22+ \xB0"
+          "C, rain 3+ mm); symptoms of shoot infection 1 due 6 May: look for them."},
+         {"06 May 2005 09:00", Level::Low,
+          "Blossom infection ?03 on a dry warm day after a warm spell on 4 May, class 1 (maximum 21+ \xB0"
+          "C, mean 22+ \xB0"
+          "C)."}});
+}
+
+TEST_F(NectriaAdvice, TheCellRestsOnTheRecordedHours) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+    // The seam at the first period's landing leaves none recorded; a day later two are.
+    expectCellsBeforeTheSeam(
+        "NECTMOD", sites(), "NectA",
+        {{"10 Oct 2005 08:00", Level::None, "No nectria infection period in the last 14 days."},
+         {"11 Oct 2005 12:00", Level::Moderate,
+          "2 nectria infection periods in the last 14 days, one still open; the worst, 10 Oct 08:00: rot "
+          "5.84 %, "
+          "canker 0.28 / 3.89 / 0.00 % at 10 / 50 / 90 % leaf fall, fresh leaf scars 7.11 %."}});
+}
+
+TEST_F(MildewAdvice, TheCellRestsOnTheRecordedDays) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+    // A day that reaches past the seam is forecast: from noon on 7 May the latest recorded day is the 6th.
+    expectCellsBeforeTheSeam(
+        "MILDMOD", sites(), "MildewA",
+        {{"08 May 2011 00:00", Level::Moderate,
+          "Mildew forecast for 7 May: Cox 1.75, Gala 0.60, Discovery 0.20; infection index steady."},
+         {"07 May 2011 12:00", Level::Moderate,
+          "Mildew forecast for 6 May: Cox 1.96, Gala 0.80, Discovery 0.23; infection index rising."}});
+}
+
+TEST_F(PsyllidAdvice, TheCellRestsOnTheRecordedDays) {
+    run();
+    ASSERT_NO_FATAL_FAILURE(configure());
+    ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_;
+    expectCellsBeforeTheSeam(
+        "PSYLLID", sites(), field_,
+        {{"02 Mar 2013 00:00", Level::Moderate,
+          "Next: the broad-spectrum spray window, 3 Mar to 12 Mar; overwintered adults active."}});
 }
