@@ -107,14 +107,15 @@ std::string sentenceText(const OverviewCell& cell) {
 std::string weatherText(const OverviewCell& cell) {
     if (cell.advice.level == Level::NotRun)
         return {};
+    // The part's heading says "Weather": the text goes on from it ("Weather: to 2 Dec 00:59").
     if (cell.advice.lastReading < 0)
-        return "no weather read";
+        return "none read";
     // A run into the forecast: the recorded weather ends where the forecast begins.
     const std::int32_t seam = cell.advice.outlook.forecastFrom;
     if (seam >= 0)
-        return "weather to " + files::shortDate(seam - 1) + ", forecast to " +
+        return "to " + files::shortDate(seam - 1) + ", forecast to " +
                files::shortDate(cell.advice.lastReading);
-    return "weather to " + files::shortDate(cell.advice.lastReading);
+    return "to " + files::shortDate(cell.advice.lastReading);
 }
 
 // "No forecast" when the run read none; else the outlook's sentence, after its level where it has one.
@@ -131,7 +132,7 @@ std::string outlookText(const OverviewCell& cell) {
 constexpr CellPart kCellParts[] = {
     {"Level", levelText},
     {"Advice", sentenceText},
-    {"Weather", weatherText},
+    {"Weather", weatherText, true},
     {"Next 3 days", outlookText},
 };
 
@@ -156,9 +157,51 @@ std::span<const CellPart> cellParts() {
     return kCellParts;
 }
 
+namespace {
+
+// A report of the register: its number and the model's name.
+struct Report {
+    int number = 0;
+    std::string modelName;
+};
+
+// The model's name as the register lists it; empty when it is not installed.
+std::string modelNameOf(const std::string& modelId) {
+    const auto rows = host::listConstrained(host::listing::kModelById, modelId);
+    return rows && !rows->empty() && rows->front().size() > 1 ? rows->front()[1] : std::string();
+}
+
+// The cell of a model's latest run, kept beside its report; a field answered for a model that has not
+// run for it gets a "not run" cell.
+OverviewCell cellOf(const std::string& modelId, const std::string& modelName, const Report* report,
+                    const OverviewField& field, const std::string& archive, std::int32_t newest) {
+    OverviewCell cell;
+    cell.modelId = modelId;
+    cell.modelName = modelName;
+    if (!report) {
+        cell.advice.problem = "Run the model for this field to see its advice.";
+        return cell;
+    }
+    cell.reportNumber = report->number;
+    cell.runFolder = host::reportPath(cell.reportNumber, ".RUN");
+    RunContext context;
+    context.folder = cell.runFolder;
+    context.newestReading = newest;
+    const std::vector<std::string> kept = platform::filesWithSuffix(cell.runFolder, ".ODM");
+    context.archiveWrittenSinceRun = !archive.empty() && kept.size() == 1 &&
+                                     writtenAfter(archive, platform::joinPath(cell.runFolder, kept.front()));
+    context.sprays = field.sprays;
+    cell.advice = readAdvice(modelId, context);
+    return cell;
+}
+
+} // namespace
+
 std::optional<Overview> readOverview(std::string& error) {
     const auto rows = host::readReports();
-    if (!rows) {
+    const auto farms = rows ? host::listTable(host::listing::kFarms) : std::nullopt;
+    const auto fields = farms ? host::listAllTable(host::listing::kFields) : std::nullopt;
+    if (!fields) {
         const std::string driver = host::registerReadError();
         error = "cannot read the register's reports: " +
                 (driver.empty() ? std::string("the listing failed") : driver);
@@ -166,49 +209,67 @@ std::optional<Overview> readOverview(std::string& error) {
     }
     Overview overview;
     std::map<std::string, std::string> names;
-    std::map<std::string, std::int32_t> newest;
-    std::map<std::string, std::string> archives;
+    // The reports of each field, by model.
+    std::map<std::string, std::map<std::string, Report>> reports;
     for (const host::ListRow& row : *rows) {
         if (row.size() < host::reportItem::kCount)
             continue;
-        const std::string& farmId = row[4];
-        const std::string& fieldId = row[5];
-        const std::string& modelId = row[6];
-        names[modelId] = row[host::reportItem::kModelName];
-        if (overview.farms.empty() || overview.farms.back().farmId != farmId)
-            overview.farms.push_back({farmId, row[host::reportItem::kFarmName], {}});
-        OverviewFarm& farm = overview.farms.back();
-        if (farm.fields.empty() || farm.fields.back().fieldId != fieldId) {
-            farm.fields.push_back({fieldId, row[host::reportItem::kFieldName], fieldSprays(fieldId), {}});
-            archives[fieldId] = archiveOf(fieldId);
-            newest[fieldId] = newestReadingOf(archives[fieldId]);
+        reports[row[5]][row[6]] = {std::atoi(row[host::reportItem::kNumber].c_str()),
+                                   row[host::reportItem::kModelName]};
+        names[row[6]] = row[host::reportItem::kModelName];
+    }
+    // Per farm (by name), a row per field (by name) that has a report or is answered for a model.
+    for (const host::ListRow& farmRow : *farms) {
+        if (farmRow.size() < 2)
+            continue;
+        OverviewFarm farm{farmRow[0], farmRow[1], {}};
+        std::vector<const host::ListRow*> farmFields;
+        for (const host::ListRow& fieldRow : *fields)
+            if (fieldRow.size() >= 3 && fieldRow[2] == farm.farmId)
+                farmFields.push_back(&fieldRow);
+        std::stable_sort(farmFields.begin(), farmFields.end(),
+                         [](const host::ListRow* a, const host::ListRow* b) { return (*a)[1] < (*b)[1]; });
+        for (const host::ListRow* fieldRow : farmFields) {
+            const std::string& fieldId = (*fieldRow)[0];
+            std::vector<std::string> models = modelsAnsweredFor(farm.farmId, fieldId);
+            const auto reported = reports.find(fieldId);
+            if (reported != reports.end())
+                for (const auto& [model, report] : reported->second)
+                    if (std::find(models.begin(), models.end(), model) == models.end())
+                        models.push_back(model);
+            if (models.empty())
+                continue;
+            OverviewField field{fieldId, (*fieldRow)[1], fieldSprays(fieldId), {}};
+            const std::string archive = archiveOf(fieldId);
+            const std::int32_t newest = newestReadingOf(archive);
+            for (const std::string& model : models) {
+                const Report* report = nullptr;
+                if (reported != reports.end())
+                    if (const auto found = reported->second.find(model); found != reported->second.end())
+                        report = &found->second;
+                if (!names.count(model))
+                    names[model] = modelNameOf(model);
+                if (names[model].empty())
+                    continue; // answers of a model that is not installed
+                field.cells.push_back(cellOf(model, names[model], report, field, archive, newest));
+                const OverviewCell& cell = field.cells.back();
+                if (cell.advice.damaged)
+                    overview.problems.push_back(field.fieldName + " / " + cell.modelName + ": " +
+                                                cell.advice.problem);
+            }
+            if (!field.cells.empty())
+                farm.fields.push_back(std::move(field));
         }
-        OverviewField& field = farm.fields.back();
-        OverviewCell cell;
-        cell.modelId = modelId;
-        cell.modelName = row[host::reportItem::kModelName];
-        cell.reportNumber = std::atoi(row[host::reportItem::kNumber].c_str());
-        cell.runFolder = host::reportPath(cell.reportNumber, ".RUN");
-        RunContext context;
-        context.folder = cell.runFolder;
-        context.newestReading = newest[fieldId];
-        const std::vector<std::string> kept = platform::filesWithSuffix(cell.runFolder, ".ODM");
-        context.archiveWrittenSinceRun =
-            !archives[fieldId].empty() && kept.size() == 1 &&
-            writtenAfter(archives[fieldId], platform::joinPath(cell.runFolder, kept.front()));
-        context.sprays = field.sprays;
-        cell.advice = readAdvice(modelId, context);
-        if (cell.advice.damaged)
-            overview.problems.push_back(field.fieldName + " / " + cell.modelName + ": " +
-                                        cell.advice.problem);
-        field.cells.push_back(std::move(cell));
+        if (!farm.fields.empty())
+            overview.farms.push_back(std::move(farm));
     }
     // Columns: the advised models in their order, then any other model that has run.
     for (const std::string_view model : advisedModels())
-        if (names.count(std::string(model)))
+        if (const auto named = names.find(std::string(model)); named != names.end() && !named->second.empty())
             overview.models.emplace_back(model);
     for (const auto& [model, name] : names)
-        if (std::find(overview.models.begin(), overview.models.end(), model) == overview.models.end())
+        if (!name.empty() &&
+            std::find(overview.models.begin(), overview.models.end(), model) == overview.models.end())
             overview.models.push_back(model);
     for (const std::string& model : overview.models)
         overview.modelNames.push_back(names[model]);

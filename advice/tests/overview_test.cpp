@@ -51,6 +51,13 @@ TEST_F(Overview, ScabCountsThePeriodsSinceTheSprayAndADamagedRunIsReported) {
     std::string before = page("FARM" + farm + ".HTM");
     EXPECT_NE(before.find("(no spray recorded)"), std::string::npos) << before;
     EXPECT_NE(before.find("<td data-heading=\"Last spray\">none recorded</td>"), std::string::npos);
+    // South Orchard is answered for the scab model too but has not run: a row with a "not run" cell.
+    const std::size_t south = before.find("<td>South Orchard</td>");
+    ASSERT_NE(south, std::string::npos) << before;
+    EXPECT_NE(before.find("<td data-heading=\"Advice\">Run the model for this field to see its advice.</td>",
+                          south),
+              std::string::npos)
+        << before;
 
     // The season is 2013's: a spray on 20 May leaves the periods after it.
     sql("INSERT INTO Events (DATE, FIELD, SOURCE, EVENT, VALUE_KEY, COMMENTS) VALUES ('2013-05-20 "
@@ -70,5 +77,5 @@ TEST_F(Overview, ScabCountsThePeriodsSinceTheSprayAndADamagedRunIsReported) {
     EXPECT_EQ(outcome.exitCode, 3);
     EXPECT_NE(outcome.errors.find("WEBREPORT32: North Orchard / "), std::string::npos) << outcome.errors;
     EXPECT_NE(outcome.errors.find("the table SCABTAB.ODD is cut"), std::string::npos) << outcome.errors;
-    EXPECT_NE(page("FARM" + farm + ".HTM").find("level-notrun"), std::string::npos);
+    EXPECT_NE(page("FARM" + farm + ".HTM").find("the table SCABTAB.ODD is cut"), std::string::npos);
 }

@@ -43,18 +43,20 @@ TEST_F(OverviewWindowTest, ShowsEachFieldsAdviceOpensItsReportAndSaysWhatIsDamag
     window.show();
     QTableWidget* grid = window.grid();
     ASSERT_EQ(grid->rowCount(), 2);
-    ASSERT_EQ(grid->columnCount(), 2);
+    // The field's season answers are all the nectria model asks: a column for it, not run yet.
+    ASSERT_EQ(grid->columnCount(), 3);
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Field");
+    EXPECT_EQ(grid->item(1, 2)->text(), "not run\nRun the model for this field to see its advice.");
     EXPECT_EQ(grid->item(0, 0)->text(), "Orchard Farm");
     EXPECT_EQ(grid->item(1, 0)->text(), "North Block");
     QTableWidgetItem* cell = grid->item(1, 1);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(),
               "high\n1 leaf and 1 fruit scab infection periods this season (no spray recorded); the "
-              "worst, 10 Apr 08:00, scabs 94.58 % of leaves.\nweather to 12 Apr 12:59\nNo forecast");
+              "worst, 10 Apr 08:00, scabs 94.58 % of leaves.\nWeather: to 12 Apr 12:59\nNo forecast");
     EXPECT_EQ(cell->background().color(), QColor(0xff, 0xb0, 0xb0));
     EXPECT_FALSE(window.findChild<QPushButton*>("overviewRefresh")->isEnabled());
-    EXPECT_EQ(window.findChild<QLabel*>("overviewNote")->text(), "0 cell(s) out of date");
+    EXPECT_EQ(window.findChild<QLabel*>("overviewNote")->text(), "No cell is out of date.");
 
     // A click on the cell opens its report in the viewer.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(cell).center());
@@ -62,6 +64,10 @@ TEST_F(OverviewWindowTest, ShowsEachFieldsAdviceOpensItsReportAndSaysWhatIsDamag
     const std::vector<std::string> viewer = test::startedViewer();
     ASSERT_FALSE(viewer.empty());
     EXPECT_TRUE(viewer.back().ends_with("/REPORTS/00000001.MPR")) << viewer.back();
+    // A model that has not run has no report to open.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
+    test::settle(300);
+    EXPECT_EQ(test::startedViewer().size(), viewer.size());
 
     // A damaged kept run: no level, the reader's message in the cell and its tooltip.
     const std::string table = test::dir(TRH_DIR_REPORTS) + "/00000001.RUN/SCABTAB.ODD";
@@ -85,7 +91,7 @@ TEST_F(OverviewWindowTest, ShowsTheNextThreeDaysOfARunIntoTheForecast) {
     ui::OverviewWindow window;
     ASSERT_TRUE(window.reload());
     const QString text = window.grid()->item(1, 1)->text();
-    EXPECT_TRUE(text.endsWith("\nweather to 12 Apr 12:11, forecast to 15 Apr 12:59\nhigh: Scab infection "
+    EXPECT_TRUE(text.endsWith("\nWeather: to 12 Apr 12:11, forecast to 15 Apr 12:59\nhigh: Scab infection "
                               "likely on Thu 14 from rain in the forecast."))
         << text.toStdString();
 }
@@ -112,11 +118,11 @@ TEST_F(OverviewWindowTest, RefreshRunsTheOutOfDateCellsAgain) {
               "out of date: the archive has readings up to 12 Apr 18:00, the run ends at 12 Apr 12:59");
     QPushButton* refresh = window.findChild<QPushButton*>("overviewRefresh");
     ASSERT_TRUE(refresh->isEnabled());
-    EXPECT_EQ(window.findChild<QLabel*>("overviewNote")->text(), "1 cell(s) out of date");
+    EXPECT_EQ(window.findChild<QLabel*>("overviewNote")->text(), "1 cell is out of date.");
 
     refresh->click();
     EXPECT_TRUE(grid->item(1, 1)->text().startsWith("high\n")) << grid->item(1, 1)->text().toStdString();
-    EXPECT_TRUE(grid->item(1, 1)->text().endsWith("weather to 12 Apr 18:59\nNo forecast"))
+    EXPECT_TRUE(grid->item(1, 1)->text().endsWith("Weather: to 12 Apr 18:59\nNo forecast"))
         << grid->item(1, 1)->text().toStdString();
     EXPECT_FALSE(refresh->isEnabled());
 }

@@ -48,7 +48,8 @@ QString cellText(const advice::OverviewCell& cell) {
     for (const advice::CellPart& part : advice::cellParts()) {
         const std::string text = part.text(cell);
         if (!text.empty())
-            lines << platform::fromCp1252(text.c_str());
+            lines << platform::fromCp1252(
+                ((part.headed ? std::string(part.heading) + ": " : std::string()) + text).c_str());
     }
     return lines.join('\n');
 }
@@ -173,7 +174,9 @@ bool OverviewWindow::reload() {
     grid_->resizeRowsToContents();
     refresh_->setEnabled(outOfDate > 0);
     note_->setText(overview_.farms.empty() ? tr("No model has run yet.")
-                                           : tr("%n cell(s) out of date", nullptr, outOfDate));
+                   : outOfDate == 0        ? tr("No cell is out of date.")
+                   : outOfDate == 1        ? tr("1 cell is out of date.")
+                                           : tr("%1 cells are out of date.").arg(outOfDate));
     return true;
 }
 
@@ -202,7 +205,7 @@ void OverviewWindow::refresh() {
 
 void OverviewWindow::openReportOf(int row, int column) {
     const advice::OverviewCell* cell = cellAt(row, column);
-    if (!cell)
+    if (!cell || cell->reportNumber <= 0)
         return;
     const std::string extension =
         platform::readProfileString("TILMA.INI", "Defaults", "ReportExtension", ".MPR");

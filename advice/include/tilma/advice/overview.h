@@ -41,10 +41,16 @@ struct Overview {
     std::vector<std::string> problems;   // "<field> / <model>: <reason>" for each damaged cell
 };
 
-// Reads the overview from the connected register (the report listing names every field and model that
-// has run), the kept runs in the Reports folder and the archives in the Sites folder. nullopt with the
-// reason when the register's reports cannot be read.
+// Reads the overview from the connected register, the kept runs in the Reports folder and the archives
+// in the Sites folder. Per farm, a row per field that is answered for a model or has a report; per field,
+// a cell per such model ("not run" where it has no report). nullopt with the reason when the register's
+// reports, farms or fields cannot be read.
 std::optional<Overview> readOverview(std::string& error);
+
+// The advised models the field is answered for: those whose field questions that mark it set up for
+// the model have an answer in the register (a season's start, a variety, a year ...). The field
+// becomes the database library's current one.
+std::vector<std::string> modelsAnsweredFor(const std::string& farmId, const std::string& fieldId);
 
 // The sprays in a field's diary, oldest first. The database library lists the events of its current
 // field: the field becomes current (the caller gives its own context back when it has one).
@@ -55,9 +61,12 @@ const Spray* lastSpray(const std::vector<Spray>& sprays);
 
 // The parts of a cell every presentation shows, in order: a heading and the text of one cell. The
 // presentations lay out these parts and nothing else, so a part added here shows everywhere.
+// A presentation that shows no headings puts the heading before a `headed` part's text
+// ("Weather: to 2 Dec 00:59"): that text goes on from its heading.
 struct CellPart {
     std::string_view heading;
     std::string (*text)(const OverviewCell& cell);
+    bool headed = false;
 };
 std::span<const CellPart> cellParts();
 
