@@ -87,9 +87,11 @@ TEST(ForecastMarks, GraphsAndTablesShowWhereTheForecastBegins) {
     EXPECT_EQ(graph[0].text, " Conidia");
     EXPECT_EQ(graph[1].type, 1);
     EXPECT_EQ(graph[1].x, 24);
+    // Both notes join the model's legend, which the report places clear of the data.
     EXPECT_EQ(graph[2].text, "Forecast from 02 Mar 2004 00:00");
+    EXPECT_EQ(graph[2].line, 1) << "the line after the model's legend";
     EXPECT_EQ(graph[3].text, "leaf wetness estimated from humidity");
-    EXPECT_EQ(graph[3].line, 1) << "the line after the model's legend";
+    EXPECT_EQ(graph[3].line, 2);
     EXPECT_EQ(tilma::test::fileBytes(folder + "/TABLE.ODD"), "01 Mar 2004 23:00,131,  1.00,131,\n"
                                                              "02 Mar 2004 00:00 (forecast),131,  2.00,131,\n"
                                                              "Total,131,  3.00,131,\n");

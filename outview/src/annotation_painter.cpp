@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tilma::outview::detail {
 
@@ -113,10 +114,10 @@ bool isCornerLegend(const Annotation& a) {
            a.lineOffset >= 0 && (a.alignment & kAlignBaseline) == kAlignTop;
 }
 
-// A way to lay out the legend: its lines stacked by their line offsets, or its entries side by side
-// on one line; and the box it takes in page units.
+// A way to lay out the legend: where each entry's words start (their top left corner, in page units,
+// in the order of the entries), the box all of them take, and whether they lie on the plot.
 struct LegendLayout {
-    bool row = false;
+    std::vector<QPointF> at;
     QRectF box;
     bool onPlot = true; // inside the plot (drawn on the plot's colour) or beside it
 };
@@ -159,72 +160,175 @@ private:
     std::vector<int> covered_;
 };
 
-// Where the corner legend goes: in the first corner of the plot (top right, top left, bottom right,
-// bottom left) where no data shows through it, its lines stacked or else side by side; failing that
-// beside the plot, on the title's line to the right or left of the title; failing that the corner
-// that covers the fewest data.
-LegendLayout placeLegend(const GraphCanvas& canvas, const std::vector<double>& widths, int lines) {
-    const double line = 8 * canvas.fontUnit;
-    const QRectF plot = canvas.plot();
-    double stackedWidth = 0, rowWidth = 0;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-        stackedWidth = std::max(stackedWidth, widths[i]);
-        rowWidth += widths[i] + (i > 0 ? line : 0);
+// The legend's entries, sorted by their line offsets, with the widths of their words.
+struct LegendEntries {
+    const std::vector<Annotation>& annotations; // all of the graph's
+    std::vector<const Annotation*> entries;
+    std::vector<double> widths;
+    double line = 0;
+
+    // The width of entries [first, last) side by side, a line's height apart.
+    double rowWidth(std::size_t first, std::size_t last) const {
+        double width = 0;
+        for (std::size_t i = first; i < last; ++i)
+            width += widths[i] + (i > first ? line : 0);
+        return width;
     }
+    // Entries [first, last) side by side from `left` on the line whose top is `top`.
+    void putRow(LegendLayout& layout, std::size_t first, std::size_t last, double left, double top) const {
+        if (first >= last)
+            return;
+        const QRectF row(left, top, rowWidth(first, last), line);
+        layout.box = layout.box.isNull() ? row : layout.box.united(row);
+        for (std::size_t i = first; i < last; ++i) {
+            layout.at.push_back({left, top});
+            left += widths[i] + line;
+        }
+    }
+};
+
+LegendEntries legendEntries(const GraphCanvas& canvas, const std::vector<Annotation>& annotations) {
+    LegendEntries legend{annotations, {}, {}, 0};
+    for (const Annotation& a : annotations)
+        if (isCornerLegend(a))
+            legend.entries.push_back(&a);
+    std::stable_sort(legend.entries.begin(), legend.entries.end(),
+                     [](const Annotation* a, const Annotation* b) { return a->lineOffset < b->lineOffset; });
+    legend.line = 8 * canvas.fontUnit;
+    for (const Annotation* a : legend.entries)
+        legend.widths.push_back(canvas.textWidth(a->text, legend.line));
+    return legend;
+}
+
+// The places the legend may take, in the order tried: the corners of the plot (top right, top left,
+// bottom right, bottom left), its lines stacked and then side by side. Each is checked against the data.
+std::vector<LegendLayout> cornerLayouts(const GraphCanvas& canvas, const LegendEntries& legend) {
+    const double line = legend.line;
+    const QRectF plot = canvas.plot();
+    const int lines = legend.entries.back()->lineOffset + 1;
+    const std::size_t n = legend.entries.size();
+    double stackedWidth = 0;
+    for (const double width : legend.widths)
+        stackedWidth = std::max(stackedWidth, width);
     std::vector<LegendLayout> corners;
     for (const bool row : {false, true}) {
-        const QSizeF size(row ? rowWidth : stackedWidth, row ? line : lines * line);
+        const QSizeF size(row ? legend.rowWidth(0, n) : stackedWidth, row ? line : lines * line);
         if (size.width() + 2 * kLegendInsetX > plot.width() ||
             size.height() + 2 * kLegendInsetY > plot.height())
             continue;
         const double left = plot.left() + kLegendInsetX, right = plot.right() - kLegendInsetX - size.width();
         const double top = plot.top() + kLegendInsetY, bottom = plot.bottom() - kLegendInsetY - size.height();
         for (const QPointF corner :
-             {QPointF(right, top), QPointF(left, top), QPointF(right, bottom), QPointF(left, bottom)})
-            corners.push_back({row, QRectF(corner, size)});
+             {QPointF(right, top), QPointF(left, top), QPointF(right, bottom), QPointF(left, bottom)}) {
+            LegendLayout layout;
+            if (row)
+                legend.putRow(layout, 0, n, corner.x(), corner.y());
+            else
+                for (const Annotation* a : legend.entries)
+                    layout.at.push_back({corner.x(), corner.y() + a->lineOffset * line});
+            layout.box = QRectF(corner, size);
+            corners.push_back(std::move(layout));
+        }
     }
-    LegendSpace space(canvas, corners);
-    walkDataShapes(canvas.output, canvas.y().maximum, space);
-    const std::vector<int>& covered = space.covered();
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        if (covered[i] == 0)
-            return corners[i];
+    return corners;
+}
 
-    // Beside the plot: one line standing on the title's baseline, clear of the title.
+// Beside the plot, on the title's line: every entry to the right of the title, or to its left, or the
+// first ones to its left and the rest to its right; nothing when they do not fit beside the title.
+std::optional<LegendLayout> besideTitle(const GraphCanvas& canvas, const LegendEntries& legend) {
+    const double line = legend.line;
+    const QRectF plot = canvas.plot();
     const double titleHalf = canvas.textWidth(canvas.output.title, 12 * canvas.fontUnit) / 2;
     const double centre = plot.left() + plot.width() / 2;
     const double top = plot.top() - kTitleGap - line;
-    if (plot.right() - rowWidth >= centre + titleHalf + line)
-        return {true, QRectF(plot.right() - rowWidth, top, rowWidth, line), false};
-    if (plot.left() + rowWidth <= centre - titleHalf - line)
-        return {true, QRectF(plot.left(), top, rowWidth, line), false};
+    const std::size_t n = legend.entries.size();
+    std::vector<std::size_t> splits{0, n};
+    for (std::size_t k = 1; k < n; ++k)
+        splits.push_back(k);
+    for (const std::size_t k : splits) {
+        const double leftWidth = legend.rowWidth(0, k), rightWidth = legend.rowWidth(k, n);
+        if ((k < n && plot.right() - rightWidth < centre + titleHalf + line) ||
+            (k > 0 && plot.left() + leftWidth > centre - titleHalf - line))
+            continue;
+        LegendLayout layout;
+        layout.onPlot = false;
+        legend.putRow(layout, 0, k, plot.left(), top);
+        legend.putRow(layout, k, n, plot.right() - rightWidth, top);
+        return layout;
+    }
+    return std::nullopt;
+}
 
-    if (corners.empty()) // not even one line fits the plot: stacked from the x axis up, as before
-        return {false, QRectF(plot.left(), plot.bottom() - kLegendAboveAxis - lines * line, stackedWidth,
-                              lines * line)};
+// The entries flowed into rows as wide as the plot: the number of rows, and the layout with the first
+// row's top at `top`.
+LegendLayout inRows(const GraphCanvas& canvas, const LegendEntries& legend, double top, int& rows) {
+    const QRectF plot = canvas.plot();
+    LegendLayout layout;
+    layout.onPlot = false;
+    rows = 0;
+    for (std::size_t first = 0; first < legend.entries.size(); ++rows) {
+        std::size_t last = first + 1;
+        while (last < legend.entries.size() && legend.rowWidth(first, last + 1) <= plot.width())
+            ++last;
+        legend.putRow(layout, first, last, plot.left(), top + rows * legend.line);
+        first = last;
+    }
+    return layout;
+}
+
+// A place where no data shows through the legend: a corner of the plot, else beside the title.
+std::optional<LegendLayout> freePlace(const GraphCanvas& canvas, const LegendEntries& legend,
+                                      std::vector<LegendLayout>& corners, std::vector<int>& covered) {
+    corners = cornerLayouts(canvas, legend);
+    LegendSpace space(canvas, corners);
+    walkDataShapes(canvas.output, canvas.y().maximum, space);
+    // Marker lines drawn over the data (a seam, a threshold) should not run through the words either.
+    for (const Annotation& a : legend.annotations)
+        if (a.type == kAnnotationLine)
+            space.segment({onAxis(a.x1, canvas.x()), onAxis(a.y1, canvas.y())},
+                          {onAxis(a.x2, canvas.x()), onAxis(a.y2, canvas.y())});
+    covered = space.covered();
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        if (covered[i] == 0)
+            return corners[i];
+    return besideTitle(canvas, legend);
+}
+
+// Where the corner legend goes: the first free corner of the plot, its lines stacked or else side by
+// side; failing that beside the title; failing that in rows of the band kept above the plot for it
+// (legendBand); without a band, the corner that covers the fewest data.
+LegendLayout placeLegend(const GraphCanvas& canvas, const LegendEntries& legend) {
+    const QRectF plot = canvas.plot();
+    if (const double band = canvas.frame.legendBand(); band > 0) {
+        int rows = 0;
+        return inRows(canvas, legend, plot.top() - band, rows);
+    }
+    std::vector<LegendLayout> corners;
+    std::vector<int> covered;
+    if (auto free = freePlace(canvas, legend, corners, covered))
+        return *free;
+    if (corners.empty()) { // not even one line fits the plot: stacked from the x axis up, as before
+        LegendLayout layout;
+        const double top =
+            plot.bottom() - kLegendAboveAxis - (legend.entries.back()->lineOffset + 1) * legend.line;
+        for (const Annotation* a : legend.entries)
+            layout.at.push_back({plot.left(), top + a->lineOffset * legend.line});
+        return layout;
+    }
     return corners[std::size_t(std::min_element(covered.begin(), covered.end()) - covered.begin())];
 }
 
-void drawCornerLegend(const GraphCanvas& canvas, std::vector<const Annotation*> entries) {
-    if (entries.empty())
+void drawCornerLegend(const GraphCanvas& canvas, const LegendEntries& legend) {
+    if (legend.entries.empty())
         return;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Annotation* a, const Annotation* b) { return a->lineOffset < b->lineOffset; });
-    const double line = 8 * canvas.fontUnit;
-    std::vector<double> widths;
-    for (const Annotation* a : entries)
-        widths.push_back(canvas.textWidth(a->text, line));
-    const LegendLayout layout = placeLegend(canvas, widths, entries.back()->lineOffset + 1);
-    double x = layout.box.left();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Annotation& a = *entries[i];
-        const QPointF at = layout.row ? QPointF(x, layout.box.top())
-                                      : QPointF(layout.box.left(), layout.box.top() + a.lineOffset * line);
-        x += widths[i] + line;
+    const LegendLayout layout = placeLegend(canvas, legend);
+    for (std::size_t i = 0; i < legend.entries.size(); ++i) {
+        const Annotation& a = *legend.entries[i];
         // On the plot's own colour, so that grid lines do not run through the words.
         if (layout.onPlot)
-            canvas.painter.fillRect(QRectF(at, QSizeF(widths[i], line)), plotBackground(canvas));
-        canvas.text(at, a.text, line, kAlignLeft | kAlignTop, colourOf(a.textColour));
+            canvas.painter.fillRect(QRectF(layout.at[i], QSizeF(legend.widths[i], legend.line)),
+                                    plotBackground(canvas));
+        canvas.text(layout.at[i], a.text, legend.line, kAlignLeft | kAlignTop, colourOf(a.textColour));
     }
 }
 
@@ -256,7 +360,6 @@ void drawKey(const GraphCanvas& canvas, const Annotation& a) {
 
 void drawAnnotations(const GraphCanvas& canvas) {
     const std::vector<Annotation> annotations = parseAnnotations(canvas.output.annotations);
-    std::vector<const Annotation*> legend;
     for (const Annotation& a : annotations) {
         switch (a.type) {
         case kAnnotationLine:
@@ -266,9 +369,7 @@ void drawAnnotations(const GraphCanvas& canvas) {
             drawHorizontalArrow(canvas, a);
             break;
         case kAnnotationText:
-            if (isCornerLegend(a))
-                legend.push_back(&a);
-            else
+            if (!isCornerLegend(a))
                 drawText(canvas, a);
             break;
         case kAnnotationVerticalArrow:
@@ -279,7 +380,23 @@ void drawAnnotations(const GraphCanvas& canvas) {
             break;
         }
     }
-    drawCornerLegend(canvas, legend);
+    drawCornerLegend(canvas, legendEntries(canvas, annotations));
+}
+
+double legendBand(const GraphCanvas& canvas) {
+    const std::vector<Annotation> annotations = parseAnnotations(canvas.output.annotations);
+    const LegendEntries legend = legendEntries(canvas, annotations);
+    if (legend.entries.empty())
+        return 0;
+    std::vector<LegendLayout> corners;
+    std::vector<int> covered;
+    if (freePlace(canvas, legend, corners, covered))
+        return 0;
+    int rows = 0;
+    inRows(canvas, legend, 0, rows);
+    const double band = rows * legend.line + kLegendInsetY;
+    // A plot left lower than a line would show nothing: the legend covers the least there instead.
+    return canvas.plot().height() - band >= legend.line ? band : 0;
 }
 
 } // namespace tilma::outview::detail

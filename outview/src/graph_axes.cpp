@@ -69,7 +69,8 @@ void drawBackgroundAndTitles(const GraphCanvas& canvas) {
         p.fillRect(plot, plotBackground(canvas));
     const double a = canvas.fontUnit;
     const double centre = plot.left() + plot.width() / 2;
-    canvas.text({centre, plot.top() - kTitleGap}, canvas.output.title, 12 * a, kAlignCenter | kAlignBottom);
+    canvas.text({centre, plot.top() - canvas.frame.legendBand() - kTitleGap}, canvas.output.title, 12 * a,
+                kAlignCenter | kAlignBottom);
     canvas.text({centre, plot.bottom() + 10 * a}, canvas.output.bottomTitle, 8 * a, kAlignCenter | kAlignTop);
     canvas.upwardText({plot.left() - kTitleStrip, plot.top() + plot.height() / 2}, canvas.output.leftTitle,
                       8 * a);

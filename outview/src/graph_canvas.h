@@ -109,6 +109,9 @@ void drawBackgroundAndTitles(const GraphCanvas& canvas);
 void drawAxes(const GraphCanvas& canvas);
 void drawData(const GraphCanvas& canvas);
 void drawAnnotations(const GraphCanvas& canvas);
+// The height to keep free above the plot for the corner legend (0 when it has a place clear of the data
+// in the plot or beside the title, or no legend), for the plot as laid out without it.
+double legendBand(const GraphCanvas& canvas);
 void drawFrame(const GraphCanvas& canvas);
 
 } // namespace tilma::outview::detail

@@ -110,6 +110,7 @@ void OutputPainter::layOut(const DrawSettings& settings, const DrawContext& cont
     plotWidth_ = region_.right - region_.left - kPlotSideMargins;
     plotBottom_ = region_.bottom - margin;
     plotHeight_ = region_.bottom - region_.top - margin - titleSpace;
+    legendBand_ = 0;
 }
 
 void OutputPainter::draw(QPainter& painter, const DrawSettings& settings, const DrawContext& context) {
@@ -132,6 +133,11 @@ void OutputPainter::draw(QPainter& painter, const DrawSettings& settings, const 
                                      mapped ? 1 / std::abs(mapping.m11()) : 0,
                                      mapped ? 1 / std::abs(mapping.m22()) : 0,
                                      !out.embeddedDrawing};
+    if (out.isGraph() && !out.bad && plotWidth_ > 0 && plotHeight_ > 0) {
+        // A legend with no place clear of the data gets rows of its own above the plot.
+        legendBand_ = detail::legendBand(canvas);
+        plotHeight_ -= legendBand_;
+    }
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
     detail::drawBackgroundAndTitles(canvas);

@@ -232,28 +232,28 @@ TEST(GraphRendering, ALegendAtTheAxisMinimumStaysInsideThePlot) {
     EXPECT_TRUE(kept.near(QPointF(kept.page(0, 0).x() + 400, kept.page(0, 0).y() - 300), kRedPixel, 8));
 }
 
-// The legend sits on the plot's colour: a line drawn before it (an annotation, which a legend need not
-// avoid as it avoids the data) shows above and below its words but not through them.
-TEST(GraphRendering, ALegendHidesTheLinesBehindItsWords) {
-    COutput out = barGraph(kLineGraph, {}, {}, 0, 100);
-    fixX(out, 0, 10);
-    appendAnnotation(out.annotations, lineNote(8, 0, 8, 100, 0, 4, kGreen));
+// A marker line over the data (an annotation such as the forecast's seam) runs through no legend: the
+// legend takes a corner the line does not cross, so that every pixel of the line stays.
+TEST(GraphRendering, ALegendKeepsOffMarkerLines) {
+    COutput bare = barGraph(kLineGraph, {}, {}, 0, 100);
+    fixX(bare, 0, 10);
+    appendAnnotation(bare.annotations, lineNote(8, 0, 8, 100, 0, 4, kGreen));
+    COutput out = bare;
     appendAnnotation(out.annotations, textNote(kAtAxisMinimum, kAtAxisMinimum, " MMMMMMMMMMMM", 0, kRed, 0));
-    const Canvas canvas(out);
-    const QImage& image = canvas.image();
-    int legendRows = 0, crossedRows = 0, lineRows = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        bool red = false, green = false;
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red = red || (c.red() > 120 && c.green() < 90 && c.blue() < 90);
-            green = green || (c.green() > 120 && c.red() < 90 && c.blue() < 90);
+    const Canvas without(bare), with(out);
+    int line = 0, hidden = 0, words = 0;
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            const QColor c = with.image().pixelColor(x, y);
+            words += c.red() > 120 && c.green() < 90 && c.blue() < 90;
+            if (without.image().pixelColor(x, y) == kGreenPixel) {
+                ++line;
+                hidden += c != kGreenPixel;
+            }
         }
-        legendRows += red, crossedRows += red && green, lineRows += green && !red;
-    }
-    EXPECT_GT(legendRows, 0);
-    EXPECT_GT(lineRows, 0);
-    EXPECT_EQ(crossedRows, 0);
+    EXPECT_GT(words, 20);
+    EXPECT_GT(line, 100);
+    EXPECT_EQ(hidden, 0);
 }
 
 // A year of days has a label at every month start, and at 1000 pixels those lie closer than "1Feb13"
@@ -390,10 +390,19 @@ TEST(GraphRendering, DamagedGraphsDrawWithoutFault) {
 
 // A legend never covers the data: drawn with and without it, every pixel of the data keeps its
 // colour, and the legend's words are there. It takes the first free corner of the plot, its lines
-// side by side when the plot is too low to stack them, or else the title's line beside the title.
+// side by side when the plot is too low to stack them, or else the title's line beside the title (on
+// both sides of it when need be), or else rows of its own above the plot. A marker line drawn over the
+// data (the forecast's seam) keeps out of the words too.
 TEST(GraphLegends, StayOffTheData) {
     const std::vector<std::vector<double>> rising{{0}, {25}, {50}, {75}, {100}};
     const std::vector<std::vector<double>> everyCorner{{100, 0}, {50, 50}, {100, 0}, {50, 50}, {100, 0}};
+    const std::vector<std::vector<double>> wetHours{{100}, {100}, {0}, {100}, {100}, {0}, {100}, {100}};
+    const std::vector<std::string> three{" First", " Second", " Third"};
+    const std::vector<std::string> forecastNotes{"Forecast from 01 Oct 2013 00:00",
+                                                 "leaf wetness estimated from humidity"};
+    const std::vector<std::string> long5{" Conidia", " Ascospore Light", " Ascospore Night",
+                                         "Forecast from 01 Oct 2013 00:00",
+                                         "leaf wetness estimated from humidity"};
     const struct {
         const char* what;
         std::vector<std::vector<double>> rows;
@@ -401,6 +410,9 @@ TEST(GraphLegends, StayOffTheData) {
         int type;
         int heightPercent;
         QRectF expected; // where (in the plot's fractions, y downward) the legend's ink lies
+        std::vector<std::string> words = {" First", " Second", " Third"};
+        const char* title = "T";
+        double seam = -1; // x of a marker line drawn from the bottom to the top of the plot
     } cases[] = {
         {"a rising line: the top left", rising, 1, kLineGraph, 100, {0, 0, 0.5, 0.5}},
         {"a line along the top: the bottom right",
@@ -417,6 +429,39 @@ TEST(GraphLegends, StayOffTheData) {
          {0, 0, 0.5, 0.5}},
         {"every corner taken: beside the title", everyCorner, 2, kLineGraph, 100, {0, -0.2, 1, 0.2}},
         {"a low plot: side by side in a free corner", rising, 1, kLineGraph, 14, {0, 0, 0.5, 1}},
+        {"every corner taken, too wide for one side: on both sides of the title",
+         everyCorner,
+         2,
+         kLineGraph,
+         100,
+         {0, -0.2, 1, 0.2},
+         {" Forecast from 01 Oct", " leaf wetness estimated"}},
+        {"a low bar graph with the forecast's notes: rows above the plot",
+         wetHours,
+         1,
+         kClusterBarGraph,
+         20,
+         {},
+         forecastNotes,
+         "Wetness",
+         6},
+        {"a seam through the only free corner: the next corner",
+         rising,
+         1,
+         kLineGraph,
+         100,
+         {0.5, 0.5, 0.5, 0.5},
+         three,
+         "T",
+         0.3},
+        {"no room beside a long title: rows above the plot",
+         everyCorner,
+         2,
+         kLineGraph,
+         100,
+         {0, -0.3, 1, 0.3},
+         long5,
+         "A long title of the graph"},
     };
     for (const auto& c : cases) {
         COutput bare =
@@ -425,16 +470,35 @@ TEST(GraphLegends, StayOffTheData) {
             column = {kRed, c.type == kLineGraph ? 100 : 0, c.type == kLineGraph ? kColumnThickLine : 0};
         if (c.type == kLineGraph)
             fixX(bare, 0, double(c.rows.size() - 1)); // the lines reach both sides of the plot
-        bare.title = "T";
+        bare.title = c.title;
         bare.bottom = c.heightPercent;
+        if (c.seam >= 0)
+            appendAnnotation(bare.annotations,
+                             lineNote(c.seam, kAtAxisMinimum, c.seam, kAtAxisMaximum, 1, 2, kRed));
         COutput legend = bare;
-        const std::uint32_t colours[] = {kGreen, kBlue, kGreen};
-        const char* lines[] = {" First", " Second", " Third"};
-        for (int i = 0; i < 3; ++i)
-            appendAnnotation(legend.annotations,
-                             textNote(kAtAxisMinimum, kAtAxisMinimum, lines[i], 0, colours[i], i));
+        for (std::size_t i = 0; i < c.words.size(); ++i)
+            appendAnnotation(legend.annotations, textNote(kAtAxisMinimum, kAtAxisMinimum, c.words[i], 0,
+                                                          i % 2 ? kBlue : kGreen, int(i)));
         const Canvas without(bare), with(legend);
+        // The plot as the legend leaves it: the data may move down, under rows of the legend's own.
         const QRectF plot = with.painter().plot();
+        const bool rowsAbove = std::string(c.what).find("rows above") != std::string::npos;
+        EXPECT_EQ(without.painter().plot() != plot, rowsAbove) << c.what;
+        if (rowsAbove) {
+            int words = 0, inPlot = 0;
+            for (int y = 0; y < 1000; ++y)
+                for (int x = 0; x < 1000; ++x) {
+                    const QColor pixel = with.image().pixelColor(x, y);
+                    if (pixel == kGreenPixel || pixel == kBluePixel) {
+                        ++words;
+                        inPlot += plot.contains(QPointF(x * 32.0, y * 32.0));
+                    }
+                }
+            EXPECT_GT(words, 20) << c.what;
+            EXPECT_EQ(inPlot, 0) << c.what;
+            EXPECT_GT(plot.height(), 0) << c.what;
+            continue;
+        }
         int data = 0, covered = 0, words = 0, misplaced = 0;
         for (int y = 0; y < 1000; ++y)
             for (int x = 0; x < 1000; ++x) {

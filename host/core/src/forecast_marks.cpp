@@ -28,16 +28,14 @@ constexpr int kDateAxisStyle = 0x100;
 // Annotation positions that stand for the ends of an axis.
 constexpr double kAxisMinimum = -1e-80;
 constexpr double kAxisMaximum = -2e-80;
-constexpr int kDottedPen = 2;
-constexpr int kThinPen = 0;
+constexpr int kDashedPen = 1;
+// Pen widths from 2 up are fiftieths of a hundredth of the page: about three pixels on a screen.
+constexpr int kSeamPenWidth = 2;
 constexpr int kBlack = 0;
-constexpr int kSeamColour = 0x02FF0000; // blue, as the suite's other marker lines
-constexpr int kAlignTopRight = 2;
+constexpr int kSeamColour = 0x02800000; // dark blue, clear on the grey and white plots
 constexpr int kAlignTopLeft = 0;
 constexpr int kTextRecord = 3;
 constexpr std::size_t kTextRecordFixed = 30;
-// The seam's words hang one line below the top, under a legend laid out along the top edge.
-constexpr int kSeamLabelLine = 1;
 constexpr const char* kForecastMark = " (forecast)";
 constexpr const char* kEstimatedWetness = "leaf wetness estimated from humidity";
 
@@ -168,14 +166,17 @@ int markRunOutputs(const std::string& outputFile, const std::string& forecastFro
         // The legend line is counted before anything is added: the file may be one the model left.
         const int legendLine = nextLegendLine(platform::findPathNoCase(stem + ".ODA"));
         ODS_SetGraphicAnnotations(1);
+        // The words join the legend, which the report places clear of the data; the seam's words in
+        // the line's colour.
+        int line = legendLine;
         if (seamShown) {
-            GSA_Line(name.c_str(), x, kAxisMinimum, x, kAxisMaximum, kDottedPen, kThinPen, kSeamColour);
-            // Right-aligned: the words end at the line, over the recorded hours, and stay on the page.
-            GSA_Text(name.c_str(), x, kAxisMaximum, label.c_str(), kAlignTopRight, kBlack, kSeamLabelLine);
+            GSA_Line(name.c_str(), x, kAxisMinimum, x, kAxisMaximum, kDashedPen, kSeamPenWidth, kSeamColour);
+            GSA_Text(name.c_str(), kAxisMinimum, kAxisMinimum, label.c_str(), kAlignTopLeft, kSeamColour,
+                     line++);
         }
         if (wetnessEstimated)
             GSA_Text(name.c_str(), kAxisMinimum, kAxisMinimum, kEstimatedWetness, kAlignTopLeft, kBlack,
-                     legendLine);
+                     line);
         ODS_WriteFile(name.c_str());
         ++changed;
     }

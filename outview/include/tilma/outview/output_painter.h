@@ -79,6 +79,8 @@ public:
     const Region& region() const { return region_; }
     // The plot (data area) in page units, as last laid out.
     QRectF plot() const { return {plotLeft_, plotBottom_ - plotHeight_, plotWidth_, plotHeight_}; }
+    // The height kept above the plot for a legend that finds no place clear of the data, as last drawn.
+    double legendBand() const { return legendBand_; }
     // Page position of an axis value.
     double pageX(double v) const { return plotLeft_ + (v - x_.minimum) * plotWidth_ / x_.range; }
     double pageY(double v) const { return plotBottom_ - (v - y_.minimum) * plotHeight_ / y_.range; }
@@ -92,7 +94,7 @@ private:
     AxisRange x_, y_;
     Region region_;
     TableScroll scroll_;
-    double plotLeft_ = 0, plotBottom_ = 0, plotWidth_ = 0, plotHeight_ = 0;
+    double plotLeft_ = 0, plotBottom_ = 0, plotWidth_ = 0, plotHeight_ = 0, legendBand_ = 0;
     mutable int partsLines_ = -1;
     mutable std::vector<TablePart> parts_;
 };
