@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!tilma::reports::readRunOutputs(records, run, error))
         return 0;
     std::vector<std::string> notes;
-    (void)tilma::reports::buildReport(run, tilma::host::ModelConfig(), {"1", "Farm", "Model", "Fruit", "now"},
-                                      notes);
+    (void)tilma::reports::buildReport(run, tilma::host::ModelConfig(),
+                                      {"1", "Farm", "Model", "Fruit", "now", ""}, notes);
     return 0;
 }
