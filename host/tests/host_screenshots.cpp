@@ -330,7 +330,7 @@ int overviewShot() {
     }
     OverviewWindow overview;
     const bool read = overview.reload();
-    overview.resize(1180, 720); // every demo field in view
+    overview.resize(1180, 880); // every demo field in view
     overview.show();
     save(overview, "overview.png");
     TDB_DisconnectFromDatabase();
