@@ -65,7 +65,9 @@ bool scab(const Run& run, ModelAdvice& advice) {
     if (worst)
         advice.level = worst->level;
 
-    const std::string since = spray ? "since the spray of " + files::shortDate(spray->minutes, false) +
+    // A spray stored without its time of day (at 00:00) is named by its day alone.
+    const bool timed = spray && spray->minutes % (24 * 60) != 0;
+    const std::string since = spray ? "since the spray of " + files::shortDate(spray->minutes, timed) +
                                           (spray->product.empty() ? "" : " (" + spray->product + ")")
                                     : "this season (no spray recorded)";
     if (!worst) {

@@ -193,11 +193,13 @@ TEST_F(ScabAdvice, SeasonTableCutAndStale) {
         const char* sentence;
     } sprays[] = {
         {"2005/04/10 06:00:00", Level::High,
-         "1 leaf and 1 fruit scab infection periods since the spray of 10 Apr (Captan); the worst, 10 Apr "
-         "08:00, scabs 94.58 % of leaves."},
-        {"2005/04/10 09:00:00", Level::None, "No scab infection period since the spray of 10 Apr (Captan)."},
+         "1 leaf and 1 fruit scab infection periods since the spray of 10 Apr 06:00 (Captan); the worst, 10 "
+         "Apr 08:00, scabs 94.58 % of leaves."},
+        {"2005/04/10 09:00:00", Level::None,
+         "No scab infection period since the spray of 10 Apr 09:00 (Captan)."},
         {"2005/04/20 09:00:00", Level::High,
-         "1 leaf and 1 fruit scab infection periods since the spray of 1 Apr (Early); the worst, 10 Apr "
+         "1 leaf and 1 fruit scab infection periods since the spray of 1 Apr 12:00 (Early); the worst, 10 "
+         "Apr "
          "08:00, scabs 94.58 % of leaves."},
     };
     for (const auto& spray : sprays) {
@@ -208,6 +210,44 @@ TEST_F(ScabAdvice, SeasonTableCutAndStale) {
         EXPECT_EQ(advice.level, spray.level) << spray.sprayed;
         EXPECT_EQ(advice.sentence, spray.sentence) << spray.sprayed;
     }
+
+    // Two periods of one day: the fruit period moved from 08:00 to 18:00, the leaf period left at 08:00.
+    // A spray counts from its time of day: at midday only the evening period is after it; a spray at
+    // 00:00 (as stored before sprays had a time) counts from the start of the day; a period that starts
+    // at the spray's own minute is not after it.
+    const std::string table = sites() + "/SCABTAB.ODD";
+    std::string own;
+    if (std::ifstream in(table, std::ios::binary); in)
+        own.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::size_t fruit = own.find("10 Apr 2005 08:00", own.find("Forecast of Fruit Scab"));
+    ASSERT_NE(fruit, std::string::npos);
+    std::string moved = own;
+    moved.replace(fruit, 17, "10 Apr 2005 18:00");
+    std::ofstream(table, std::ios::binary | std::ios::trunc) << moved;
+    const struct {
+        const char* sprayed;
+        Level level;
+        const char* sentence;
+    } oneDay[] = {
+        {"2005/04/10 12:00:00", Level::Moderate,
+         "1 fruit scab infection period since the spray of 10 Apr 12:00 (Captan); the worst, 10 Apr 18:00, "
+         "scabs 17.10 % of fruits."},
+        {"2005/04/10 00:00:00", Level::High,
+         "1 leaf and 1 fruit scab infection periods since the spray of 10 Apr (Captan); the worst, 10 Apr "
+         "08:00, scabs 94.58 % of leaves."},
+        {"2005/04/10 07:59:00", Level::High,
+         "1 leaf and 1 fruit scab infection periods since the spray of 10 Apr 07:59 (Captan); the worst, 10 "
+         "Apr 08:00, scabs 94.58 % of leaves."},
+        {"2005/04/10 18:00:00", Level::None,
+         "No scab infection period since the spray of 10 Apr 18:00 (Captan)."},
+    };
+    for (const auto& spray : oneDay) {
+        const ModelAdvice advice =
+            readAdvice("SCABMOD", runIn(sites(), -1, {{minutes(spray.sprayed), "Captan", "protectant"}}));
+        EXPECT_EQ(advice.level, spray.level) << spray.sprayed;
+        EXPECT_EQ(advice.sentence, spray.sentence) << spray.sprayed;
+    }
+    std::ofstream(table, std::ios::binary | std::ios::trunc) << own;
     expectRunAdvice("SCABMOD", sites(), "SCABTAB");
 }
 
@@ -447,7 +487,8 @@ TEST(AdviceHelp, TheOverviewPageAndEachModelsPageStateEveryThreshold) {
 
 namespace {
 
-// The event dialog as a grower fills it: a spray on 10 April with Captan, a protectant.
+// The event dialog as a grower fills it: a spray on 10 April with Captan, a protectant, at midday. A
+// time that is not one is refused as typed and leaves the answer as it was.
 void enterSpray(TDB_EventSession* session) {
     tilma::db::client::Events events(session);
     EXPECT_EQ(events.caption(), "Sprays");
@@ -455,14 +496,21 @@ void enterSpray(TDB_EventSession* session) {
     spray.typeAnswer(0, 0, "10/4/2005");
     spray.typeAnswer(spray.questionKeyed("SprayProduct"), 0, "Captan");
     spray.typeAnswer(spray.questionKeyed("SprayKind"), 0, "Protectant");
+    const int time = spray.questionKeyed("SprayTime");
+    ASSERT_GE(time, 0);
+    EXPECT_EQ(spray.answer(time), "");
+    for (const char* bad : {"25:00", "12:75", "noon"})
+        EXPECT_EQ(spray.typeAnswer(time, 0, bad), 0) << bad;
+    EXPECT_EQ(spray.typeAnswer(time, 0, "12:00"), 1);
+    EXPECT_EQ(spray.answer(time), "12:00");
     const auto added = events.add();
     EXPECT_EQ(added.result, TDB_EVENT_ADDED) << added.message;
 }
 
 } // namespace
 
-// Run menu > Sprays... stores the spray through the event dialog's sessions; the scab advice then counts
-// the periods after it.
+// Run menu > Sprays... stores the spray with its time of day through the event dialog's sessions; the
+// scab advice then counts the periods after it (the 08:00 periods of its day are before it).
 TEST_F(ScabAdvice, ASprayEnteredThroughTheSpraysDialogCountsForTheAdvice) {
     run();
     ASSERT_NO_FATAL_FAILURE(configure());
@@ -485,11 +533,9 @@ TEST_F(ScabAdvice, ASprayEnteredThroughTheSpraysDialogCountsForTheAdvice) {
     ASSERT_EQ(run(), tilma::host::kBatchRunOutputs) << errors_; // the run's files again in Sites
     const std::vector<Spray> diary = fieldSprays(field_);
     ASSERT_EQ(diary.size(), 1u);
-    EXPECT_EQ(dateText(diary[0].minutes), "2005/04/10 00:00:00");
-    EXPECT_EQ(
-        readAdvice("SCABMOD", runIn(sites(), -1, diary)).sentence,
-        "1 leaf and 1 fruit scab infection periods since the spray of 10 Apr (Captan); the worst, 10 Apr "
-        "08:00, scabs 94.58 % of leaves.");
+    EXPECT_EQ(dateText(diary[0].minutes), "2005/04/10 12:00:00");
+    EXPECT_EQ(readAdvice("SCABMOD", runIn(sites(), -1, diary)).sentence,
+              "No scab infection period since the spray of 10 Apr 12:00 (Captan).");
 }
 
 // Runs into a forecast: the cell's level and sentence count only what rests on recorded weather; the

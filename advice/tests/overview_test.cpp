@@ -66,7 +66,7 @@ TEST_F(Overview, ScabCountsThePeriodsSinceTheSprayAndADamagedRunIsReported) {
     outcome = overview();
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
     const std::string after = page("FARM" + farm + ".HTM");
-    EXPECT_NE(after.find("since the spray of 20 May (Captan)"), std::string::npos) << after;
+    EXPECT_NE(after.find("since the spray of 20 May 10:00 (Captan)"), std::string::npos) << after;
     EXPECT_NE(after.find("20 May 2013 10:00, Captan (protectant)"), std::string::npos);
     EXPECT_NE(after.find("<a href=\"../home/REPORTS/" + number + ".MPR\">"), std::string::npos);
 

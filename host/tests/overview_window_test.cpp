@@ -58,6 +58,18 @@ TEST_F(OverviewWindowTest, ShowsEachFieldsAdviceOpensItsReportAndSaysWhatIsDamag
     EXPECT_FALSE(window.findChild<QPushButton*>("overviewRefresh")->isEnabled());
     EXPECT_EQ(window.findChild<QLabel*>("overviewNote")->text(), "No cell is out of date.");
 
+    // A spray at midday, after the 08:00 periods of its day: the field shows it with its time, and the
+    // cell counts no period after it.
+    TDB_RegisterInfo("", field_.c_str(), "");
+    ASSERT_EQ(TDB_AddEvent(2, 0, "2005/04/10 12:00:00", "SPRAY", "Spray Captan (Protectant)", 1, "Captan"),
+              1);
+    ASSERT_TRUE(window.reload());
+    EXPECT_EQ(grid->item(1, 0)->text(), "North Block\nsprayed 2005/04/10 12:00, Captan");
+    cell = grid->item(1, 1);
+    EXPECT_EQ(cell->text(),
+              "none\nNo scab infection period since the spray of 10 Apr 12:00 (Captan).\nWeather: "
+              "to 12 Apr 12:59\nNo forecast");
+
     // A click on the cell opens its report in the viewer.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(cell).center());
     test::settle(300);

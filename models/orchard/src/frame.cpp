@@ -20,6 +20,7 @@ constexpr int kLevelField = 2;
 constexpr int kLevelBlock = 3;
 constexpr int kLevelEvent = 11;
 constexpr int kTypeYesNo = 4;
+constexpr int kTypeTime = 6;
 constexpr int kTypeChoice = 7;
 constexpr int kAddChoices = 1007;
 
@@ -132,14 +133,53 @@ int sprayDialog() {
                      "Protectant: sprayed before infection; curative: after it; other: anything else.",
                      kTypeChoice);
     registerQuestion(kLevelEvent, "SprayKind", kSprayKindChoices, "", kAddChoices);
-    return TDB_UserEvent(kEventSpray, "@0160ORVA.CHM", kLevelField, 0, kSprayKey, "Sprays", nullptr, 0, 2,
-                         "SprayProduct\tSprayKind");
+    registerQuestion(kLevelEvent, "SprayTime", "Time",
+                     "The time of day the spray went on (hh:mm, 00:00 to 23:59); left at 00:00 it counts "
+                     "from the start of the day.",
+                     kTypeTime);
+    return TDB_UserEvent(kEventSpray, "@0160ORVA.CHM", kLevelField, 0, kSprayKey, "Sprays", nullptr, 0, 3,
+                         "SprayProduct\tSprayKind\tSprayTime");
+}
+
+// The spray's date text with the time of day put in: `time` as H:MM, HH:MM or HH:MM:SS (seconds are
+// dropped). An empty time keeps the date text as it is (the dialog's dates start at 00:00). False when
+// the time is not one.
+bool withTimeOfDay(std::string& date, std::string_view time) {
+    if (time.empty())
+        return true;
+    const std::size_t colon = time.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 2)
+        return false;
+    const std::string_view rest = time.substr(colon + 1);
+    if (!(rest.size() == 2 || (rest.size() == 5 && rest[2] == ':')))
+        return false;
+    const auto number = [](std::string_view digits, int most) {
+        int value = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9')
+                return -1;
+            value = value * 10 + (c - '0');
+        }
+        return value <= most ? value : -1;
+    };
+    const int hours = number(time.substr(0, colon), 23);
+    const int minutes = number(rest.substr(0, 2), 59);
+    if (hours < 0 || minutes < 0 || (rest.size() == 5 && number(rest.substr(3), 59) < 0))
+        return false;
+    if (date.size() < 10)
+        return true;
+    char text[16];
+    std::snprintf(text, sizeof text, " %02d:%02d:00", hours, minutes);
+    date = date.substr(0, 10) + text;
+    return true;
 }
 
 int addSprayEvent(const char* answers) {
-    const std::string date = tabItem(answers, 0);
+    std::string date = tabItem(answers, 0);
     const std::string product = tabItem(answers, 1);
     const std::string kind = tabItem(answers, 2);
+    if (!withTimeOfDay(date, tabItem(answers, 3)))
+        return warn("Please give the time of the spray as hh:mm, from 00:00 to 23:59");
     if (product.empty())
         return warn("Please give the product sprayed");
     int kindKey = 0;

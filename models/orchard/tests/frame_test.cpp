@@ -108,6 +108,36 @@ TEST_F(Frame, SprayEventKeepsProductAndKindInTheFieldsSprayDiary) {
     EXPECT_EQ(sql("SELECT DATE FROM Events WHERE VALUE_KEY = 1"), "2005-05-20 10:00:00\n");
 }
 
+// The dialog's date comes at 00:00; the "Time" answer puts the time of day in. Empty keeps 00:00; a time
+// that is not one warns and stores nothing.
+TEST_F(Frame, SprayEventTakesItsTimeOfDay) {
+    const struct {
+        const char* time;
+        const char* stored; // nullptr: refused
+    } cases[] = {
+        {"12:00", "2005-05-20 12:00:00"},
+        {"7:05", "2005-05-20 07:05:00"},
+        {"23:59:30", "2005-05-20 23:59:00"},
+        {"", "2005-05-20 00:00:00"},
+        {"00:00", "2005-05-20 00:00:00"},
+        {"24:00", nullptr},
+        {"12:60", nullptr},
+        {"noon", nullptr},
+        {"12", nullptr},
+        {"123:00", nullptr},
+        {"12:0", nullptr},
+        {"-1:30", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string answers = std::string("2005/05/20 00:00:00\tCaptan\tProtectant\t") + c.time;
+        EXPECT_EQ(addFrameEvent(3, answers.c_str()), c.stored ? 1 : 0) << c.time;
+        EXPECT_EQ(sql("SELECT DATE FROM Events"), c.stored ? std::string(c.stored) + "\n" : "") << c.time;
+        sql("DELETE FROM Events");
+    }
+    EXPECT_EQ(boxes_.texts(), std::vector<std::string>(7, "Please give the time of the spray as hh:mm, from "
+                                                          "00:00 to 23:59"));
+}
+
 TEST_F(Frame, SevereWeatherEventNamesItsTickedFlags) {
     EXPECT_EQ(addFrameEvent(2, "2005/05/01 00:00:00\t0\t0\t0\t0"), 1);
     EXPECT_EQ(addFrameEvent(2, "2005/05/02 00:00:00\t1\t0\t1\t0"), 1);
