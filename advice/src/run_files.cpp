@@ -7,6 +7,7 @@
 #include "tilma/platform/file_lookup.h"
 #include "tilma/platform/little_endian.h"
 #include "tilma/platform/locations.h"
+#include "tilma/platform/text.h"
 
 #include <array>
 #include <cstdio>
@@ -91,18 +92,7 @@ bool readDataLines(const std::string& folder, const std::string& name, std::vect
         error = "the data file " + name + ".ODD is missing";
         return false;
     }
-    lines.clear();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
+    lines = platform::splitLines(text);
     return true;
 }
 

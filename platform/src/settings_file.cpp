@@ -36,22 +36,6 @@ std::string readWholeFile(const std::string& path) {
     return content;
 }
 
-std::vector<std::string> splitLines(const std::string& content) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        std::string line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The section name of a "[Name]" line, or nullopt for any other line.
 std::optional<std::string_view> sectionName(std::string_view line) {
     line = trimmed(line);

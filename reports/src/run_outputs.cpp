@@ -50,23 +50,6 @@ std::string extensionOf(const std::string& path) {
     return std::filesystem::path(path).extension().string();
 }
 
-// The lines of a text file without their ends (LF or CR LF); a last line without an end counts.
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The whole records at the front of an annotation file that the report can carry; a damaged or
 // oversized tail is left out and noted.
 std::vector<std::uint8_t> wholeAnnotationRecords(const std::string& bytes, const std::string& name,
@@ -164,7 +147,7 @@ bool readDataSet(const std::string& folder, const std::string& name, DataSet& da
                 " ends in the middle of a line: the run that wrote it did not finish";
         return false;
     }
-    dataSet.dataLines = splitLines(text);
+    dataSet.dataLines = platform::splitLines(text);
 
     dataSet.annotations.clear();
     if (ODS_GetGraphicAnnotations() == 1) {

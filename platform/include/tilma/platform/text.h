@@ -31,4 +31,8 @@ TILMA_PLATFORM_API std::vector<std::string_view> splitTabList(std::string_view l
 // `list`; the empty text past its last item and for a negative index.
 TILMA_PLATFORM_API std::string_view tabItem(std::string_view list, int index);
 
+// The lines of a text without their ends (LF or CR LF); a last line without an end counts, and the
+// empty text has no lines.
+TILMA_PLATFORM_API std::vector<std::string> splitLines(std::string_view text);
+
 } // namespace tilma::platform
