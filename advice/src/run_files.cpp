@@ -5,6 +5,7 @@
 #include "MODSVC32.h"
 
 #include "tilma/platform/file_lookup.h"
+#include "tilma/platform/file_reading.h"
 #include "tilma/platform/little_endian.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/text.h"
@@ -34,15 +35,7 @@ constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr"
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 bool readWhole(const std::string& path, std::string& bytes) {
-    std::error_code failed;
-    const auto size = std::filesystem::file_size(path, failed);
-    if (failed || size > kLargestFile)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return platform::readWholeFileUpTo(path, kLargestFile, bytes);
 }
 
 std::string fileIn(const std::string& folder, const std::string& name) {

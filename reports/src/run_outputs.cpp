@@ -6,6 +6,7 @@
 #include "MODSVC32.h"
 
 #include "tilma/platform/file_lookup.h"
+#include "tilma/platform/file_reading.h"
 #include "tilma/platform/little_endian.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/text.h"
@@ -27,15 +28,7 @@ constexpr std::size_t kAnnotationBlockLimit = 0xFFFF; // the report holds at mos
 constexpr std::uintmax_t kLargestInputFile = 256u * 1024 * 1024;
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
-    std::error_code failed;
-    const auto size = std::filesystem::file_size(path, failed);
-    if (failed || size > kLargestInputFile)
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return platform::readWholeFileUpTo(path, kLargestInputFile, bytes);
 }
 
 std::string folderOf(const std::string& path) {
