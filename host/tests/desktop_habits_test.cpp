@@ -38,8 +38,7 @@ class DesktopHabits : public test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
-        writeProfileString(kIni, "Defaults", "Crop", "Fruit");
+        ASSERT_NO_FATAL_FAILURE(test::prepareFruitHostStart());
     }
     void TearDown() override {
         session_.reset();

@@ -101,6 +101,11 @@ void prepareHostStart() {
     ASSERT_EQ(TDB_AttachClassToModel("TESTMOD", "Fruit"), 1);
 }
 
+void prepareFruitHostStart() {
+    ASSERT_NO_FATAL_FAILURE(prepareHostStart());
+    platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
+}
+
 void choose(ui::MainWindow* window, int command) {
     QAction* item = window->menus().action(command);
     ASSERT_NE(item, nullptr) << command;

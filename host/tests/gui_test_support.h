@@ -51,6 +51,8 @@ void pickInCombo(QComboBox* combo, const QString& text);
 // Settings for a host start from scratch: no [Position] and no [Defaults] in TILMA.INI, the desktop's
 // file types in the test's own folder, and the test model offered for the crop "Fruit".
 void prepareHostStart();
+// prepareHostStart, and the crop "Fruit" as the one a start without a command line takes.
+void prepareFruitHostStart();
 
 // Chooses the main window's menu item of a command as the user would; it must be there and enabled.
 void choose(ui::MainWindow* window, int command);

@@ -37,8 +37,7 @@ class HostRunTest : public test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
-        writeProfileString(kIni, "Defaults", "Crop", "Fruit");
+        ASSERT_NO_FATAL_FAILURE(test::prepareFruitHostStart());
         session_ = std::make_unique<HostSession>();
         ASSERT_FALSE(session_->start(""));
         window_ = session_->window();

@@ -130,8 +130,7 @@ protected:
 // Model Configuration (108, also the toolbar's "Model Config") shows the outputs, Weather Configuration
 // (131) the missing-data rules; each tolerance in its largest exact unit, each type in its family's list.
 TEST_F(ModelConfigDialogTest, TheCommandsOpenTheOutputAndMissingDataPages) {
-    ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
-    tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
+    ASSERT_NO_FATAL_FAILURE(test::prepareFruitHostStart());
     HostSession session;
     ASSERT_FALSE(session.start(""));
     hostState().selection.modelStem = "TESTMOD";

@@ -34,8 +34,7 @@ class RunFileWindowTest : public test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
-        tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
+        ASSERT_NO_FATAL_FAILURE(test::prepareFruitHostStart());
         fs::remove_all(scratch(""));
         fs::create_directories(scratch(""));
     }

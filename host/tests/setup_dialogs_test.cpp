@@ -39,8 +39,7 @@ protected:
     }
     // Starts the host with the models of the crop "Fruit" in its Models menu.
     static void startForFruit(HostSession& session, MainWindow*& window) {
-        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
-        tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
+        ASSERT_NO_FATAL_FAILURE(test::prepareFruitHostStart());
         ASSERT_FALSE(session.start(""));
         window = session.window();
         ASSERT_NE(window, nullptr);

@@ -37,8 +37,7 @@ class TransferFromTheWindowTest : public test::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(test::prepareHostStart());
-        tilma::platform::writeProfileString("TILMA.INI", "Defaults", "Crop", "Fruit");
+        ASSERT_NO_FATAL_FAILURE(test::prepareFruitHostStart());
         // Installed as the suite installs plug-ins, never written over one the process has loaded.
         tilma::test::installFile(std::string(TILMA_STAGE_DIR) + "/LOGGERS/TEXTLOG32.DLL",
                                  test::dir(TRH_DIR_LOGGERS) + "/TEXTLOG32.DLL");
