@@ -43,9 +43,13 @@ ItemSet wantedItems(std::string_view items) {
 } // namespace
 
 void addListItems(std::string_view key, std::string_view items) {
+    // Items the list holds already are left alone: adding them again would be refused, after taking
+    // the register's lock from every other run.
+    const std::optional<ItemSet> stored = storedItems(key);
     for (const std::string_view item : platform::splitTabList(items))
-        execute(kAnyFreeSlot, Statement("INSERT INTO [_") << Bracketed{key} << "] ( [ITEM] ) SELECT '"
-                                                          << Quoted{item} << "' AS NewItem;");
+        if (!stored || !stored->contains(item))
+            execute(kAnyFreeSlot, Statement("INSERT INTO [_") << Bracketed{key} << "] ( [ITEM] ) SELECT '"
+                                                              << Quoted{item} << "' AS NewItem;");
 }
 
 int clearListItems(std::string_view key) {

@@ -98,7 +98,34 @@ int insertQuestion(const char* table, const Question& q) {
     return result;
 }
 
+// The condition on a question row that holds the question as given: its key, texts and values.
+Statement& matchingRow(Statement& statement, const Question& q) {
+    return statement << "(Column='" << Quoted{q.key} << "') AND (Question = '" << Quoted{q.question}
+                     << "') AND (Help = '" << Quoted{helpText(q.help)} << "') AND (Type = '"
+                     << formatInteger(q.type) << "') AND (Parameter = '" << formatInteger(q.parameter)
+                     << "') AND (Miniumn = '" << formatReal(q.minimum) << "') AND (Maxiumn = '"
+                     << formatReal(q.maximum) << "')";
+}
+
+// True when the table holds the question's row as given. Most runs register the questions they
+// registered before: the look then spares an update that would hold the register's lock, and keep
+// every other run waiting, to write nothing new. A row that cannot be read counts as different.
+bool rowHolds(const char* table, const Question& q) {
+    Statement select("SELECT COUNT(*) FROM [");
+    select << table << "] WHERE ";
+    const int slot = open(kAnyFreeSlot, matchingRow(select, q) << ";");
+    if (slot < 0)
+        return false;
+    const bool held = fetch(slot) && columnText(slot, 1) != "0";
+    close(slot);
+    return held;
+}
+
 int updateRow(const char* table, const Question& q, long& changed) {
+    if (rowHolds(table, q)) {
+        changed = 1;
+        return 1;
+    }
     return execute(kAnyFreeSlot,
                    Statement("UPDATE [")
                        << table << "] SET Question = '" << Quoted{q.question} << "', Help = '"
@@ -206,6 +233,16 @@ int TDB_Register(int level, const char* key, const char* question, const char* h
 
 int TDB_RegisterHelpFile(const char* fileName, const char* title) {
     return whenConnected([&] {
+        // A help file registered as it is already: nothing to write (see rowHolds).
+        const int known = open(kGeneralSlot, Statement("SELECT COUNT(*) FROM HelpFiles WHERE (FileName='")
+                                                 << Quoted{text(fileName)} << "') AND (Name='"
+                                                 << Name{text(title)} << "');");
+        if (known >= 0) {
+            const bool held = fetch(known) && columnText(known, 1) != "0";
+            close(known);
+            if (held)
+                return 1;
+        }
         const int inserted =
             execute(kGeneralSlot, Statement("INSERT INTO HelpFiles ( FileName, Name ) SELECT '")
                                       << Quoted{text(fileName)} << "' AS NewFileName, '" << Name{text(title)}

@@ -109,6 +109,37 @@ TEST_F(Questions, SettingAListWritesOnlyWhenItsItemsChange) {
     EXPECT_EQ(TDB_SetListItems("No] list", "Cox"), 2);
 }
 
+// A run registers its model's questions, list items and help file each time: what the register holds
+// already is not written again, so that runs side by side do not wait for each other's lock. Another
+// desktop in the middle of writing holds the SQLite register here; registering what is there goes on,
+// and a change is refused until it lets go.
+TEST_F(Questions, RegisteringWhatIsThereWritesNothing) {
+    const auto registerAll = [] {
+        return std::vector<int>{TDB_Register(2, "Trees", "Number of trees", "", "", 2, 0, 1, 500),
+                                TDB_Register(2, "Caption", "Orchard", "", "", 0, 0, 0, 0),
+                                TDB_Register(3, "Variety", "Variety", "Pick one.", "", 7, 0, 0, 0),
+                                TDB_Register(3, "Variety", "Cox\tGala", "", "", 1007, 0, 0, 0),
+                                TDB_RegisterHelpFile("ORVA.CHM", "ORVA for TILMA")};
+    };
+    const std::vector<int> first = registerAll();
+    EXPECT_EQ(first, (std::vector<int>{1, 1, 1, 1, 1}));
+    const std::vector<int> again = {4, 4, 4, 1, 1};
+    EXPECT_EQ(registerAll(), again);
+    if (onPostgreSQL())
+        return; // the lock below is SQLite's
+    shortenBusyTimeout(register_, 200);
+    disconnectAll();
+    ASSERT_EQ(TDB_ConnectToDatabase(), 1);
+    RegisterLock writing(register_, true);
+    ASSERT_TRUE(writing.held());
+    EXPECT_EQ(registerAll(), again);
+    EXPECT_EQ(TDB_Register(2, "Trees", "Trees in the orchard", "", "", 2, 0, 1, 500), 2);
+    writing.release();
+    EXPECT_EQ(TDB_Register(2, "Trees", "Trees in the orchard", "", "", 2, 0, 1, 500), 4);
+    EXPECT_EQ(sql("SELECT Question FROM [Fields Columns] WHERE [Column]='Trees'"), "Trees in the orchard\n");
+    EXPECT_EQ(sql("SELECT ITEM FROM [_Variety] ORDER BY ITEM"), "Cox\nGala\n");
+}
+
 TEST_F(Questions, KeysCannotBreakOutOfTheirNames) {
     EXPECT_EQ(TDB_Register(2, "X] DOUBLE; DROP TABLE [Farms", "?", "", "", 3, 0, 0, 0), 2);
     EXPECT_EQ(TDB_Register(2, "It's", "What's this?", "O'Neill's", "", 1, 10, 0, 0), 1);

@@ -264,7 +264,7 @@ void disconnectAll() {
     TDB_DisconnectFromDatabase();
 }
 
-RegisterLock::RegisterLock(const Register& r) {
+RegisterLock::RegisterLock(const Register& r, bool readsGoOn) {
     if (r.engine != Engine::SQLite)
         return;
     int input[2], output[2];
@@ -289,7 +289,8 @@ RegisterLock::RegisterLock(const Register& r) {
         return;
     }
     // The lock is held once the tool has taken it and said so.
-    const std::string begin = "BEGIN EXCLUSIVE;\n.print locked\n";
+    const std::string begin =
+        std::string(readsGoOn ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE") + ";\n.print locked\n";
     held_ = write(input_, begin.data(), begin.size()) == ssize_t(begin.size());
     if (FILE* said = fdopen(output[0], "r")) {
         char line[64] = "";

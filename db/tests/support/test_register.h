@@ -87,7 +87,8 @@ void disconnectAll();
 // process fails after the data source's busy timeout.
 class RegisterLock {
 public:
-    explicit RegisterLock(const Register& r);
+    // `readsGoOn`: only writes wait (another desktop in the middle of writing); otherwise reads too.
+    explicit RegisterLock(const Register& r, bool readsGoOn = false);
     ~RegisterLock();
     RegisterLock(const RegisterLock&) = delete;
     RegisterLock& operator=(const RegisterLock&) = delete;
