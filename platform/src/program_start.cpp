@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -195,9 +196,40 @@ int startProgram(std::string_view commandLine, const std::string& workingDirecto
     return spawnDetached(program.path, words, workingDirectory, processId, end);
 }
 
-int runProgramToEnd(std::vector<std::string> words,
-                    const std::vector<std::pair<std::string, std::string>>& environment,
-                    const std::string& outputFile) {
+bool ProgramTalk::say(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t sent = ::send(input_, text.data(), text.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        text.remove_prefix(std::size_t(sent));
+    }
+    return true;
+}
+
+bool ProgramTalk::hearLine(std::string& line) {
+    for (;;) {
+        if (const std::size_t end = heard_.find('\n'); end != std::string::npos) {
+            line = heard_.substr(0, end);
+            heard_.erase(0, end + 1);
+            return true;
+        }
+        char buffer[4096];
+        const ssize_t got = ::read(output_, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        heard_.append(buffer, std::size_t(got));
+    }
+}
+
+namespace {
+
+int runToEnd(std::vector<std::string> words,
+             const std::vector<std::pair<std::string, std::string>>& environment,
+             const std::string& outputFile, const Conversation& conversation) {
     if (words.empty())
         return -1;
     words[0] = withoutExeSuffix(words[0]);
@@ -229,11 +261,26 @@ int runProgramToEnd(std::vector<std::string> words,
         outputFile.empty() ? -1 : ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (!outputFile.empty() && output < 0)
         return -1;
+    // With a conversation, the program's input and output are pipes: [0] the program reads from,
+    // [1] it writes to; the caller keeps the other ends.
+    int input[2] = {-1, -1};
+    int answers[2] = {-1, -1};
+    const auto closeAll = [&] {
+        for (int descriptor : {output, input[0], input[1], answers[0], answers[1]})
+            if (descriptor >= 0)
+                ::close(descriptor);
+    };
+    // The input is a socket, so that saying something to a program that ended fails instead of
+    // raising SIGPIPE.
+    if (conversation && (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0 ||
+                         ::pipe2(answers, O_CLOEXEC) != 0)) {
+        closeAll();
+        return -1;
+    }
     // A pipe closed by a successful exec; a failed one writes its errno into it first.
     int started[2];
     if (::pipe2(started, O_CLOEXEC) != 0) {
-        if (output >= 0)
-            ::close(output);
+        closeAll();
         return -1;
     }
     const pid_t caller = ::getpid();
@@ -243,18 +290,28 @@ int runProgramToEnd(std::vector<std::string> words,
         // running on. (The signal comes when the thread that started the program ends, and that
         // thread is the one waiting here.) Only calls that are safe after fork until exec.
         ::close(started[0]);
-        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && ::getppid() == caller &&
-            (output < 0 || (::dup2(output, STDOUT_FILENO) >= 0 && ::dup2(output, STDERR_FILENO) >= 0)))
+        const bool redirected =
+            conversation
+                ? ::dup2(input[0], STDIN_FILENO) >= 0 && ::dup2(answers[1], STDOUT_FILENO) >= 0 &&
+                      (output < 0 || ::dup2(output, STDERR_FILENO) >= 0)
+                : output < 0 || (::dup2(output, STDOUT_FILENO) >= 0 && ::dup2(output, STDERR_FILENO) >= 0);
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && ::getppid() == caller && redirected)
             ::execve(program.path.c_str(), argv.data(), envp.data());
         const int failure = errno;
         [[maybe_unused]] const ssize_t told = ::write(started[1], &failure, sizeof failure);
         ::_exit(127);
     }
     ::close(started[1]);
-    if (output >= 0)
-        ::close(output);
+    const int toProgram = input[1];
+    const int fromProgram = answers[0];
+    input[1] = answers[0] = -1;
+    closeAll();
     if (pid < 0) {
         ::close(started[0]);
+        if (toProgram >= 0)
+            ::close(toProgram);
+        if (fromProgram >= 0)
+            ::close(fromProgram);
         return -1;
     }
     int failure = 0;
@@ -262,12 +319,42 @@ int runProgramToEnd(std::vector<std::string> words,
     while ((told = ::read(started[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
     }
     ::close(started[0]);
+    if (conversation) {
+        // A program that did not start reads nothing: the conversation then finds its output ended.
+        ProgramTalk talk(toProgram, fromProgram);
+        conversation(talk);
+        ::close(toProgram);
+        ::close(fromProgram);
+    }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
             return -1;
     }
     return told == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+int runProgramToEnd(std::vector<std::string> words,
+                    const std::vector<std::pair<std::string, std::string>>& environment,
+                    const std::string& outputFile) {
+    return runToEnd(std::move(words), environment, outputFile, {});
+}
+
+int runProgramToEnd(std::vector<std::string> words,
+                    const std::vector<std::pair<std::string, std::string>>& environment,
+                    const std::string& outputFile, const Conversation& conversation) {
+    bool talked = false;
+    const int code = runToEnd(std::move(words), environment, outputFile, [&](ProgramTalk& talk) {
+        talked = true;
+        conversation(talk);
+    });
+    if (!talked) {
+        ProgramTalk ended(-1, -1); // says nothing, hears the end
+        conversation(ended);
+    }
+    return code;
 }
 
 int openWithDefaultApplication(const std::string& path, const std::string& workingDirectory,

@@ -114,6 +114,49 @@ TEST(ProgramStart, AProgramRunToItsEndEndsWithItsCaller) {
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
+// A conversation with a program run to its end: lines said are its input and its lines are heard back,
+// its error output goes to the file; saying more to a program that ended fails instead of raising
+// SIGPIPE, and a program that cannot start is heard to end at once.
+TEST(ProgramStart, AConversationWithAProgramRunToItsEnd) {
+    const std::string dir = freshScratchFolder("conversation");
+    const std::string errors = dir + "/errors.txt";
+    std::vector<std::string> heard;
+    const int echoed = runProgramToEnd(
+        {"/bin/sh", "-c", "while read line; do echo \"got $line\"; echo said >&2; done; exit 7"}, {}, errors,
+        [&](ProgramTalk& talk) {
+            std::string line;
+            for (const char* said : {"1\n", "two words\n"})
+                if (talk.say(said) && talk.hearLine(line))
+                    heard.push_back(line);
+        });
+    EXPECT_EQ(echoed, 7) << "its input ends with the conversation";
+    EXPECT_EQ(heard, (std::vector<std::string>{"got 1", "got two words"}));
+    std::ifstream said(errors);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(said), {}), "said\nsaid\n");
+
+    bool sayingFailed = false;
+    bool hearingEnded = false;
+    EXPECT_EQ(runProgramToEnd({"/bin/sh", "-c", "exit 3"}, {}, {},
+                              [&](ProgramTalk& talk) {
+                                  std::string line;
+                                  hearingEnded = !talk.hearLine(line);
+                                  for (int i = 0; i < 100 && !sayingFailed; ++i)
+                                      sayingFailed = !talk.say(std::string(65536, 'x'));
+                              }),
+              3);
+    EXPECT_TRUE(hearingEnded);
+    EXPECT_TRUE(sayingFailed);
+
+    hearingEnded = false;
+    EXPECT_EQ(runProgramToEnd({dir + "/no-such-program"}, {}, {},
+                              [&](ProgramTalk& talk) {
+                                  std::string line;
+                                  hearingEnded = !talk.hearLine(line);
+                              }),
+              -1);
+    EXPECT_TRUE(hearingEnded) << "a program that is not there is heard to end";
+}
+
 // Waiting a moment on the desktop's opener tells a missing application (xdg-open gives up: no browser
 // for a page) from one that opened the file or still runs.
 TEST(ProgramStart, AnOpenerThatGivesUpMeansNoApplication) {

@@ -3,6 +3,7 @@
 #include "tilma/platform/export.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,6 +67,31 @@ TILMA_PLATFORM_API int startProgram(std::string_view commandLine, const std::str
 TILMA_PLATFORM_API int runProgramToEnd(std::vector<std::string> words,
                                        const std::vector<std::pair<std::string, std::string>>& environment,
                                        const std::string& outputFile);
+
+// The caller's side of a conversation with a program that runProgramToEnd runs: what it says is the
+// program's input, what it hears the program's output, a line at a time.
+class TILMA_PLATFORM_API ProgramTalk {
+public:
+    ProgramTalk(int input, int output) : input_(input), output_(output) {}
+    // Writes `text` whole; false when the program no longer reads (it ended).
+    bool say(std::string_view text);
+    // The program's next line, without its line end; false when its output ended first.
+    bool hearLine(std::string& line);
+
+private:
+    int input_;
+    int output_;
+    std::string heard_;
+};
+
+using Conversation = std::function<void(ProgramTalk& talk)>;
+
+// runProgramToEnd holding a conversation with the program while it runs, in the calling thread; the
+// program's error output alone goes to `outputFile`. The program's input ends when the conversation
+// returns. A program that could not be started is heard to end at once, and gives -1.
+TILMA_PLATFORM_API int runProgramToEnd(std::vector<std::string> words,
+                                       const std::vector<std::pair<std::string, std::string>>& environment,
+                                       const std::string& outputFile, const Conversation& conversation);
 
 // Opens a document with the desktop's default application (xdg-open). With a `failureWait`, waits
 // that long at most for xdg-open to give up: kStartNoAssociation when it ends with a failure (the
