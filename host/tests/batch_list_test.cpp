@@ -199,6 +199,28 @@ TEST_F(BatchList, AnEntryThatFailsIsSaidAndTheOthersRun) {
     }
 }
 
+// Side by side, a model plug-in that crashes in one entry takes that entry down only: the other
+// entries, before and after it in the same worker's turn, run and make their reports.
+TEST_F(BatchList, AnEntryThatCrashesItsWorkerFailsAloneSideBySide) {
+    const std::vector<std::string> fields = threeFields();
+    const std::string list = listFile({{fields[0], "TESTMOD"},
+                                       {fields[1], "TESTMOD"},
+                                       {fields[2], "TESTMOD"},
+                                       {fields[0], "TESTMOD"},
+                                       {fields[2], "TESTMOD"}});
+    ::setenv("TESTMOD_CRASH_STEM", fields[1].c_str(), 1);
+    const Batch run = batch(test::shellWord(list) + " --jobs 2");
+    ::unsetenv("TESTMOD_CRASH_STEM");
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_EQ(run.lines, "field " + fields[0] + ", TESTMOD: ok\nfield " + fields[1] +
+                             ", TESTMOD: failed: its run ended abnormally (it crashed, or could not start)\n"
+                             "field " +
+                             fields[2] + ", TESTMOD: ok\nfield " + fields[0] + ", TESTMOD: ok\nfield " +
+                             fields[2] + ", TESTMOD: ok\n");
+    EXPECT_EQ(reportFiles().size(), 2u); // the two fields that ran, each written again by its second entry
+    EXPECT_TRUE(fs::exists(sites() + "/" + fields[2] + ".ODM"));
+}
+
 TEST_F(BatchList, ArgumentsAndFilesThatCannotServeRunNothing) {
     const std::string list = listFile({});
     const Batch empty = batch(test::shellWord(list));

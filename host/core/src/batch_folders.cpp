@@ -88,4 +88,32 @@ int makeBatchFolder(const std::string& sites, std::string& folder) {
     return -1;
 }
 
+std::string batchEntryFolder(const std::string& folder, std::size_t number) {
+    return platform::joinPath(folder, std::to_string(number));
+}
+
+bool moveFolderContents(const std::string& from, const std::string& to, std::string& problem) {
+    std::error_code failed;
+    fs::create_directories(to, failed);
+    for (const fs::directory_entry& item : fs::directory_iterator(from, failed)) {
+        const std::string target = platform::joinPath(to, item.path().filename().string());
+        if (item.is_symlink()) {
+            continue;
+        } else if (item.is_directory()) {
+            fs::create_directories(target, failed);
+            if (failed || !moveFolderContents(item.path().string(), target, problem))
+                break;
+            std::error_code kept; // a folder that still holds a link stays
+            fs::remove(item.path(), kept);
+        } else {
+            fs::rename(item.path(), target, failed);
+        }
+        if (failed)
+            break;
+    }
+    if (failed && problem.empty())
+        problem = "its outputs could not be moved to " + to + ": " + failed.message();
+    return problem.empty();
+}
+
 } // namespace tilma::host

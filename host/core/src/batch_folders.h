@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The working folders of batches side by side, <Sites>/.batch-XXXXXX: each named uniquely and locked
@@ -14,5 +15,14 @@ void clearAbandonedBatchFolders(const std::string& sites);
 // Makes a new working folder in `sites` and takes its lock: the descriptor that holds the lock (the
 // caller closes it once the folder is removed) and the folder's path in `folder`, or -1 with errno set.
 int makeBatchFolder(const std::string& sites, std::string& folder);
+
+// The folder of entry `number` (from 1) of the batch whose working folder is `folder`: its Sites and
+// Reports folders hold what the entry's run left, until the batch puts it into place.
+std::string batchEntryFolder(const std::string& folder, std::size_t number);
+
+// Moves every file below `from` to the same place below `to`, replacing what is there, and removes
+// the folders below `from` it emptied. Links (the archives of a job's Sites folder) stay behind. False with the reason in `problem` when something
+// did not move.
+bool moveFolderContents(const std::string& from, const std::string& to, std::string& problem);
 
 } // namespace tilma::host

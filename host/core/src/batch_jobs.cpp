@@ -1,17 +1,23 @@
-// Entries of a batch run side by side, each in a process and a working folder of its own.
+// Entries of a batch run side by side, in processes and working folders of their own.
 //
 // A model run owns its Sites folder while it runs: it deletes the previous run's files there, writes
 // data sets under names of its own choosing, and hands its report compiler the [TILMA] Compiler
-// value of TILMA.INI. So each job gets a folder of its own below <Sites>/.batch-XXXXXX/<entry>, the
-// batch's working folder, named uniquely and locked (flock) by the batch for as long as it runs:
+// value of TILMA.INI; the model services it calls keep one directory table and current folder per
+// process. So each of the N jobs is a TILMA32 --batch-worker process with a folder of its own below
+// <Sites>/.batch-XXXXXX/w<n>, the batch's working folder, named uniquely and locked (flock) by the
+// batch for as long as it runs:
 //   SITES    the run's Sites folder, with links to the weather archives of the real one;
 //   REPORTS  where its compiler writes the report;
 //   LOGGERS  empty, so the run collects no weather: the batch has collected it before, once per
 //            archive, as two runs collecting into one archive at once would break it;
 //   CONFIG   a copy of TILMA.INI naming these folders, for the run and its compiler.
-// The register is shared: it hands out report numbers one insert at a time.
+// The batch hands each worker the number of the next entry nobody runs yet; the worker runs it and
+// moves what the run left to <working folder>/<number>, so that every entry's outputs are kept apart.
+// A worker that ends in a run (a plug-in that crashed) takes that entry down with it only: another
+// one is started for the rest. The register is shared: it hands out report numbers one insert at a
+// time.
 //
-// The runs end with the batch (platform::runProgramToEnd), and a batch that was killed leaves its
+// The workers end with the batch (platform::runProgramToEnd), and a batch that was killed leaves its
 // working folder behind: the next batch clears it, once nothing holds its lock or the run lock of
 // one of its jobs (a report compiler that outlived its run).
 
@@ -58,14 +64,19 @@ constexpr int kArchiveKeyCapacity = 100;
 constexpr const char* kDirectoryKeys[] = {"Home",  "Models",  "Help",    "Outputs",
                                           "Sites", "Loggers", "Reports", "Users"};
 
-struct Job {
-    std::string root;
+// The folder of a worker process.
+struct Slot {
     std::string sites;
     std::string reports;
     std::string config;
     std::string log;
-    int exitCode = -1;
-    std::string problem; // why the job could not be prepared or placed
+    std::string problem; // why the folder could not be made
+};
+
+// What became of an entry.
+struct Job {
+    int code = -1;       // the worker's kBatchRun* code; -1 until it answered
+    std::string problem; // why the run or its placing failed
 };
 
 std::string ownProgram() {
@@ -95,83 +106,79 @@ void collectNewWeather(const std::vector<RunListEntry>& entries) {
     TRH_SetSilentMode(previousSilence);
 }
 
-bool prepareJob(const std::string& folder, Job& job) {
-    job.root = folder;
-    job.sites = platform::joinPath(folder, "SITES");
-    job.reports = platform::joinPath(folder, "REPORTS");
-    job.config = platform::joinPath(folder, "CONFIG");
-    job.log = platform::joinPath(folder, "errors.txt");
+bool prepareSlot(const std::string& folder, Slot& slot) {
+    slot.sites = platform::joinPath(folder, "SITES");
+    slot.reports = platform::joinPath(folder, "REPORTS");
+    slot.config = platform::joinPath(folder, "CONFIG");
+    slot.log = platform::joinPath(folder, "errors.txt");
     const std::string loggers = platform::joinPath(folder, "LOGGERS");
-    if (job.sites.size() > kDirectoryLength || job.reports.size() > kDirectoryLength) {
-        job.problem = "the working folder " + folder + " is too long a path";
+    if (slot.sites.size() > kDirectoryLength || slot.reports.size() > kDirectoryLength) {
+        slot.problem = "the working folder " + folder + " is too long a path";
         return false;
     }
     std::error_code failed;
-    for (const std::string& made : {job.sites, job.reports, job.config, loggers})
+    for (const std::string& made : {slot.sites, slot.reports, slot.config, loggers})
         fs::create_directories(made, failed);
     const std::string realSites = tilmaDirectory(TRH_DIR_SITES);
     for (const std::string& name : platform::filesWithSuffix(realSites, ".SMF"))
         if (!failed)
-            fs::create_symlink(platform::joinPath(realSites, name), platform::joinPath(job.sites, name),
+            fs::create_symlink(platform::joinPath(realSites, name), platform::joinPath(slot.sites, name),
                                failed);
-    const std::string settings = platform::joinPath(job.config, kSettingsFile);
+    const std::string settings = platform::joinPath(slot.config, kSettingsFile);
     if (!failed && fs::exists(platform::settingsFilePath(kSettingsFile)))
         fs::copy_file(platform::settingsFilePath(kSettingsFile), settings, failed);
     std::vector<std::pair<std::string, std::string>> directories;
     for (int code = 0; code < int(std::size(kDirectoryKeys)); ++code)
         directories.emplace_back(kDirectoryKeys[code], tilmaDirectory(code));
-    directories[TRH_DIR_SITES].second = job.sites;
-    directories[TRH_DIR_REPORTS].second = job.reports;
+    directories[TRH_DIR_SITES].second = slot.sites;
+    directories[TRH_DIR_REPORTS].second = slot.reports;
     directories[TRH_DIR_LOGGERS].second = loggers;
     if (failed || !platform::writeProfileStrings(settings, "Directories", directories)) {
-        job.problem = "its working folder " + folder + " could not be made" +
-                      (failed ? ": " + failed.message() : std::string());
+        slot.problem = "its working folder " + folder + " could not be made" +
+                       (failed ? ": " + failed.message() : std::string());
         return false;
     }
     return true;
 }
 
-// Why the run of a job failed, from what it wrote: the reason after "TILMA32: ... for field ...: ".
-std::string jobProblem(const Job& job, const RunListEntry& entry) {
-    if (!job.problem.empty())
-        return job.problem;
-    std::ifstream in(job.log);
-    std::string line;
-    std::string reason;
-    const std::string prefix = "TILMA32: " + platform::printable(entry.modelKey, entry.modelKey.size()) +
-                               " for field " + platform::printable(entry.fieldKey, entry.fieldKey.size()) +
-                               ": ";
-    while (std::getline(in, line)) {
-        if (line.starts_with(prefix))
-            reason = line.substr(prefix.size());
-        else if (line.starts_with("TILMA32: "))
-            reason = line.substr(9);
+// Reads a worker's answer "NUMBER CODE PROBLEM" for entry `number` into `job`.
+void readAnswer(const std::string& answer, std::size_t number, Job& job) {
+    const std::string expected = std::to_string(number) + " ";
+    const std::size_t codeEnd = answer.find(' ', expected.size());
+    if (!answer.starts_with(expected) || codeEnd == std::string::npos) {
+        job.problem = "its worker gave an answer that is not one: " + answer;
+        return;
     }
-    return reason.empty() ? "its run ended with code " + std::to_string(job.exitCode) : reason;
+    job.code = std::atoi(answer.c_str() + expected.size());
+    job.problem = answer.substr(codeEnd + 1);
+    if (job.code != kBatchRunOutputs && job.problem.empty())
+        job.problem = "its run ended with code " + std::to_string(job.code);
 }
 
-// Moves every file below `from` to the same place below `to`, replacing what is there. Links (the
-// archives) stay behind. True when everything moved.
-bool moveTree(const std::string& from, const std::string& to, std::string& problem) {
-    std::error_code failed;
-    fs::create_directories(to, failed);
-    for (const fs::directory_entry& item : fs::directory_iterator(from, failed)) {
-        const std::string target = platform::joinPath(to, item.path().filename().string());
-        if (item.is_symlink()) {
-            continue;
-        } else if (item.is_directory()) {
-            fs::create_directories(target, failed);
-            if (failed || !moveTree(item.path().string(), target, problem))
-                break;
-        } else {
-            fs::rename(item.path(), target, failed);
-        }
-        if (failed)
-            break;
+// Runs entries of `entries` on worker processes in `slot` until every one is taken (`next` counts
+// the entries handed out). A worker that ends before it answered fails its entry only.
+void runWorkers(const std::string& listFile, const std::string& folder, const Slot& slot,
+                std::atomic<std::size_t>& next, std::vector<Job>& jobs) {
+    const std::string program = ownProgram();
+    while (next < jobs.size()) {
+        std::size_t running = jobs.size(); // the entry the worker has, if it ends in it
+        const int exitCode = platform::runProgramToEnd(
+            {program, "--batch-worker", listFile, folder}, {{"TILMA_CONFIG", slot.config}}, slot.log,
+            [&](platform::ProgramTalk& talk) {
+                for (std::size_t i = next++; i < jobs.size(); i = next++) {
+                    running = i;
+                    std::string answer;
+                    if (!talk.say(std::to_string(i + 1) + "\n") || !talk.hearLine(answer))
+                        return;
+                    readAnswer(answer, i + 1, jobs[i]);
+                    running = jobs.size();
+                }
+            });
+        if (running < jobs.size())
+            jobs[running].problem = exitCode >= 0
+                                        ? "its run ended with code " + std::to_string(exitCode)
+                                        : "its run ended abnormally (it crashed, or could not start)";
     }
-    if (failed && problem.empty())
-        problem = "its outputs could not be moved to " + to + ": " + failed.message();
-    return problem.empty();
 }
 
 bool holdsRunFiles(const std::string& sites) {
@@ -182,15 +189,18 @@ bool holdsRunFiles(const std::string& sites) {
     return false;
 }
 
-// Brings a finished job's outputs into the Sites folder, as its run would have left them there, and
-// its report into the Reports folder.
-void placeJob(Job& job) {
-    if (holdsRunFiles(job.sites)) {
+// Brings a finished entry's outputs into the Sites folder, as its run would have left them there,
+// and its report into the Reports folder.
+void placeEntry(const std::string& entryFolder, Job& job) {
+    const std::string sites = platform::joinPath(entryFolder, "SITES");
+    const std::string reports = platform::joinPath(entryFolder, "REPORTS");
+    std::error_code failed;
+    if (holdsRunFiles(sites)) {
         deleteRunFiles();
-        moveTree(job.sites, tilmaDirectory(TRH_DIR_SITES), job.problem);
+        moveFolderContents(sites, tilmaDirectory(TRH_DIR_SITES), job.problem);
     }
-    if (job.problem.empty())
-        moveTree(job.reports, tilmaDirectory(TRH_DIR_REPORTS), job.problem);
+    if (job.problem.empty() && fs::is_directory(reports, failed))
+        moveFolderContents(reports, tilmaDirectory(TRH_DIR_REPORTS), job.problem);
 }
 
 // A compiler that writes an index of all reports wrote one per job, each from the register as it was
@@ -213,46 +223,47 @@ std::vector<BatchEntryResult> runBatchJobs(const std::vector<RunListEntry>& entr
     clearAbandonedBatchFolders(sites);
     std::string folder;
     const int held = makeBatchFolder(sites, folder);
-    const std::string unmade = held < 0 ? std::string(std::strerror(errno)) : std::string();
-    std::vector<Job> prepared(entries.size());
-    std::vector<bool> ready(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (held < 0)
-            prepared[i].problem = "no working folder could be made in " + sites + ": " + unmade;
-        else
-            ready[i] = prepareJob(platform::joinPath(folder, std::to_string(i + 1)), prepared[i]);
-    }
-
-    const std::string program = ownProgram();
-    std::atomic<std::size_t> next{0};
+    std::string unmade = held < 0
+                             ? "no working folder could be made in " + sites + ": " + std::strerror(errno)
+                             : std::string();
+    // The workers read the entries from a copy of the list that nobody changes while they run.
+    const std::string listFile = platform::joinPath(folder, "entries.MRP");
+    if (unmade.empty() && !writeRunListFile(listFile, entries, unmade))
+        unmade = "the list could not be handed to the workers: " + unmade;
+    std::vector<Slot> slots(std::min<std::size_t>(std::size_t(jobs), entries.size()));
     std::vector<std::thread> workers;
-    for (int worker = 0; worker < jobs && std::size_t(worker) < entries.size(); ++worker)
-        workers.emplace_back([&] {
-            for (std::size_t i = next++; i < entries.size(); i = next++) {
-                if (!ready[i])
-                    continue;
-                Job& job = prepared[i];
-                job.exitCode =
-                    platform::runProgramToEnd({program, "--run", entries[i].modelKey, entries[i].fieldKey},
-                                              {{"TILMA_CONFIG", job.config}}, job.log);
-            }
-        });
+    std::atomic<std::size_t> next{0};
+    std::vector<Job> done(entries.size());
+    for (std::size_t n = 0; n < slots.size() && unmade.empty(); ++n) {
+        if (!prepareSlot(platform::joinPath(folder, "w" + std::to_string(n + 1)), slots[n])) {
+            unmade = slots[n].problem;
+            break;
+        }
+        workers.emplace_back([&, n] { runWorkers(listFile, folder, slots[n], next, done); });
+    }
     for (std::thread& worker : workers)
         worker.join();
+    // Without a worker nothing ran; with fewer than asked for, the ones there ran every entry.
+    if (workers.empty())
+        for (Job& job : done)
+            job.problem = unmade;
 
     std::vector<BatchEntryResult> results(entries.size());
     bool indexWritten = false;
     {
         const RunLock lock(tilmaDirectory(TRH_DIR_SITES));
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            Job& job = prepared[i];
-            if (ready[i]) {
-                indexWritten = indexWritten || fs::exists(platform::joinPath(job.reports, "INDEX.HTM"));
-                placeJob(job);
+            Job& job = done[i];
+            if (job.code >= 0) {
+                const std::string entryFolder = batchEntryFolder(folder, i + 1);
+                indexWritten =
+                    indexWritten || fs::exists(platform::joinPath(entryFolder, "REPORTS/INDEX.HTM"));
+                placeEntry(entryFolder, job);
             }
-            results[i].ok = ready[i] && job.exitCode == kBatchRunOutputs && job.problem.empty();
+            results[i].ok = job.code == kBatchRunOutputs && job.problem.empty();
             if (!results[i].ok)
-                results[i].problem = jobProblem(job, entries[i]);
+                results[i].problem =
+                    job.problem.empty() ? "its run ended with code " + std::to_string(job.code) : job.problem;
         }
         if (indexWritten)
             remakeReportIndex(errors);

@@ -4,6 +4,8 @@
 
 #include "tilma/host/batch_run.h"
 
+#include "TILMADB32.h"
+
 #include "tilma/platform/text.h"
 
 #include <charconv>
@@ -54,14 +56,17 @@ int runBatchList(const BatchListOptions& options, std::ostream& lines, std::ostr
     }
     bool allRan = true;
     if (options.jobs == 1 || entries.size() < 2) {
-        // One after the other in this process. A run waits for its report compiler to end before the
-        // next one starts, so the pause the window keeps between entries is not needed here.
+        // One after the other in this process, on one connection to the register. A run waits for
+        // its report compiler to end before the next one starts, so the pause the window keeps
+        // between entries is not needed here.
+        TDB_ConnectToDatabase(); // each run connects again (and retries) too
         for (const RunListEntry& entry : entries) {
             BatchEntryResult result;
             result.ok = runModelInBatch(entry.modelKey, entry.fieldKey, result.problem) == kBatchRunOutputs;
             allRan = allRan && result.ok;
             lines << batchEntryLine(entry, result) << std::endl;
         }
+        TDB_DisconnectFromDatabase();
     } else {
         const std::vector<BatchEntryResult> results = runBatchJobs(entries, options.jobs, errors);
         for (std::size_t i = 0; i < entries.size(); ++i) {

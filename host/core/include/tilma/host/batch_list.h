@@ -33,15 +33,23 @@ struct BatchEntryResult {
 // escaped (\xNN) as messages show them.
 std::string batchEntryLine(const RunListEntry& entry, const BatchEntryResult& result);
 
-// Runs the list of the options' file: with one job each entry in turn in this process, with more each
-// in its own process (runBatchJobs). Writes one line per entry to `lines` in list order and problems
+// Runs the list of the options' file: with one job each entry in turn in this process, with more on
+// worker processes (runBatchJobs). Writes one line per entry to `lines` in list order and problems
 // to `errors`. A kBatchList* code.
 int runBatchList(const BatchListOptions& options, std::ostream& lines, std::ostream& errors);
 
-// Runs the entries `jobs` at a time, each as its own TILMA32 --run in a working folder of its own,
-// then brings each entry's outputs and report into place in list order, so that the Sites folder
-// ends as a run of the list one by one leaves it. One result per entry.
+// Runs the entries `jobs` at a time on as many TILMA32 --batch-worker processes, each in a working
+// folder of its own, then brings each entry's outputs and report into place in list order, so that
+// the Sites folder ends as a run of the list one by one leaves it. One result per entry.
 std::vector<BatchEntryResult> runBatchJobs(const std::vector<RunListEntry>& entries, int jobs,
                                            std::ostream& errors);
+
+// TILMA32 --batch-worker FILE.MRP FOLDER, one of runBatchJobs' processes: reads entry numbers of the
+// file (from 1), a line each, from `in`; runs each entry in this process in the folders its settings
+// name, moves what the run left in its Sites and Reports folders to the entry's folder below FOLDER,
+// and answers on `out` with a line "NUMBER CODE PROBLEM" (a kBatchRun* code; the problem, on one
+// line, is empty after outputs). A kBatchList* code once the input ends.
+int runBatchWorker(const std::string& listFile, const std::string& folder, std::istream& in,
+                   std::ostream& out, std::ostream& errors);
 
 } // namespace tilma::host
