@@ -25,6 +25,9 @@ namespace {
 
 // A printed sheet holds the page on 95 % of its drawing area, 2.5 % in from each side.
 constexpr double kPrintMargin = 0.025;
+// Pictures are drawn for the screen and written once: light compression writes them in a fraction of
+// the time of the default, for files about a fifth larger.
+constexpr int kPngQuality = 80;
 // Height of the header line's texts, in page units; their bottoms stand at the page's top edge.
 constexpr double kHeaderHeight = 300;
 constexpr const char* kHeaderLeft = "TILMA Report";
@@ -201,8 +204,8 @@ bool writePage(const CViewerDoc& document, int page, const std::string& path,
             QFile out(QString::fromStdString(partPath));
             bool saved = false;
             if (extension == "png") {
-                saved =
-                    renderPageImage(painters, page, picture).save(QString::fromStdString(partPath), "PNG");
+                saved = renderPageImage(painters, page, picture)
+                            .save(QString::fromStdString(partPath), "PNG", kPngQuality);
             } else {
                 const QByteArray svg = renderPageSvg(painters, document.title(), page, picture);
                 saved = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(svg) == svg.size();
