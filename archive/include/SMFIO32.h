@@ -59,6 +59,15 @@ enum {
  * changes nothing. An archive without records opens; every read of it then finds no data. */
 SMFIO_API int SMFReadOpen(const char* path, int flag);
 
+/* Opens an archive for reading as SMFReadOpen does, continued after its last reading by the forecast
+ * archive at `forecastPath`: the forecast's hours become records at the archive's usual interval and
+ * columns the archive lacks are added, as if the two were one archive (nothing is written). `seam`
+ * (at least 20 bytes) receives the first forecast record's date text "YYYY/MM/DD HH:MM:SS", or the
+ * empty text when the forecast continues nothing (it cannot be read, holds nothing after the last
+ * reading, or its columns would not fit): the handle then reads the archive alone. A handle, or a
+ * negative code of the archive as SMFReadOpen gives. */
+SMFIO_API int SMFReadOpenWithForecast(const char* path, const char* forecastPath, char* seam, int capacity);
+
 /* Answers one met-data request. The request code is the text in `status`; the answer goes into the
  * buffers (value and status hold 101 bytes, dateTime 20 or more). `backupHandle` (may be negative) is
  * the archive that serves "Use Mean Data" rules, by day of year and time of day; `rules` with

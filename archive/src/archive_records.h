@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
     ArchiveRecords(const ArchiveRecords&) = delete;
     ArchiveRecords& operator=(const ArchiveRecords&) = delete;
 
-    const std::vector<std::string>& columnNames() const { return header_.columnNames; }
+    const std::vector<std::string>& columnNames() const { return names_; }
     // The records the file holds in full (by the rounding rule, at most those whose bytes are all there).
     std::size_t count() const { return count_; }
 
@@ -32,15 +33,29 @@ public:
               std::vector<double>& values) const;
     // The stamp of the record at `position`; false when it cannot be read.
     bool stampAt(std::size_t position, Stamp& stamp) const;
-    // Takes the file to end at `count` records (it was cut after it was opened).
-    void shorten(std::size_t count) { count_ = std::min(count_, count); }
+    // Takes the records to end at `count` (the file was cut after it was opened): a forecast that
+    // continued them is let go.
+    void shorten(std::size_t count);
+
+    // Continues the file's records with the forecast's after its last reading, as appendForecast
+    // joins an archive in memory: columns the file lacks are added (missing in its records). The
+    // stamp of the first forecast record, or nullopt (nothing continued) when the forecast has none
+    // after the last reading or its columns would not fit the layout.
+    std::optional<Stamp> continueWith(const Archive& forecast);
 
 private:
     ArchiveRecords(int descriptor, ArchiveHeader header, std::size_t count);
 
+    // Widens rows of the file's columns, appended to `values` from `firstValue` on, to every column.
+    void widenRows(std::vector<double>& values, std::size_t firstValue) const;
+
     int descriptor_;
     ArchiveHeader header_;
-    std::size_t count_;
+    std::vector<std::string> names_; // the file's columns, then those a forecast added
+    std::size_t fileCount_;          // the records of the file
+    std::size_t count_;              // and of the forecast after them
+    std::vector<Stamp> forecastStamps_;
+    std::vector<double> forecastValues_; // row after row, in every column
 };
 
 } // namespace tilma::archive

@@ -117,11 +117,23 @@ bool MetReader::sampleIntervals(std::vector<std::int64_t>& distances) const {
 }
 
 int MetReader::open(const std::string& path, std::unique_ptr<MetReader>& reader, std::size_t blockRecords) {
+    std::optional<Stamp> seam;
+    return open(path, nullptr, seam, reader, blockRecords);
+}
+
+int MetReader::openWithForecast(const std::string& path, const Archive& forecast, std::optional<Stamp>& seam,
+                                std::unique_ptr<MetReader>& reader, std::size_t blockRecords) {
+    return open(path, &forecast, seam, reader, blockRecords);
+}
+
+int MetReader::open(const std::string& path, const Archive* forecast, std::optional<Stamp>& seam,
+                    std::unique_ptr<MetReader>& reader, std::size_t blockRecords) {
     try {
         std::unique_ptr<ArchiveRecords> file;
         const int code = ArchiveRecords::open(path, file);
         if (code != kArchiveOk)
             return code;
+        seam = forecast ? file->continueWith(*forecast) : std::nullopt;
         const std::size_t count = file->count();
         std::unique_ptr<MetReader> opened(
             new MetReader(std::move(file), std::max<std::size_t>(blockRecords, 1)));

@@ -2,22 +2,21 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 
 namespace tilma::archive {
 namespace {
 
-constexpr std::size_t kIntervalSample = 100; // the last records tell the archive's record interval
 constexpr std::int64_t kHour = 3600;
 constexpr const char* kRainColumn = "Rainfall";
 
-// The archive's usual record interval in seconds (the most frequent distance between its last
-// records), 0 when it has fewer than two records.
-std::int64_t recordInterval(const Archive& archive) {
+// The usual record interval in seconds of records with these last stamps (the most frequent distance
+// between them), 0 when there are fewer than two.
+std::int64_t usualInterval(std::span<const Stamp> stamps) {
     std::map<std::int64_t, int> counts;
-    const std::size_t n = archive.recordCount();
-    for (std::size_t r = n > kIntervalSample ? n - kIntervalSample : 1; r < n; ++r) {
-        const auto a = stampSeconds(archive.stamp(r - 1));
-        const auto b = stampSeconds(archive.stamp(r));
+    for (std::size_t r = 1; r < stamps.size(); ++r) {
+        const auto a = stampSeconds(stamps[r - 1]);
+        const auto b = stampSeconds(stamps[r]);
         if (a && b && *b > *a)
             ++counts[*b - *a];
     }
@@ -39,11 +38,10 @@ std::string forecastPathFor(const std::string& archivePath) {
     return suffix ? archivePath.substr(0, dot) + "~FC" + archivePath.substr(dot) : archivePath + "~FC.SMF";
 }
 
-std::optional<Stamp> appendForecast(Archive& recorded, const Archive& forecast) {
-    const std::size_t count = recorded.recordCount();
+ForecastTail forecastTail(const Archive& forecast, std::span<const Stamp> lastStamps) {
     const std::optional<std::int64_t> last =
-        count > 0 ? stampSeconds(recorded.stamp(count - 1)) : std::optional<std::int64_t>(INT64_MIN);
-    const std::int64_t step = recordInterval(recorded);
+        lastStamps.empty() ? std::optional<std::int64_t>(INT64_MIN) : stampSeconds(lastStamps.back());
+    const std::int64_t step = usualInterval(lastStamps);
     const int rain = forecast.findColumnNoCase(kRainColumn);
     const int columnCount = forecast.columnCount();
     std::vector<int> columns(static_cast<std::size_t>(columnCount));
@@ -53,9 +51,8 @@ std::optional<Stamp> appendForecast(Archive& recorded, const Archive& forecast) 
     // Forecast hours are longer than most archives' records, and an archive read between records
     // takes a longer distance for a gap: each hour becomes records at the archive's interval, the
     // levels interpolated from the hour before, its rain shared evenly among them. Only those after
-    // the last reading continue the archive.
-    Archive ahead(forecast.columnNames());
-    std::optional<Stamp> first;
+    // the last reading continue the archive (all of them after a last stamp that names no time).
+    ForecastTail tail{Archive(forecast.columnNames()), std::nullopt};
     std::vector<double> values(columns.size());
     const std::size_t hours = forecast.recordCount();
     for (std::size_t r = 0; r < hours; ++r) {
@@ -68,7 +65,7 @@ std::optional<Stamp> appendForecast(Archive& recorded, const Archive& forecast) 
         const std::int64_t parts = step > 0 && span > step && span % step == 0 ? span / step : 1;
         for (std::int64_t k = 1; k <= parts; ++k) {
             const std::int64_t at = *time - (parts - k) * step;
-            if (at <= *last)
+            if (at <= last.value_or(INT64_MIN))
                 continue;
             for (int c = 0; c < columnCount; ++c) {
                 const double value = forecast.value(r, c);
@@ -83,14 +80,23 @@ std::optional<Stamp> appendForecast(Archive& recorded, const Archive& forecast) 
                 }
             }
             const Stamp stamp = makeStamp(fromSeconds(at));
-            ahead.putRecord(stamp, columns, values);
-            if (!first)
-                first = stamp;
+            tail.records.putRecord(stamp, columns, values);
+            if (!tail.first)
+                tail.first = stamp;
         }
     }
-    if (!first || !recorded.merge(ahead))
+    return tail;
+}
+
+std::optional<Stamp> appendForecast(Archive& recorded, const Archive& forecast) {
+    std::vector<Stamp> last;
+    const std::size_t count = recorded.recordCount();
+    for (std::size_t r = count > kForecastSeamStamps ? count - kForecastSeamStamps : 0; r < count; ++r)
+        last.push_back(recorded.stamp(r));
+    const ForecastTail tail = forecastTail(forecast, last);
+    if (!tail.first || !recorded.merge(tail.records))
         return std::nullopt;
-    return first;
+    return tail.first;
 }
 
 } // namespace tilma::archive

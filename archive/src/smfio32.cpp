@@ -100,6 +100,32 @@ SMFIO_API int SMFReadOpen(const char* path, int /*flag*/) {
     }
 }
 
+SMFIO_API int SMFReadOpenWithForecast(const char* path, const char* forecastPath, char* seam, int capacity) {
+    if (seam && capacity > 0)
+        seam[0] = '\0';
+    if (!path || !*path)
+        return SMF_CANNOT_READ;
+    try {
+        Archive forecast;
+        const bool readable = forecastPath && *forecastPath &&
+                              Archive::load(existingOrGiven(forecastPath), forecast) == kArchiveOk;
+        std::unique_ptr<MetReader> reader;
+        std::optional<Stamp> first;
+        const int code = readable
+                             ? MetReader::openWithForecast(existingOrGiven(path), forecast, first, reader)
+                             : MetReader::open(existingOrGiven(path), reader);
+        if (code != kArchiveOk)
+            return code;
+        if (first && seam)
+            tilma::platform::copyBounded(seam, capacity, formatDateText(*parseStamp(stampText(*first))));
+        return readers().add(std::move(reader));
+    } catch (const std::bad_alloc&) {
+        return SMF_OUT_OF_MEMORY;
+    } catch (...) {
+        return SMF_CANNOT_READ;
+    }
+}
+
 SMFIO_API int SMFReadData(int handle, int backupHandle, MissingDataRule* rules, int firstRule, char* dateTime,
                           const char* column, const char* /*third*/, char* value, char* status) {
     MetReader* reader = readers().find(handle);

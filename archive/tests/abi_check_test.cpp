@@ -17,9 +17,9 @@ TEST(AbiCheck, ExportNamesAloneWriteAndReadAnArchive) {
     EXPECT_EQ(tilma::archive::stampText(archive.stamp(0)), "20050302000000");
 }
 
-// libSMFIO32.so exports the six operations of its header and nothing else.
+// libSMFIO32.so exports the seven operations of its header and nothing else.
 TEST(AbiCheck, TheLibraryExportsItsInterfaceOnly) {
     const auto declared = tilma::test::declaredExports(SMFIO32_HEADER, "SMFIO_API");
-    EXPECT_EQ(declared.size(), 6u);
+    EXPECT_EQ(declared.size(), 7u);
     EXPECT_EQ(tilma::test::exportedSymbols(SMFIO32_LIBRARY), declared);
 }

@@ -1,6 +1,7 @@
 // An archive file read a stretch at a time: every answer is the one the whole archive in memory
 // gives, a season reads about its season, and a file that changes under an open reader breaks nothing.
 #include "scratch.h"
+#include "tilma/archive/forecast_join.h"
 #include "tilma/archive/met_reader.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,60 @@ TEST(MetReaderStretches, AnswerAsTheWholeArchiveDoes) {
             ASSERT_EQ(answers.size(), expected.size());
             for (std::size_t i = 0; i < answers.size(); ++i)
                 ASSERT_EQ(answers[i], expected[i]) << "request " << i;
+        }
+    }
+}
+
+// A forecast continues an archive read a stretch at a time as it continues the archive joined in
+// memory: request by request the same answers, into the forecast's hours (cut into the archive's
+// 10-minute records) and its added column; a forecast with nothing after the last reading continues
+// nothing.
+TEST(MetReaderStretches, AForecastContinuesTheArchiveAsTheJoinDoes) {
+    const std::string path = saved(weather(), "FORECAST-SITE");
+    const std::int64_t lastReading = toSeconds(kStart) + (kDays * 144 - 1) * 600LL;
+    const auto forecastFrom = [](std::int64_t from, int hours) {
+        Archive forecast({"rainfall", "Air Temp", "Humidity"});
+        const int all[] = {0, 1, 2};
+        for (int hour = 0; hour < hours; ++hour) {
+            const double values[] = {hour % 4 * 0.4, 9 + hour * 0.25,
+                                     hour % 7 == 3 ? kMissingValue : 80.0 - hour};
+            forecast.putRecord(makeStamp(fromSeconds(from + hour * 3600LL)), all, values);
+        }
+        return forecast;
+    };
+    const std::vector<MissingDataRule> rules = {{120, SMF_RULE_INTERPOLATE, -1, 0}};
+    const auto answers = [&](MetReader& reader) {
+        std::vector<std::string> all;
+        for (std::int64_t t = lastReading - 86400; t <= lastReading + 3 * 86400; t += 720) {
+            all.push_back(answerOf(reader, nullptr, rules, "", dateText(t), "Air Temp", -1));
+            for (const char* column : {"Air Temp", "Rainfall", "Humidity", "Leaf wet"})
+                all.push_back(answerOf(reader, nullptr, rules, "S", dateText(t), column, 0));
+        }
+        for (std::int64_t day = lastReading - 86400; day <= lastReading + 3 * 86400; day += 86400)
+            all.push_back(answerOf(reader, nullptr, rules, "D", dateText(day) + "+024:00", "Humidity", 0));
+        for (const char* request : {"F", "L", "f", "l"})
+            all.push_back(answerOf(reader, nullptr, rules, request, "", "Air Temp", -1));
+        return all;
+    };
+    // From six hours before the last reading, and wholly before it.
+    for (const std::int64_t start : {lastReading - 6 * 3600 + 600, lastReading - 40 * 3600}) {
+        const Archive forecast = forecastFrom(start, 36);
+        Archive joined;
+        ASSERT_EQ(Archive::load(path, joined), kArchiveOk);
+        const std::optional<Stamp> seam = appendForecast(joined, forecast);
+        EXPECT_EQ(seam.has_value(), start > lastReading - 36 * 3600);
+        MetReader inMemory(joined);
+        const std::vector<std::string> expected = answers(inMemory);
+        for (const std::size_t block : {std::size_t{3}, std::size_t{50}, MetReader::kBlockRecords}) {
+            SCOPED_TRACE("stretches of " + std::to_string(block));
+            std::unique_ptr<MetReader> reader;
+            std::optional<Stamp> continued;
+            ASSERT_EQ(MetReader::openWithForecast(path, forecast, continued, reader, block), kArchiveOk);
+            EXPECT_EQ(continued, seam);
+            const std::vector<std::string> got = answers(*reader);
+            ASSERT_EQ(got.size(), expected.size());
+            for (std::size_t i = 0; i < got.size(); ++i)
+                ASSERT_EQ(got[i], expected[i]) << "request " << i;
         }
     }
 }

@@ -29,7 +29,6 @@ namespace {
 constexpr int kConfigurationError = -100;
 constexpr std::size_t kDateTextLength = 19; // "YYYY/MM/DD HH:MM:SS"; a day request may add a span
 constexpr std::size_t kDayMinimumOffset = 40;
-constexpr const char* kJoinedSuffix = "~RUN.TMP";
 
 // A column a model call has asked for, resolved once: its missing-data rules and its tally.
 struct RunColumn {
@@ -47,7 +46,6 @@ struct OpenArchives {
     std::size_t lastColumn = 0;
     char lastDate[kDateTextLength + 1] = ""; // the date of the last tallied read
     ForecastUse forecast;
-    std::string joinedPath; // the archive joined with its forecast, removed on closing
 };
 
 OpenArchives& archives() {
@@ -114,41 +112,35 @@ const char* openFailureReason(int code) {
     }
 }
 
-std::string dateText(const archive::Stamp& stamp) {
-    return archive::formatDateText(*archive::parseStamp(archive::stampText(stamp)));
-}
-
-// The archive a run reads: the field's own, or its join with the forecast archive beside it. A
-// forecast that cannot serve leaves the field's archive, with the reason in `forecast.problem`.
-std::string archiveToRead(const std::string& archivePath, OpenArchives& open) {
+// The forecast archive beside the field's archive that a run reads on into, or the empty text. A
+// forecast that cannot be read gives the reason in `forecast.problem`.
+std::string forecastToRead(const std::string& archivePath, OpenArchives& open) {
     const std::string forecastPath = platform::findPathNoCase(archive::forecastPathFor(archivePath));
     if (forecastPath.empty())
-        return archivePath;
+        return forecastPath;
     archive::Archive forecast;
-    archive::Archive recorded;
     if (const int code = archive::Archive::load(forecastPath, forecast); code != archive::kArchiveOk) {
         open.forecast.problem =
             "the forecast archive '" + forecastPath + "' cannot be read (" +
             openFailureReason(code == archive::kArchiveWrongVersion ? SMF_WRONG_VERSION : 0) + ")";
-        return archivePath;
+        return {};
     }
-    if (archive::Archive::load(archivePath, recorded) != archive::kArchiveOk)
-        return archivePath; // opening it says why
-    const auto seam = archive::appendForecast(recorded, forecast);
-    if (!seam) {
+    return forecastPath;
+}
+
+// Opens the field's archive for the run, read on into the forecast when one is given: a handle of the
+// archive library, or its code.
+int openFieldArchive(const std::string& archivePath, const std::string& forecastPath, int openFlag,
+                     OpenArchives& open) {
+    if (forecastPath.empty())
+        return SMFReadOpen(archivePath.c_str(), openFlag);
+    char seam[kDateTextLength + 1] = "";
+    const int handle = SMFReadOpenWithForecast(archivePath.c_str(), forecastPath.c_str(), seam, sizeof seam);
+    if (handle >= 0 && seam[0] == '\0')
         open.forecast.problem =
             "the forecast archive '" + forecastPath + "' holds no hour after the last reading";
-        return archivePath;
-    }
-    std::string joined = archivePath.substr(0, archivePath.find_last_of('.')) + kJoinedSuffix;
-    std::string error;
-    if (!recorded.save(joined, &error)) {
-        open.forecast.problem = "the forecast could not be joined to the archive: " + error;
-        return archivePath;
-    }
-    open.forecast.from = dateText(*seam);
-    open.joinedPath = joined;
-    return joined;
+    open.forecast.from = seam;
+    return handle;
 }
 
 } // namespace
@@ -167,13 +159,13 @@ bool isLeafWetnessColumn(std::string_view name) {
 int openArchiveForRun(const std::string& archivePath, int openFlag, bool useForecast) {
     OpenArchives& open = archives();
     open.forecast = ForecastUse();
-    const std::string readPath = useForecast ? archiveToRead(archivePath, open) : archivePath;
+    const std::string forecastPath = useForecast ? forecastToRead(archivePath, open) : std::string();
     open.backup = SMFReadOpen(platform::joinPath(tilmaDirectory(TRH_DIR_SITES), "~BACKUP.SMF").c_str(), 1);
     if (loadModelConfig(hostState().selection.modelStem, open.config) == 0) {
         closeArchive(); // the backup archive must not stay open behind a failed open
         return kConfigurationError;
     }
-    open.field = SMFReadOpen(readPath.c_str(), openFlag);
+    open.field = openFieldArchive(archivePath, forecastPath, openFlag, open);
     open.reads = WeatherReads();
     open.columns.clear();
     open.lastDate[0] = '\0';
@@ -194,10 +186,6 @@ int closeArchive() {
     }
     SMFReadClose(open.field);
     open.field = -1;
-    if (!open.joinedPath.empty()) {
-        std::remove(open.joinedPath.c_str());
-        open.joinedPath.clear();
-    }
     open.config.clear();
     open.columns.clear();
     return 1;

@@ -3,6 +3,7 @@
 #include "tilma/archive/archive_file.h"
 
 #include <optional>
+#include <span>
 #include <string>
 
 // A weather archive continued by its forecast: the forecast archive of an archive "<key>.SMF" is
@@ -12,6 +13,20 @@ namespace tilma::archive {
 
 // The forecast archive's path for the archive at `archivePath` ("X/KEY.SMF" -> "X/KEY~FC.SMF").
 std::string forecastPathFor(const std::string& archivePath);
+
+// The records a forecast continues an archive with, as appendForecast adds them (in the forecast's
+// columns), and the stamp of the first of them (nullopt: the forecast has none to add).
+struct ForecastTail {
+    Archive records;
+    std::optional<Stamp> first;
+};
+
+// What the join needs to know of an archive: its last kForecastSeamStamps stamps in time order (all
+// of them when it has fewer), which give its last reading and its usual record interval.
+inline constexpr std::size_t kForecastSeamStamps = 101;
+
+// The records of `forecast` that continue an archive whose last stamps are `lastStamps`.
+ForecastTail forecastTail(const Archive& forecast, std::span<const Stamp> lastStamps);
 
 // Adds to `recorded` the records of `forecast` stamped after its last record, each value into the column
 // of the same name (without regard to case), adding the columns `recorded` lacks. Where the forecast's

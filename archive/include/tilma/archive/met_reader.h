@@ -37,6 +37,12 @@ public:
     // Archive::load does.
     static int open(const std::string& path, std::unique_ptr<MetReader>& reader,
                     std::size_t blockRecords = kBlockRecords);
+    // The same for the archive continued by its forecast as appendForecast joins them, without the
+    // join being made in memory or on disk: the archive is still read a stretch at a time. `seam`
+    // receives the stamp of the first forecast record, or nullopt when the forecast continues
+    // nothing (the reader then reads the archive alone).
+    static int openWithForecast(const std::string& path, const Archive& forecast, std::optional<Stamp>& seam,
+                                std::unique_ptr<MetReader>& reader, std::size_t blockRecords = kBlockRecords);
     ~MetReader();
     MetReader(const MetReader&) = delete;
     MetReader& operator=(const MetReader&) = delete;
@@ -93,7 +99,9 @@ private:
         bool afterStrictly = false;
     };
 
-    // Reading a file a stretch at a time (archive_window.cpp).
+    // Reading a file a stretch at a time (archive_window.cpp), continued by `forecast` when given.
+    static int open(const std::string& path, const Archive* forecast, std::optional<Stamp>& seam,
+                    std::unique_ptr<MetReader>& reader, std::size_t blockRecords);
     MetReader(std::unique_ptr<ArchiveRecords> file, std::size_t blockRecords);
     // Brings what `span` needs into memory when it is not there yet (an archive in memory has it).
     void cover(const Span& span) const {
