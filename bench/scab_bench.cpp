@@ -119,6 +119,42 @@ void BM_ScabTenYearsBesideOneYear(benchmark::State& state) {
 }
 BENCHMARK(BM_ScabTenYearsBesideOneYear)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same with a three-day forecast beside each archive, which the run reads on into: continuing an
+// archive by its forecast costs what the archive's end needs, not its length.
+void BM_ScabForecastTenYearsBesideOneYear(benchmark::State& state) {
+    const std::string field = scabField();
+    static const bool made = [] {
+        const std::string sites = tilma::bench::folder(TRH_DIR_SITES);
+        using namespace tilma::archive;
+        Archive forecast({"Air Temp", "Humidity", "Rainfall"});
+        const int all[] = {0, 1, 2};
+        for (int hour = 0; hour < 72; ++hour) {
+            const double values[] = {4 + hour % 24 * 0.3, 85, hour % 5 == 0 ? 0.4 : 0};
+            forecast.putRecord(makeStamp(fromSeconds(toSeconds({2014, 1, 1, 0, 0, 0}) + hour * 3600LL)), all,
+                               values);
+        }
+        if (!tilma::bench::tenMinuteDecade().save(sites + "/DECADEF.SMF") ||
+            !tilma::bench::tenMinuteYear().save(sites + "/YEARF.SMF") ||
+            !forecast.save(sites + "/DECADEF~FC.SMF") || !forecast.save(sites + "/YEARF~FC.SMF"))
+            throw std::runtime_error("cannot write the archives");
+        TDB_AddArchive("DECADEF", "Seattle 2004-2013 and forecast");
+        TDB_AddArchive("YEARF", "Seattle 2013 and forecast");
+        return true;
+    }();
+    (void)made;
+    state.SetLabel("A 10-year archive, B 1-year archive, each with a forecast: the same season");
+    tilma::bench::setSpan("SCABMOD", field, 0);
+    const auto over = [&field](const char* archive) {
+        return tilma::bench::Side{[&field, archive] { TDB_AttachArchiveToField(field.c_str(), archive); },
+                                  [&field] {
+                                      tilma::bench::runOnce("SCABMOD", field);
+                                  }};
+    };
+    tilma::bench::sideBySide(state, over("DECADEF"), over("YEARF"));
+    TDB_AttachArchiveToField(field.c_str(), "13");
+}
+BENCHMARK(BM_ScabForecastTenYearsBesideOneYear)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
