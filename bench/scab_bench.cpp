@@ -95,8 +95,22 @@ void BM_ScabYearBesideHalfYear(benchmark::State& state) {
 }
 BENCHMARK(BM_ScabYearBesideHalfYear)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The season (1 March to 30 September 2013) over ten years of 10-minute records, A, and over the
-// last of them alone, B: the run reads its season, whatever lies before it.
+// The season (1 March to 30 September 2013) run for the field over archive `a`, A, and over archive
+// `b`, B, in turn.
+void seasonOverArchives(benchmark::State& state, const std::string& field, const char* a, const char* b) {
+    tilma::bench::setSpan("SCABMOD", field, 0);
+    const auto over = [&field](const char* archive) {
+        return tilma::bench::Side{[&field, archive] { TDB_AttachArchiveToField(field.c_str(), archive); },
+                                  [&field] {
+                                      tilma::bench::runOnce("SCABMOD", field);
+                                  }};
+    };
+    tilma::bench::sideBySide(state, over(a), over(b));
+    TDB_AttachArchiveToField(field.c_str(), "13");
+}
+
+// The season over ten years of 10-minute records, A, and over the last of them alone, B: the run
+// reads its season, whatever lies before it.
 void BM_ScabTenYearsBesideOneYear(benchmark::State& state) {
     const std::string field = scabField();
     static const bool made = [] {
@@ -107,15 +121,7 @@ void BM_ScabTenYearsBesideOneYear(benchmark::State& state) {
     }();
     (void)made;
     state.SetLabel("A 10-year archive, B 1-year archive: the same season");
-    tilma::bench::setSpan("SCABMOD", field, 0);
-    const auto over = [&field](const char* archive) {
-        return tilma::bench::Side{[&field, archive] { TDB_AttachArchiveToField(field.c_str(), archive); },
-                                  [&field] {
-                                      tilma::bench::runOnce("SCABMOD", field);
-                                  }};
-    };
-    tilma::bench::sideBySide(state, over("DECADE"), over("13"));
-    TDB_AttachArchiveToField(field.c_str(), "13");
+    seasonOverArchives(state, field, "DECADE", "13");
 }
 BENCHMARK(BM_ScabTenYearsBesideOneYear)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -143,15 +149,7 @@ void BM_ScabForecastTenYearsBesideOneYear(benchmark::State& state) {
     }();
     (void)made;
     state.SetLabel("A 10-year archive, B 1-year archive, each with a forecast: the same season");
-    tilma::bench::setSpan("SCABMOD", field, 0);
-    const auto over = [&field](const char* archive) {
-        return tilma::bench::Side{[&field, archive] { TDB_AttachArchiveToField(field.c_str(), archive); },
-                                  [&field] {
-                                      tilma::bench::runOnce("SCABMOD", field);
-                                  }};
-    };
-    tilma::bench::sideBySide(state, over("DECADEF"), over("YEARF"));
-    TDB_AttachArchiveToField(field.c_str(), "13");
+    seasonOverArchives(state, field, "DECADEF", "YEARF");
 }
 BENCHMARK(BM_ScabForecastTenYearsBesideOneYear)->UseManualTime()->Unit(benchmark::kMillisecond);
 

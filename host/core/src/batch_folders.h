@@ -21,8 +21,8 @@ int makeBatchFolder(const std::string& sites, std::string& folder);
 std::string batchEntryFolder(const std::string& folder, std::size_t number);
 
 // Moves every file below `from` to the same place below `to`, replacing what is there, and removes
-// the folders below `from` it emptied. Links (the archives of a job's Sites folder) stay behind. False with the reason in `problem` when something
-// did not move.
+// the folders below `from` it emptied. Links (the archives of a job's Sites folder) stay behind. False with
+// the reason in `problem` when something did not move.
 bool moveFolderContents(const std::string& from, const std::string& to, std::string& problem);
 
 } // namespace tilma::host
