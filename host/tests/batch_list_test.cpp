@@ -200,7 +200,8 @@ TEST_F(BatchList, AnEntryThatFailsIsSaidAndTheOthersRun) {
 }
 
 // Side by side, a model plug-in that crashes in one entry takes that entry down only: the other
-// entries, before and after it in the same worker's turn, run and make their reports.
+// entries, before and after it in the same worker's turn, run and make their reports. What the
+// plug-in prints on the output is no answer of its worker.
 TEST_F(BatchList, AnEntryThatCrashesItsWorkerFailsAloneSideBySide) {
     const std::vector<std::string> fields = threeFields();
     const std::string list = listFile({{fields[0], "TESTMOD"},
@@ -209,8 +210,10 @@ TEST_F(BatchList, AnEntryThatCrashesItsWorkerFailsAloneSideBySide) {
                                        {fields[0], "TESTMOD"},
                                        {fields[2], "TESTMOD"}});
     ::setenv("TESTMOD_CRASH_STEM", fields[1].c_str(), 1);
+    ::setenv("TESTMOD_PRINT", "1 1 what a worker's answer looks like", 1);
     const Batch run = batch(test::shellWord(list) + " --jobs 2");
     ::unsetenv("TESTMOD_CRASH_STEM");
+    ::unsetenv("TESTMOD_PRINT");
     EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_EQ(run.lines, "field " + fields[0] + ", TESTMOD: ok\nfield " + fields[1] +
                              ", TESTMOD: failed: its run ended abnormally (it crashed, or could not start)\n"

@@ -145,7 +145,7 @@ bool prepareSlot(const std::string& folder, Slot& slot) {
 void readAnswer(const std::string& answer, std::size_t number, Job& job) {
     const std::string expected = std::to_string(number) + " ";
     const std::size_t codeEnd = answer.find(' ', expected.size());
-    if (!answer.starts_with(expected) || codeEnd == std::string::npos) {
+    if (codeEnd == std::string::npos) {
         job.problem = "its worker gave an answer that is not one: " + answer;
         return;
     }
@@ -167,9 +167,16 @@ void runWorkers(const std::string& listFile, const std::string& folder, const Sl
             [&](platform::ProgramTalk& talk) {
                 for (std::size_t i = next++; i < jobs.size(); i = next++) {
                     running = i;
+                    const std::string number = std::to_string(i + 1);
                     std::string answer;
-                    if (!talk.say(std::to_string(i + 1) + "\n") || !talk.hearLine(answer))
+                    if (!talk.say(number + "\n"))
                         return;
+                    // A plug-in may print on the output too: the answer is the line that starts
+                    // with the entry's number.
+                    do {
+                        if (!talk.hearLine(answer))
+                            return;
+                    } while (!answer.starts_with(number + " "));
                     readAnswer(answer, i + 1, jobs[i]);
                     running = jobs.size();
                 }

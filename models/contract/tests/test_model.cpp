@@ -10,7 +10,8 @@
 // mode 0 returns, default 1), TESTMOD_STEPS (12-minute readings of a run, default 120: one day),
 // TESTMOD_RUN_RESULT (what a run returns, default 2; any other value stops it once its progress
 // window opened, as a model stops whose answers could not be read), TESTMOD_CRASH_STEM (a run for
-// this stem, the field key, ends the process as a plug-in that crashes does).
+// this stem, the field key, ends the process as a plug-in that crashes does), TESTMOD_PRINT (a line a
+// run prints on the standard output, as a chatty plug-in does).
 #include "TILMAMOD.h"
 
 #include <cstdio>
@@ -101,6 +102,10 @@ void writeOutputs(const char* stem, int readings) {
 int run(const char* stem, TRH_MetDataCallback callback) {
     if (const char* crash = std::getenv("TESTMOD_CRASH_STEM"); crash && stem && std::strcmp(crash, stem) == 0)
         std::abort();
+    if (const char* line = std::getenv("TESTMOD_PRINT")) {
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    }
     FILE* out = std::fopen(kReportFile, "w");
     if (!out)
         return MODEL_RESULT_STOPPED;
