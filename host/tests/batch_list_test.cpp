@@ -201,7 +201,7 @@ TEST_F(BatchList, AnEntryThatFailsIsSaidAndTheOthersRun) {
 
 // Side by side, a model plug-in that crashes in one entry takes that entry down only: the other
 // entries, before and after it in the same worker's turn, run and make their reports. What the
-// plug-in prints on the output is no answer of its worker.
+// plug-in prints on the output is no answer of its worker; it reaches the batch's error output.
 TEST_F(BatchList, AnEntryThatCrashesItsWorkerFailsAloneSideBySide) {
     const std::vector<std::string> fields = threeFields();
     const std::string list = listFile({{fields[0], "TESTMOD"},
@@ -221,6 +221,8 @@ TEST_F(BatchList, AnEntryThatCrashesItsWorkerFailsAloneSideBySide) {
                              fields[2] + ", TESTMOD: ok\nfield " + fields[0] + ", TESTMOD: ok\nfield " +
                              fields[2] + ", TESTMOD: ok\n");
     EXPECT_EQ(reportFiles().size(), 2u); // the two fields that ran, each written again by its second entry
+    // What the runs printed is said on the batch's error output, as one job would say it.
+    EXPECT_NE(run.errors.find("what a worker's answer looks like\n"), std::string::npos) << run.errors;
     EXPECT_TRUE(fs::exists(sites() + "/" + fields[2] + ".ODM"));
 }
 

@@ -66,11 +66,13 @@ constexpr const char* kDirectoryKeys[] = {"Home",  "Models",  "Help",    "Output
 
 // The folder of a worker process.
 struct Slot {
+    std::string root;
     std::string sites;
     std::string reports;
     std::string config;
-    std::string log;
     std::string problem; // why the folder could not be made
+    // The error output of each worker started in the folder, in turn (messages and alerts of its runs).
+    std::vector<std::string> logs;
 };
 
 // What became of an entry.
@@ -107,10 +109,10 @@ void collectNewWeather(const std::vector<RunListEntry>& entries) {
 }
 
 bool prepareSlot(const std::string& folder, Slot& slot) {
+    slot.root = folder;
     slot.sites = platform::joinPath(folder, "SITES");
     slot.reports = platform::joinPath(folder, "REPORTS");
     slot.config = platform::joinPath(folder, "CONFIG");
-    slot.log = platform::joinPath(folder, "errors.txt");
     const std::string loggers = platform::joinPath(folder, "LOGGERS");
     if (slot.sites.size() > kDirectoryLength || slot.reports.size() > kDirectoryLength) {
         slot.problem = "the working folder " + folder + " is too long a path";
@@ -157,13 +159,15 @@ void readAnswer(const std::string& answer, std::size_t number, Job& job) {
 
 // Runs entries of `entries` on worker processes in `slot` until every one is taken (`next` counts
 // the entries handed out). A worker that ends before it answered fails its entry only.
-void runWorkers(const std::string& listFile, const std::string& folder, const Slot& slot,
+void runWorkers(const std::string& listFile, const std::string& folder, Slot& slot,
                 std::atomic<std::size_t>& next, std::vector<Job>& jobs) {
     const std::string program = ownProgram();
     while (next < jobs.size()) {
         std::size_t running = jobs.size(); // the entry the worker has, if it ends in it
+        slot.logs.push_back(
+            platform::joinPath(slot.root, "errors-" + std::to_string(slot.logs.size() + 1) + ".txt"));
         const int exitCode = platform::runProgramToEnd(
-            {program, "--batch-worker", listFile, folder}, {{"TILMA_CONFIG", slot.config}}, slot.log,
+            {program, "--batch-worker", listFile, folder}, {{"TILMA_CONFIG", slot.config}}, slot.logs.back(),
             [&](platform::ProgramTalk& talk) {
                 for (std::size_t i = next++; i < jobs.size(); i = next++) {
                     running = i;
@@ -254,6 +258,12 @@ std::vector<BatchEntryResult> runBatchJobs(const std::vector<RunListEntry>& entr
     if (workers.empty())
         for (Job& job : done)
             job.problem = unmade;
+    // What the runs said (alerts that no notification service took, warnings) is said here, as a
+    // batch with one job says it.
+    for (const Slot& slot : slots)
+        for (const std::string& log : slot.logs)
+            if (std::ifstream said(log); said && said.peek() != std::ifstream::traits_type::eof())
+                errors << said.rdbuf();
 
     std::vector<BatchEntryResult> results(entries.size());
     bool indexWritten = false;
