@@ -134,7 +134,7 @@ bool fireblight(const Run& run, ModelAdvice& advice) {
     files::TimeAxis axis;
     std::string error;
     if (!files::readTimeAxis(run.context.folder, "FireB", axis, error))
-        return notRun(advice, error, error.find(" is cut") != std::string::npos);
+        return notRead(advice, error);
     advice.seasonEnd = axis.start + axis.points * kDay + kDayEnd - kDay;
     // The cell rests on the recorded days; days that reach into the forecast are the outlook's.
     const auto recorded = std::find_if(days.rbegin(), days.rend(), [&](const Day& day) {

@@ -39,12 +39,10 @@ bool mildew(const Run& run, ModelAdvice& advice) {
         return notRun(advice, "not run: no orchard block, so no mildew table");
     std::string error;
     std::vector<std::string> index, lines;
-    if (!lastReadingOf(folder, "MildewB", advice, error) ||
-        !files::readDataLines(folder, "MildewA", index, error))
-        return notRun(advice, error, error.find(" is cut") != std::string::npos);
     files::TimeAxis indexDays;
-    if (!files::readTimeAxis(folder, "MildewA", indexDays, error))
-        return notRun(advice, error, error.find(" is cut") != std::string::npos);
+    if (!lastReadingOf(folder, "MildewB", advice, error) ||
+        !readGraph(folder, "MildewA", index, indexDays, error))
+        return notRead(advice, error);
     if (!readTable(folder, "MILDTAB", lines, advice))
         return false;
     // The cell rests on the recorded days: days that reach into the forecast are the outlook's.

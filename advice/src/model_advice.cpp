@@ -63,7 +63,7 @@ bool readTable(const std::string& folder, const std::string& name, std::vector<s
     files::TimeAxis axis;
     std::string error;
     if (!files::readTimeAxis(folder, name, axis, error) || !files::readDataLines(folder, name, lines, error))
-        return notRun(advice, error, error.find(" is cut") != std::string::npos);
+        return notRead(advice, error);
     if (int(lines.size()) < axis.points)
         return notRun(advice,
                       "the table " + name + ".ODD is cut: " + std::to_string(lines.size()) + " of " +
@@ -77,6 +77,15 @@ bool notRun(ModelAdvice& advice, std::string problem, bool damaged) {
     advice.problem = std::move(problem);
     advice.damaged = damaged;
     return false;
+}
+
+bool notRead(ModelAdvice& advice, const std::string& error) {
+    return notRun(advice, error, error.find(" is cut") != std::string::npos);
+}
+
+bool readGraph(const std::string& folder, const std::string& name, std::vector<std::string>& lines,
+               files::TimeAxis& axis, std::string& error) {
+    return files::readDataLines(folder, name, lines, error) && files::readTimeAxis(folder, name, axis, error);
 }
 
 } // namespace readers

@@ -72,12 +72,10 @@ bool nectria(const Run& run, ModelAdvice& advice) {
         return notRun(advice, "not run: no orchard block, so no nectria table");
     std::string error;
     std::vector<std::string> infection, lines;
-    if (!lastReadingOf(folder, "NectB", advice, error) ||
-        !files::readDataLines(folder, "NectA", infection, error))
-        return notRun(advice, error, error.find(" is cut") != std::string::npos);
     files::TimeAxis hours;
-    if (!files::readTimeAxis(folder, "NectA", hours, error))
-        return notRun(advice, error, error.find(" is cut") != std::string::npos);
+    if (!lastReadingOf(folder, "NectB", advice, error) ||
+        !readGraph(folder, "NectA", infection, hours, error))
+        return notRead(advice, error);
     if (!readTable(folder, "NECTTAB", lines, advice))
         return false;
 

@@ -80,7 +80,7 @@ bool psyllid(const Run& run, ModelAdvice& advice) {
         !files::readDataLines(folder, base + "A", eggs, error) ||
         !files::readDataLines(folder, base + "B", larvae, error) ||
         !files::readDataLines(folder, base + "C", adults, error))
-        return notRun(advice, error, error.find(" is cut") != std::string::npos);
+        return notRead(advice, error);
     if (!readTable(folder, base + "E", table, advice))
         return false;
     // The year's 365 days are the temperature graph's points.

@@ -71,4 +71,13 @@ bool readTable(const std::string& folder, const std::string& name, std::vector<s
 // Marks `advice` as not run with `problem`; returns false for the reader to pass on.
 bool notRun(ModelAdvice& advice, std::string problem, bool damaged = false);
 
+// Marks `advice` as not run because a file of the run could not be read (`error` says why); a file
+// that is cut short counts as damaged. Returns false for the reader to pass on.
+bool notRead(ModelAdvice& advice, const std::string& error);
+
+// The lines of a graph the model wrote and its time axis. False (the reason in `error`) when either
+// cannot be read.
+bool readGraph(const std::string& folder, const std::string& name, std::vector<std::string>& lines,
+               files::TimeAxis& axis, std::string& error);
+
 } // namespace tilma::advice::readers

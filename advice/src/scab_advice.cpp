@@ -44,7 +44,7 @@ bool scab(const Run& run, ModelAdvice& advice) {
                                                : "not run: the outputs are not those of the scab model");
     std::string error;
     if (!lastReadingOf(folder, "ScabB", advice, error))
-        return notRun(advice, error, error.find(" is cut") != std::string::npos);
+        return notRead(advice, error);
     std::vector<std::string> lines;
     if (!readTable(folder, "SCABTAB", lines, advice))
         return false;
