@@ -147,7 +147,7 @@ bool prepareSlot(const std::string& folder, Slot& slot) {
 void readAnswer(const std::string& answer, std::size_t number, Job& job) {
     const std::string expected = std::to_string(number) + " ";
     const std::size_t codeEnd = answer.find(' ', expected.size());
-    if (codeEnd == std::string::npos) {
+    if (!answer.starts_with(expected) || codeEnd == std::string::npos) {
         job.problem = "its worker gave an answer that is not one: " + answer;
         return;
     }
@@ -171,16 +171,9 @@ void runWorkers(const std::string& listFile, const std::string& folder, Slot& sl
             [&](platform::ProgramTalk& talk) {
                 for (std::size_t i = next++; i < jobs.size(); i = next++) {
                     running = i;
-                    const std::string number = std::to_string(i + 1);
                     std::string answer;
-                    if (!talk.say(number + "\n"))
+                    if (!talk.say(std::to_string(i + 1) + "\n") || !talk.hearLine(answer))
                         return;
-                    // A plug-in may print on the output too: the answer is the line that starts
-                    // with the entry's number.
-                    do {
-                        if (!talk.hearLine(answer))
-                            return;
-                    } while (!answer.starts_with(number + " "));
                     readAnswer(answer, i + 1, jobs[i]);
                     running = jobs.size();
                 }
