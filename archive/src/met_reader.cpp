@@ -27,6 +27,7 @@ constexpr char kNoValue[] = "XC";
 constexpr char kFilled[] = "I";
 constexpr char kFromBackup[] = "B";
 constexpr std::size_t kLongestRequestDate = 64;
+constexpr std::size_t kFullDateLength = 19; // "YYYY/MM/DD HH:MM:SS"
 constexpr std::size_t kMinimumOffset = 40;
 constexpr std::size_t kMaximumOffset = 60;
 constexpr std::size_t kValueBuffer = 101;
@@ -83,6 +84,23 @@ bool parseSpan(std::string_view text, std::int64_t& from, std::int64_t& to) {
     from = toSeconds(*start);
     to = from + std::min(minutes, kLongestSpanMinutes) * 60;
     return true;
+}
+
+// The seconds of a time of day "HH:MM:SS", nullopt for any other text.
+std::optional<std::int64_t> clockOf(std::string_view text) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':')
+        return std::nullopt;
+    int fields[3];
+    for (int f = 0; f < 3; ++f) {
+        const auto high = static_cast<unsigned>(text[static_cast<std::size_t>(3 * f)] - '0');
+        const auto low = static_cast<unsigned>(text[static_cast<std::size_t>(3 * f + 1)] - '0');
+        if (high > 9 || low > 9)
+            return std::nullopt;
+        fields[f] = static_cast<int>(high * 10 + low);
+    }
+    if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59)
+        return std::nullopt;
+    return fields[0] * 3600 + fields[1] * 60 + fields[2];
 }
 
 } // namespace
@@ -408,10 +426,24 @@ std::optional<std::int64_t> MetReader::timeOf(const char* dateTime) const {
     if (askedDateKnown_ && std::strncmp(dateTime, askedDate_.c_str(), askedDate_.size() + 1) == 0)
         return askedTime_;
     const std::string_view date(dateTime, ::strnlen(dateTime, kLongestRequestDate));
-    const auto time = parseDateText(date);
-    askedTime_ = time ? std::optional<std::int64_t>(toSeconds(*time)) : std::nullopt;
     askedDate_.assign(date);
     askedDateKnown_ = true;
+    // The steps of a day differ in their time of day only: with the day of the last full date text,
+    // the time is its start and the clock.
+    const std::size_t dayLength = sizeof askedDay_;
+    if (date.size() == kFullDateLength && askedDayStart_ != INT64_MIN &&
+        std::memcmp(date.data(), askedDay_, dayLength) == 0) {
+        if (const auto clock = clockOf(date.substr(dayLength))) {
+            askedTime_ = askedDayStart_ + *clock;
+            return askedTime_;
+        }
+    }
+    const auto time = parseDateText(date);
+    askedTime_ = time ? std::optional<std::int64_t>(toSeconds(*time)) : std::nullopt;
+    if (time && date.size() == kFullDateLength && clockOf(date.substr(dayLength))) {
+        std::memcpy(askedDay_, date.data(), dayLength);
+        askedDayStart_ = toSeconds(CivilTime{time->year, time->month, time->day, 0, 0, 0});
+    }
     return askedTime_;
 }
 

@@ -38,6 +38,22 @@ void AmountSeries::append(const std::vector<std::int64_t>& times, const std::vec
     amounts_.resize(times_.size());
 }
 
+std::size_t AmountSeries::firstAfter(std::int64_t time) const {
+    // Reads go forward through a season, each from where the one before ended: a few steps on from
+    // the place found last find the next place without a search.
+    const std::size_t n = times_.size();
+    std::size_t i = std::min(lastFound_, n);
+    if (i == 0 || times_[i - 1] <= time) {
+        for (int step = 0; step < 4; ++step) {
+            if (i == n || times_[i] > time)
+                return lastFound_ = i;
+            ++i;
+        }
+    }
+    i = static_cast<std::size_t>(std::upper_bound(times_.begin(), times_.end(), time) - times_.begin());
+    return lastFound_ = i;
+}
+
 double AmountSeries::amountBetween(std::int64_t from, std::int64_t to, const GapFill& fill) const {
     if (to <= from)
         return 0;
@@ -51,7 +67,7 @@ double AmountSeries::amountBetween(std::int64_t from, std::int64_t to, const Gap
     double total = 0;
     // Readings at or before `from` cover nothing after it; the first one after it may, and the gap
     // before it may reach into the span.
-    auto i = static_cast<std::size_t>(std::upper_bound(times_.begin(), times_.end(), from) - times_.begin());
+    std::size_t i = firstAfter(from);
     for (; i < times_.size(); ++i) {
         const std::int64_t end = times_[i];
         const std::int64_t d = covered(i);

@@ -117,6 +117,27 @@ TEST_F(MetReaderTest, ValuesAtRecordsAndBetweenThemByTheRules) {
     EXPECT_EQ(ask("S", "not a date", "Air Temp", 0).status, "XC");
 }
 
+// A date text means the same whatever was asked before it: the steps of a day, other separators, a
+// time of day that is no time, a text without seconds or with more after them, and a new day.
+TEST_F(MetReaderTest, ADateIsReadTheSameWhateverWasAskedBefore) {
+    Archive archive({"Air Temp"});
+    fill(archive, 0, kMarch1, 10, 2 * 144, [](int i) { return static_cast<double>(i); });
+    handle_ = open(archive);
+    const struct {
+        const char* date;
+        std::optional<double> value;
+    } cases[] = {
+        {"2004/03/01 01:00:00", 6},         {"2004/03/01 01:10:00", 7},   {"2004/03/01 23:50:00", 143},
+        {"2004/03/01 24:00:00", {}},        {"2004/03/01 01:6:000", {}},  {"2004/03/01 02:00", 12},
+        {"2004/03/01 02:10:00+024:00", 13}, {"2004/03/01T02:20:00", 14},  {"2004/03/01T02:30:00", 15},
+        {"2004-03-01 02:40:00", 16},        {"2004/03/02 00:10:00", 145}, {"2004/03/01 00:10:00", 1},
+        {"2004/03/02 00:10:00", 145},       {"2004/03/32 00:10:00", {}},  {"2004/03/02 01:00:60", {}},
+        {"2004/03/02 00:20:00", 146},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ask("S", c.date).value, c.value) << c.date;
+}
+
 TEST_F(MetReaderTest, TheRuleWithTheSmallestCoveringToleranceDecides) {
     Archive archive({"Air Temp"});
     fill(archive, 0, kMarch1, 30, 3, [](int i) { return 10.0 * i; }); // 00:00, 00:30, 01:00

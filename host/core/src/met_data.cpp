@@ -87,9 +87,9 @@ void tallyRead(OpenArchives& open, RunColumn& column, const char* dateTime, bool
     tally.recorded += recorded ? 1 : 0;
     tally.estimated += estimated ? 1 : 0;
     // The columns of one time step share its date: the span moves only when the date does.
-    const std::size_t length = ::strnlen(dateTime, kDateTextLength);
-    if (std::memcmp(open.lastDate, dateTime, length) == 0 && open.lastDate[length] == '\0')
+    if (std::strncmp(open.lastDate, dateTime, kDateTextLength) == 0)
         return;
+    const std::size_t length = ::strnlen(dateTime, kDateTextLength);
     std::memcpy(open.lastDate, dateTime, length);
     open.lastDate[length] = '\0';
     const std::string_view date(dateTime, length);

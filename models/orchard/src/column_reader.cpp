@@ -23,7 +23,7 @@ MetReply requestMetData(TRH_MetDataCallback callback, const char* dateText, cons
     return reply;
 }
 
-bool readColumns(char* dateText, TRH_MetDataCallback callback, Reading& out) {
+bool readColumns(char* dateText, TRH_MetDataCallback callback, Reading& out, bool askDay) {
     // Five requests a step, all at one time: the request's date text is made once and copied back
     // before each request (a callback may write into the buffer), and the buffers are not cleared
     // beyond the texts the requests carry.
@@ -37,7 +37,7 @@ bool readColumns(char* dateText, TRH_MetDataCallback callback, Reading& out) {
         TRH_DataCall(request.dateTime, column, request.third, request.value, request.status, callback);
         return request.status;
     };
-    if (std::strcmp(ask(kColumnNames[0], ""), kNoDataForDay) == 0) {
+    if (askDay && std::strcmp(ask(kColumnNames[0], ""), kNoDataForDay) == 0) {
         // Keep the date, move to the last 12-minute slot of the day.
         std::memcpy(dateText + 11, "23:48:00", 9);
         return false;

@@ -105,12 +105,16 @@ void readSeason(const SeasonDates& season, TRH_MetDataCallback callback,
     char date[32] = "";
     int minutes = season.startMinutes;
     dateTextOf(minutes).copy(date, 19);
+    int askedDay = -1; // the day whose data was asked for last
     for (;;) {
         const bool past = minutes > lastMidnight;
         if (past && !readsOn)
             break;
         Reading reading;
-        if (readColumns(date, callback, reading))
+        const int day = minutes / kMinutesPerDayCount;
+        const bool askDay = day != askedDay;
+        askedDay = day;
+        if (readColumns(date, callback, reading, askDay))
             store(minutes, reading);
         else
             minutes = TRH_DateToMinutes(date); // a day without data moves the date to its last step

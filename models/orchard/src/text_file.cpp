@@ -2,6 +2,8 @@
 
 #include "MODSVC32.h"
 
+#include <charconv>
+
 namespace tilma::orchard {
 
 bool TextFile::create(const std::string& name) {
@@ -23,8 +25,35 @@ void TextFile::close() {
     file_ = nullptr;
 }
 
+namespace {
+
+// What printf writes of `value` with a precision of `decimals` in `form` ("%.*e" or "%.*f"). to_chars
+// writes the same without printf's cost for each number; a negative precision or a number too long
+// for the buffer is left to printf.
+std::string written(double value, int decimals, std::chars_format form) {
+    char buffer[128];
+    const auto done = decimals >= 0 ? std::to_chars(buffer, buffer + sizeof buffer, value, form, decimals)
+                                    : std::to_chars_result{buffer, std::errc::invalid_argument};
+    if (done.ec == std::errc())
+        return std::string(buffer, done.ptr);
+    return format(form == std::chars_format::scientific ? "%.*e" : "%.*f", decimals, value);
+}
+
+void alignRight(std::string& text, int width) {
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+}
+
+} // namespace
+
+std::string fixed(double value, int width, int decimals) {
+    std::string text = written(value, decimals, std::chars_format::fixed);
+    alignRight(text, width);
+    return text;
+}
+
 std::string scientific(double value, int width, int decimals, int exponentDigits) {
-    std::string text = format("%.*e", decimals, value);
+    std::string text = written(value, decimals, std::chars_format::scientific);
     const std::size_t e = text.find_first_of("eE");
     if (e != std::string::npos && e + 2 <= text.size()) {
         // The C library writes at least two exponent digits; widen to the digits asked for.
@@ -33,8 +62,7 @@ std::string scientific(double value, int width, int decimals, int exponentDigits
             text = text.substr(0, e + 2) +
                    std::string(static_cast<std::size_t>(exponentDigits) - digits.size(), '0') + digits;
     }
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    alignRight(text, width);
     return text;
 }
 

@@ -1,4 +1,5 @@
 #include "tilma/orchard/column_reader.h"
+#include "tilma/orchard/season_run.h"
 
 #include <gtest/gtest.h>
 
@@ -67,4 +68,32 @@ TEST(ColumnReader, DayWithoutDataJumpsToTheDaysLastSlotAndMissingValueMeansNoRea
     char noRain[20] = "2005/04/01 12:00:00";
     EXPECT_FALSE(readColumns(noRain, fakeMetData, r));
     EXPECT_STREQ(noRain, "2005/04/01 12:00:00");
+}
+
+// A season walk asks each day once whether it has data: a day that has steps on, a day without data
+// is left at its first step, and every step of a day with data reads the four columns.
+TEST(ColumnReader, ASeasonAsksEachDayOnceWhetherItHasData) {
+    requests.clear();
+    const int start = TRH_DateToMinutes("2005/04/01 23:24:00");
+    const int end = TRH_DateToMinutes("2005/04/03 00:24:00");
+    std::vector<std::string> stored;
+    readSeason(
+        {start, end}, fakeMetData,
+        [&](int minutes, Reading&) {
+            char date[32] = "";
+            TRH_MinutesToDate(date, minutes);
+            stored.emplace_back(date);
+        },
+        SeasonWalk::ToEndMidnight);
+
+    std::vector<std::string> probes;
+    for (const std::string& request : requests)
+        if (request[0] == ' ')
+            probes.push_back(request);
+    EXPECT_EQ(probes,
+              (std::vector<std::string>{" Air Temp 2005/04/01 23:24:00", " Air Temp 2005/04/02 00:00:00",
+                                        " Air Temp 2005/04/03 00:00:00"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{"2005/04/01 23:24:00", "2005/04/01 23:36:00",
+                                                "2005/04/01 23:48:00", "2005/04/03 00:00:00"}));
+    EXPECT_EQ(requests.size(), 3 + 4 * stored.size());
 }

@@ -27,15 +27,19 @@ std::string dateOfDay(int year, int day) {
 // A series' three temperature columns from its running smoothed mean. A day without a minimum (the
 // preset of a day not read, or the archive's -999 for a day nothing served) shows -99 for the
 // minimum and the mean and leaves the smoothed mean as it was, so that gaps do not drag it to 0 deg C.
+std::string temperature(double value) {
+    return orchard::fixed(value, 7, 2);
+}
+
 std::string temperatureColumns(double maximum, double minimum, std::optional<double>& smoothed) {
-    std::string line = orchard::format("%7.2f", maximum > kNoLine ? maximum : kNoLine);
+    std::string line = temperature(maximum > kNoLine ? maximum : kNoLine);
     if (minimum >= 99 || minimum <= kNoLine)
-        return line + orchard::format(",%7.2f,%7.2f", kNoLine, kNoLine);
+        return line + "," + temperature(kNoLine) + "," + temperature(kNoLine);
     const double mean = (maximum + minimum) / 2;
     if (!smoothed)
         smoothed = mean;
     smoothed = 0.2 * mean + 0.8 * *smoothed;
-    return line + orchard::format(",%7.2f,%7.2f", minimum, *smoothed);
+    return line + "," + temperature(minimum) + "," + temperature(*smoothed);
 }
 
 } // namespace
@@ -91,7 +95,7 @@ std::vector<std::string> temperatureLines(const TemperatureSeries& series) {
 std::string diagnosticLine(int day, const StageCurves& curves, int code) {
     std::string line = orchard::format("%4d", day);
     for (const DaySeries* series : curves.all())
-        line += orchard::format("%12.4f", (*series)[day]);
+        line += orchard::fixed((*series)[day], 12, 4);
     return line + orchard::format("%4d", code);
 }
 

@@ -105,8 +105,17 @@ private:
     MetReader(std::unique_ptr<ArchiveRecords> file, std::size_t blockRecords);
     // Brings what `span` needs into memory when it is not there yet (an archive in memory has it).
     void cover(const Span& span) const {
-        if (file_)
+        if (file_ && !surelyHeld(span))
             coverFromFile(span);
+    }
+    // Whether the column's readings in memory reach from before the span to after it: then the records
+    // hold what it needs whatever its strictness. False says nothing.
+    bool surelyHeld(const Span& span) const {
+        if (span.column < 0)
+            return false;
+        const Column& column = columns_[static_cast<std::size_t>(span.column)];
+        const auto& times = column.readingTimes;
+        return column.linked && (span.before > 1 ? times[1] : times[0]) < span.from && times[2] > span.to;
     }
     void coverFromFile(const Span& span) const;
     // Whether the records in memory hold what `span` needs; if not, on which side they fall short.
@@ -194,6 +203,9 @@ private:
     mutable std::string askedDate_;
     mutable std::optional<std::int64_t> askedTime_;
     mutable bool askedDateKnown_ = false;
+    // The date ("YYYY/MM/DD ") of the last full date text read, and the start of its day.
+    mutable char askedDay_[11] = {};
+    mutable std::int64_t askedDayStart_ = INT64_MIN;
 };
 
 } // namespace tilma::archive

@@ -70,9 +70,13 @@ public:
     void append(const std::vector<std::int64_t>& times, const std::vector<double>& amounts);
 
 private:
+    // The position of the first reading after `time`.
+    std::size_t firstAfter(std::int64_t time) const;
+
     std::vector<std::int64_t> times_;
     std::vector<double> amounts_;
     std::int64_t usual_ = 0;
+    mutable std::size_t lastFound_ = 0; // the position firstAfter found last
 };
 
 } // namespace tilma::archive

@@ -17,7 +17,8 @@ inline constexpr int kColumnCount = 4;
 // `out` (its time is left alone). False when there is no reading: a column without a value, or a
 // day without data, in which case the date's time becomes 23:48:00 so that the next 12-minute step
 // lands on the next day. The leaf wetness comes back as the wet flag: 1.0 above 99, else 0.0.
-bool readColumns(char* dateText, TRH_MetDataCallback callback, Reading& out);
+// Whether a day has data is the same at all its steps: `askDay` false skips asking it again.
+bool readColumns(char* dateText, TRH_MetDataCallback callback, Reading& out, bool askDay = true);
 
 // One request to the callback with a date text, a column and a request code; returns the status
 // text and leaves the value and date buffers in the reply.

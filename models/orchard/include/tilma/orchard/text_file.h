@@ -37,4 +37,8 @@ using modelkit::tabItem;
 // digits and width 23 gives " 1.25000000000000e+0001".
 std::string scientific(double value, int width, int decimals, int exponentDigits);
 
+// A number with `decimals` digits after the point, right-aligned in `width` characters: what
+// printf's "%*.*f" writes.
+std::string fixed(double value, int width, int decimals);
+
 } // namespace tilma::orchard
