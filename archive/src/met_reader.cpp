@@ -5,6 +5,7 @@
 #include "tilma/platform/text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -84,6 +85,17 @@ bool parseSpan(std::string_view text, std::int64_t& from, std::int64_t& to) {
     from = toSeconds(*start);
     to = from + std::min(minutes, kLongestSpanMinutes) * 60;
     return true;
+}
+
+// What snprintf's "%.10g" writes of `number` into `room` bytes at `at`. to_chars writes the same
+// without printf's cost.
+void writeNumber(char* at, std::size_t room, double number) {
+    char text[64];
+    const auto done = std::to_chars(text, text + sizeof text, number, std::chars_format::general, 10);
+    const std::size_t length = done.ec == std::errc() ? static_cast<std::size_t>(done.ptr - text) : 0;
+    const std::size_t kept = std::min(length, room - 1);
+    std::memcpy(at, text, kept);
+    at[kept] = '\0';
 }
 
 // The seconds of a time of day "HH:MM:SS", nullopt for any other text.
@@ -397,8 +409,8 @@ void MetReader::dayExtremes(int c, std::int64_t from, std::int64_t to, const Met
         extremes.low = extremes.high = -999;
     }
     if (value) {
-        std::snprintf(value + kMinimumOffset, kMaximumOffset - kMinimumOffset, "%.10g", extremes.low);
-        std::snprintf(value + kMaximumOffset, kValueBuffer - kMaximumOffset, "%.10g", extremes.high);
+        writeNumber(value + kMinimumOffset, kMaximumOffset - kMinimumOffset, extremes.low);
+        writeNumber(value + kMaximumOffset, kValueBuffer - kMaximumOffset, extremes.high);
     }
 }
 

@@ -207,6 +207,8 @@ TEST_F(MetReaderTest, DailyExtremesAtOffsetsFortyAndSixty) {
     fill(archive, 0, {2004, 3, 2, 0, 0, 0}, 60, 5, [](int i) { return -2.0 - i; });
     fill(archive, 0, {2004, 3, 2, 10, 0, 0}, 60, 14, [](int i) { return 8.5 + i; });
     fill(archive, 0, {2004, 3, 4, 12, 0, 0}, 60, 1, [](int) { return 4.0; });
+    // 8 March: numbers of more digits than the texts keep.
+    fill(archive, 0, {2004, 3, 8, 0, 0, 0}, 60, 2, [](int i) { return i == 0 ? -1.0 / 3 : 12345678901.5; });
     handle_ = open(archive);
     Archive mean({"Air Temp"});
     fill(mean, 0, {2001, 3, 3, 0, 0, 0}, 60, 24 * 2, [](int i) { return i < 24 ? 10.0 + i : -50.0; });
@@ -244,6 +246,9 @@ TEST_F(MetReaderTest, DailyExtremesAtOffsetsFortyAndSixty) {
     a = ask("D", "2004/03/04 00:00:00", "Air Temp", 0);
     EXPECT_EQ(a.low + " " + a.high + " " + a.status, "4 4 D");
     EXPECT_EQ(ask("D", "2004/03/04 00:00:00", "Wind").status, "XC");
+    // Ten significant digits, as "%.10g" writes them.
+    a = ask("D", "2004/03/08 00:00:00", "Air Temp", 0);
+    EXPECT_EQ(a.low + " " + a.high, "-0.3333333333 1.23456789e+10");
 }
 
 TEST_F(MetReaderTest, HandlesOpenCloseAndTheHarmlessMinusOne) {

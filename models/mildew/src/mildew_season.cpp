@@ -75,7 +75,7 @@ DayWeather dayWeather(const orchard::WeatherBuffer& buffer, int completedDay) {
 
 std::string DailyGraphs::infectionLine(std::optional<double> infection, std::optional<double> chance) {
     const auto written = [](const std::optional<double>& value) {
-        return value ? orchard::format("%8.2f", *value) : std::string(kMissing);
+        return value ? orchard::fixed(*value, 8, 2) : std::string(kMissing);
     };
     std::string line = written(previousInfection_) + "," + written(previousChance_);
     previousInfection_ = infection;

@@ -22,7 +22,9 @@ GraphLines HourlyGraphs::hour(const NectriaModel& model, const orchard::Sample& 
         if (value < previous_[i])
             value = kFallenValue;
         previous_[i] = value;
-        lines.infection += orchard::format(i == 0 ? "%8.2f" : ",%8.2f", value);
+        if (i > 0)
+            lines.infection += ',';
+        lines.infection += orchard::fixed(value, 8, 2);
     }
     lines.temperature = orchard::scientific(weather.temperature, 23, 14, 4);
     lines.wetness = weather.leafWetness != 0 ? "1" : "0";

@@ -57,10 +57,9 @@ std::string scientific(double value, int width, int decimals, int exponentDigits
     const std::size_t e = text.find_first_of("eE");
     if (e != std::string::npos && e + 2 <= text.size()) {
         // The C library writes at least two exponent digits; widen to the digits asked for.
-        const std::string digits = text.substr(e + 2);
-        if (static_cast<int>(digits.size()) < exponentDigits)
-            text = text.substr(0, e + 2) +
-                   std::string(static_cast<std::size_t>(exponentDigits) - digits.size(), '0') + digits;
+        const std::size_t digits = text.size() - (e + 2);
+        if (static_cast<int>(digits) < exponentDigits)
+            text.insert(e + 2, static_cast<std::size_t>(exponentDigits) - digits, '0');
     }
     alignRight(text, width);
     return text;

@@ -34,7 +34,7 @@ GraphLines HourlyGraphs::hour(const ScabModel& model, const StepWeather& weather
         }
         if (type != kConidia)
             lines.leafScab += ',';
-        lines.leafScab += orchard::format("%8.2f", value);
+        lines.leafScab += orchard::fixed(value, 8, 2);
     }
     lines.temperature = orchard::scientific(weather.temperature, 23, 14, 4);
     lines.wetness = weather.leafWetness > kWetLeaf ? "1" : "0";
