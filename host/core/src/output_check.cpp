@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace tilma::host {
 
@@ -27,6 +28,19 @@ bool readBytes(const std::string& path, std::string& bytes) {
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+// The last byte of a file, '\n' for an empty one; nullopt when it cannot be read.
+std::optional<char> lastByte(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return std::nullopt;
+    if (in.tellg() <= 0)
+        return in.tellg() == 0 ? std::optional<char>('\n') : std::nullopt;
+    char last = '\0';
+    if (!in.seekg(-1, std::ios::end) || !in.get(last))
+        return std::nullopt;
+    return last;
 }
 
 // The data-set names of an output record file, or a problem.
@@ -71,15 +85,15 @@ OutputCheck checkRunOutputs(const std::string& outputFile) {
         }
         const int points = ODS_GetNumPoints();
         const std::string dataFile = platform::findPathNoCase(stem + ".ODD");
-        std::string bytes;
-        if (dataFile.empty() || !readBytes(dataFile, bytes)) {
+        const std::optional<char> last = dataFile.empty() ? std::nullopt : lastByte(dataFile);
+        if (!last) {
             check.problem = "the data file " + stem + ".ODD is missing";
             break;
         }
         // Models write whole lines; a write stopped by a full disk or a kill leaves a line cut short.
         // (Fewer lines than points is no sign: a season's data sets are described before the run,
         // and the weather may end before the season does.)
-        if (!bytes.empty() && bytes.back() != '\n') {
+        if (*last != '\n') {
             check.problem = "the data file " + dataFile + " ends in the middle of a line";
             break;
         }

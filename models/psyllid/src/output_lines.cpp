@@ -45,13 +45,15 @@ std::string temperatureColumns(double maximum, double minimum, std::optional<dou
 } // namespace
 
 std::string graphLine(const std::vector<double>& values, int source) {
+    // Half the columns hold no line: their text is written once.
+    const std::string noLine = scientific(kNoLine);
     std::string line;
     for (const bool backupColumn : {false, true})
         for (const double value : values) {
             const bool shown = source == kSourceChanges || (source == kBackup) == backupColumn;
             if (!line.empty())
                 line += ',';
-            line += scientific(shown ? value : kNoLine);
+            line += shown ? scientific(value) : noLine;
         }
     return line;
 }
