@@ -180,6 +180,11 @@ TEST_F(ModelRunTest, APluginThatCannotBeLoadedIsReported) {
                                        test::dir(TRH_DIR_MODELS) + "/GONE.DLL'."});
     EXPECT_EQ(boxes_.shown()[0].type, MB_ICONHAND);
     EXPECT_EQ(busy_, 0);
+    // A model the register does not list is named by the name it was asked for.
+    hostState().selection.modelName.clear();
+    EXPECT_EQ(runModel(1, nullptr), 0);
+    EXPECT_EQ(boxes_.texts().back(),
+              "Can not open the 'GONE' model.\nTried the file '" + test::dir(TRH_DIR_MODELS) + "/GONE.DLL'.");
 }
 
 TEST_F(ModelRunTest, AFieldWithoutArchiveStopsModelsThatNeedOne) {

@@ -229,8 +229,9 @@ int runModel(int mode, void* param) {
     if (!plugin) {
         noteProblem("the model plug-in " + platform::printable(pluginPath, pluginPath.size()) +
                     " cannot be loaded: " + platform::printable(error, error.size()));
-        hostMessage("Can not open the '" + selection.modelName + "' model.\nTried the file '" + pluginPath +
-                        "'.",
+        // A model the register does not list (a name given on the command line) has no name of its own.
+        const std::string& shown = selection.modelName.empty() ? selection.modelStem : selection.modelName;
+        hostMessage("Can not open the '" + shown + "' model.\nTried the file '" + pluginPath + "'.",
                     platform::MB_ICONHAND);
         return 0;
     }
