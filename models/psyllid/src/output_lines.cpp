@@ -24,13 +24,14 @@ std::string dateOfDay(int year, int day) {
     return formatted;
 }
 
-// A series' three temperature columns from its running smoothed mean. A day without a minimum (the
-// preset of a day not read, or the archive's -999 for a day nothing served) shows -99 for the
-// minimum and the mean and leaves the smoothed mean as it was, so that gaps do not drag it to 0 deg C.
+// One temperature column: seven characters, two decimals.
 std::string temperature(double value) {
     return orchard::fixed(value, 7, 2);
 }
 
+// A series' three temperature columns from its running smoothed mean. A day without a minimum (the
+// preset of a day not read, or the archive's -999 for a day nothing served) shows -99 for the
+// minimum and the mean and leaves the smoothed mean as it was, so that gaps do not drag it to 0 deg C.
 std::string temperatureColumns(double maximum, double minimum, std::optional<double>& smoothed) {
     std::string line = temperature(maximum > kNoLine ? maximum : kNoLine);
     if (minimum >= 99 || minimum <= kNoLine)
