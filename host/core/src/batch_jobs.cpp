@@ -143,6 +143,11 @@ bool prepareSlot(const std::string& folder, Slot& slot) {
     return true;
 }
 
+// The problem of a run that ended with `code` and said nothing of why.
+std::string endedWith(int code) {
+    return "its run ended with code " + std::to_string(code);
+}
+
 // Reads a worker's answer "NUMBER CODE PROBLEM" for entry `number` into `job`.
 void readAnswer(const std::string& answer, std::size_t number, Job& job) {
     const std::string expected = std::to_string(number) + " ";
@@ -154,7 +159,7 @@ void readAnswer(const std::string& answer, std::size_t number, Job& job) {
     job.code = std::atoi(answer.c_str() + expected.size());
     job.problem = answer.substr(codeEnd + 1);
     if (job.code != kBatchRunOutputs && job.problem.empty())
-        job.problem = "its run ended with code " + std::to_string(job.code);
+        job.problem = endedWith(job.code);
 }
 
 // Runs entries of `entries` on worker processes in `slot` until every one is taken (`next` counts
@@ -180,7 +185,7 @@ void runWorkers(const std::string& listFile, const std::string& folder, Slot& sl
             });
         if (running < jobs.size())
             jobs[running].problem = exitCode >= 0
-                                        ? "its run ended with code " + std::to_string(exitCode)
+                                        ? endedWith(exitCode)
                                         : "its run ended abnormally (it crashed, or could not start)";
     }
 }
@@ -272,8 +277,7 @@ std::vector<BatchEntryResult> runBatchJobs(const std::vector<RunListEntry>& entr
             }
             results[i].ok = job.code == kBatchRunOutputs && job.problem.empty();
             if (!results[i].ok)
-                results[i].problem =
-                    job.problem.empty() ? "its run ended with code " + std::to_string(job.code) : job.problem;
+                results[i].problem = job.problem.empty() ? endedWith(job.code) : job.problem;
         }
         if (indexWritten)
             remakeReportIndex(errors);

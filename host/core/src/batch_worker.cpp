@@ -18,9 +18,12 @@
 #include "tilma/platform/locations.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <istream>
-#include <ostream>
+#include <cstring>
+#include <ext/stdio_filebuf.h>
+#include <iostream>
+#include <unistd.h>
 
 namespace tilma::host {
 
@@ -81,6 +84,20 @@ int runBatchWorker(const std::string& listFile, const std::string& folder, std::
     TDB_DisconnectFromDatabase();
     TRH_SetSilentMode(previousSilence);
     return allRan ? kBatchListAllRan : kBatchListEntryFailed;
+}
+
+int runBatchWorkerOnStandardStreams(const std::string& listFile, const std::string& folder,
+                                    std::ostream& errors) {
+    // The answers keep the output to themselves: what a plug-in prints goes to the error output.
+    std::cout.flush();
+    const int answers = ::dup(STDOUT_FILENO);
+    if (answers < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        errors << "TILMA32: the worker's output cannot be set up: " << std::strerror(errno) << "\n";
+        return kBatchListNotStarted;
+    }
+    __gnu_cxx::stdio_filebuf<char> answerBuffer(answers, std::ios::out);
+    std::ostream answerStream(&answerBuffer);
+    return runBatchWorker(listFile, folder, std::cin, answerStream, errors);
 }
 
 } // namespace tilma::host

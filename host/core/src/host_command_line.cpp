@@ -8,11 +8,6 @@
 #include "tilma/platform/command_line.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <ext/stdio_filebuf.h>
-#include <iostream>
-#include <unistd.h>
 
 namespace tilma::host {
 
@@ -51,16 +46,7 @@ std::optional<int> runWithoutWindow(const std::vector<std::string>& arguments, s
             return platform::usageError(kProgram, "--batch-worker takes a multiple-run file and a folder",
                                         kHostUsage, err);
         hostState().hooks.compileReport = compileReport;
-        // The answers keep the output to themselves: what a plug-in prints goes to the error output.
-        std::cout.flush();
-        const int answers = ::dup(STDOUT_FILENO);
-        if (answers < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
-            err << "TILMA32: the worker's output cannot be set up: " << std::strerror(errno) << "\n";
-            return kBatchListNotStarted;
-        }
-        __gnu_cxx::stdio_filebuf<char> answerBuffer(answers, std::ios::out);
-        std::ostream answerStream(&answerBuffer);
-        return runBatchWorker(arguments[1], arguments[2], std::cin, answerStream, err);
+        return runBatchWorkerOnStandardStreams(arguments[1], arguments[2], err);
     }
     if (!arguments.empty() && arguments[0] == "--batch") {
         const std::vector<std::string> words(arguments.begin() + 1, arguments.end());

@@ -112,34 +112,34 @@ const char* openFailureReason(int code) {
     }
 }
 
-// The forecast archive beside the field's archive that a run reads on into, or the empty text. A
-// forecast that cannot be read gives the reason in `forecast.problem`.
-std::string forecastToRead(const std::string& archivePath, OpenArchives& open) {
-    const std::string forecastPath = platform::findPathNoCase(archive::forecastPathFor(archivePath));
-    if (forecastPath.empty())
-        return forecastPath;
+// Why the forecast archive at `forecastPath` cannot be read, or the empty text when it can.
+std::string forecastUnreadable(const std::string& forecastPath) {
     archive::Archive forecast;
-    if (const int code = archive::Archive::load(forecastPath, forecast); code != archive::kArchiveOk) {
-        open.forecast.problem =
-            "the forecast archive '" + forecastPath + "' cannot be read (" +
-            openFailureReason(code == archive::kArchiveWrongVersion ? SMF_WRONG_VERSION : 0) + ")";
+    const int code = archive::Archive::load(forecastPath, forecast);
+    if (code == archive::kArchiveOk)
         return {};
-    }
-    return forecastPath;
+    return "the forecast archive '" + forecastPath + "' cannot be read (" +
+           openFailureReason(code == archive::kArchiveWrongVersion ? SMF_WRONG_VERSION : 0) + ")";
 }
 
-// Opens the field's archive for the run, read on into the forecast when one is given: a handle of the
-// archive library, or its code.
-int openFieldArchive(const std::string& archivePath, const std::string& forecastPath, int openFlag,
-                     OpenArchives& open) {
+// Opens the field's archive for the run, read on into the forecast beside it when `useForecast` and
+// there is one: a handle of the archive library, or its code. A forecast that continues nothing
+// gives the reason in `open.forecast.problem`.
+int openFieldArchive(const std::string& archivePath, bool useForecast, int openFlag, OpenArchives& open) {
+    const std::string forecastPath =
+        useForecast ? platform::findPathNoCase(archive::forecastPathFor(archivePath)) : std::string();
     if (forecastPath.empty())
         return SMFReadOpen(archivePath.c_str(), openFlag);
     char seam[kDateTextLength + 1] = "";
     const int handle = SMFReadOpenWithForecast(archivePath.c_str(), forecastPath.c_str(), seam, sizeof seam);
-    if (handle >= 0 && seam[0] == '\0')
+    open.forecast.from = seam;
+    if (seam[0] != '\0')
+        return handle;
+    // The forecast is read again only to tell why it continued nothing.
+    open.forecast.problem = forecastUnreadable(forecastPath);
+    if (open.forecast.problem.empty() && handle >= 0)
         open.forecast.problem =
             "the forecast archive '" + forecastPath + "' holds no hour after the last reading";
-    open.forecast.from = seam;
     return handle;
 }
 
@@ -159,13 +159,12 @@ bool isLeafWetnessColumn(std::string_view name) {
 int openArchiveForRun(const std::string& archivePath, int openFlag, bool useForecast) {
     OpenArchives& open = archives();
     open.forecast = ForecastUse();
-    const std::string forecastPath = useForecast ? forecastToRead(archivePath, open) : std::string();
     open.backup = SMFReadOpen(platform::joinPath(tilmaDirectory(TRH_DIR_SITES), "~BACKUP.SMF").c_str(), 1);
     if (loadModelConfig(hostState().selection.modelStem, open.config) == 0) {
         closeArchive(); // the backup archive must not stay open behind a failed open
         return kConfigurationError;
     }
-    open.field = openFieldArchive(archivePath, forecastPath, openFlag, open);
+    open.field = openFieldArchive(archivePath, useForecast, openFlag, open);
     open.reads = WeatherReads();
     open.columns.clear();
     open.lastDate[0] = '\0';

@@ -5,13 +5,13 @@
 #include "MODSVC32.h"
 
 #include "tilma/platform/file_lookup.h"
+#include "tilma/platform/file_reading.h"
 #include "tilma/platform/locations.h"
 #include "tilma/platform/text.h"
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace tilma::host {
@@ -21,22 +21,15 @@ namespace {
 constexpr std::size_t kRecordSize = 36;
 constexpr std::size_t kRecordNameArea = 20;
 constexpr int kLargestReportCount = 0xFFFF; // points and rows a report output holds
-
-bool readBytes(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+// The largest record file read: a record for each data set a report could hold.
+constexpr std::uintmax_t kLargestRecordFile = kRecordSize * kLargestReportCount;
 
 // The last byte of a file, '\n' for an empty one; nullopt when it cannot be read.
 std::optional<char> lastByte(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return std::nullopt;
-    if (in.tellg() <= 0)
-        return in.tellg() == 0 ? std::optional<char>('\n') : std::nullopt;
+    const auto size = in ? static_cast<long long>(in.tellg()) : -1;
+    if (size <= 0)
+        return size == 0 ? std::optional<char>('\n') : std::nullopt;
     char last = '\0';
     if (!in.seekg(-1, std::ios::end) || !in.get(last))
         return std::nullopt;
@@ -46,7 +39,8 @@ std::optional<char> lastByte(const std::string& path) {
 // The data-set names of an output record file, or a problem.
 std::vector<std::string> recordNames(const std::string& path, std::string& problem) {
     std::string bytes;
-    if (!readBytes(path, bytes) || bytes.empty() || bytes.size() % kRecordSize != 0) {
+    if (!platform::readWholeFileUpTo(path, kLargestRecordFile, bytes) || bytes.empty() ||
+        bytes.size() % kRecordSize != 0) {
         problem = "the output record file " + path + " is missing or not a whole number of records";
         return {};
     }

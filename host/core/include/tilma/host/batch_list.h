@@ -52,4 +52,9 @@ std::vector<BatchEntryResult> runBatchJobs(const std::vector<RunListEntry>& entr
 int runBatchWorker(const std::string& listFile, const std::string& folder, std::istream& in,
                    std::ostream& out, std::ostream& errors);
 
+// runBatchWorker on the process's standard input, answering on its standard output; everything else
+// that would go to the standard output (what a plug-in prints) goes to the error output instead.
+int runBatchWorkerOnStandardStreams(const std::string& listFile, const std::string& folder,
+                                    std::ostream& errors);
+
 } // namespace tilma::host
